@@ -1,0 +1,55 @@
+// The analysis of a dump: from the file's bytes to the report, filling the store.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "analysis/store.h"
+
+namespace murelka {
+
+// Called once per reported frame, after its block has been written.
+class ProgressSink {
+ public:
+  virtual ~ProgressSink() = default;
+  virtual void FrameReported(int frameIndex, int frameCount) = 0;
+};
+
+struct AnalysisOutcome {
+  bool accepted = false;  // false: the frame check rejected the dump (grids cleared)
+  std::string rawText;    // every line as read plus CR LF (UTF-8); empty when rejected
+  std::string report;     // the analysis report (UTF-8, CR LF lines); empty when rejected
+                          // or when the dump holds no frame
+};
+
+// The message that a rejected dump gets.
+inline constexpr std::string_view kRejectMessage = "データが正しくありません｡";
+
+// Reads the dump (bytes in code page 932), checks and orders its frames and
+// decodes every present frame into the report. Starts from empty grids.
+AnalysisOutcome RunAnalysis(TelemetryStore& store, std::string_view dumpBytes,
+                            ProgressSink* progress = nullptr);
+
+// What the progress window shows after frame `frameIndex` of `frameCount`:
+// the percentage and the width of the growing bar inside a frame `frameWidth` wide.
+struct ProgressStep {
+  int percent;
+  int barWidth;
+};
+ProgressStep ComputeProgressStep(int frameIndex, int frameCount, int frameWidth);
+
+// The analysis stages, exposed for tests and tools.
+// Splits the text into lines (CR LF or CR end a line; a LF alone does not),
+// stores the cells, sets FrameCount and returns the raw text.
+std::string ReadDumpText(TelemetryStore& store, std::string_view utf8Text);
+void ConvertHexCells(TelemetryStore& store);
+// True when every frame passed; false when the dump must be rejected.
+bool CheckFrames(TelemetryStore& store, std::string_view rawText);
+
+// The frame decoders: each appends its report lines for frame f and fills the store.
+void DecodeStatusWords(const TelemetryStore& store, int f, std::string& report);
+void DecodeSpinPeriod(TelemetryStore& store, int f, std::string& report);
+void DecodeSunAngle(TelemetryStore& store, int f, std::string& report);
+void DecodeAnalogChannels(TelemetryStore& store, int f, std::string& report);
+
+}  // namespace murelka

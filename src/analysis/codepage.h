@@ -1,0 +1,14 @@
+// The one place where text crosses between code page 932 (files) and UTF-8 (inside).
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace murelka {
+
+// Bytes that are not valid code page 932 each become U+FFFD.
+std::string Cp932ToUtf8(std::string_view bytes);
+// Characters that code page 932 cannot hold become '?'.
+std::string Utf8ToCp932(std::string_view utf8);
+
+}  // namespace murelka

@@ -1,0 +1,32 @@
+#include "analysis/store.h"
+
+namespace murelka {
+
+namespace {
+const std::string kBlankCell(kCellWidth, ' ');
+}
+
+TelemetryStore::TelemetryStore() {
+  for (auto& row : TlmData) row.fill(kBlankCell);
+}
+
+void TelemetryStore::ClearGrids() {
+  for (auto& row : TlmByte)
+    for (auto& cell : row) cell.clear();
+  for (auto& row : TlmData)
+    for (auto& cell : row) cell.assign(kBlankCell);
+}
+
+void TelemetryStore::OfferItemMax(int k, int f, std::string_view valueText) {
+  if (k < 0 || k >= kItemCount) return;
+  std::string& entry = ItemMax[k];
+  // std::string_view compares as unsigned char codes, a proper prefix being smaller.
+  if (f == 0 || valueText > std::string_view(entry)) entry.assign(valueText);
+}
+
+TelemetryStore& TheStore() {
+  static TelemetryStore store;
+  return store;
+}
+
+}  // namespace murelka

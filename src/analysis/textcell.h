@@ -1,0 +1,45 @@
+// Small text helpers shared by every stage: the store keeps numbers as text,
+// and every reader takes "the number at the start of the text" when it needs one.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace murelka {
+
+inline constexpr int kCellWidth = 8;  // every value cell holds exactly this many characters
+
+// The decimal number at the start of `text`: leading blanks skipped, an optional
+// sign, digits with an optional fraction; anything after it is ignored.
+// 0 when the text is empty or does not begin with a number.
+double NumericValue(std::string_view text);
+
+// The whole text as a number, blanks before and after allowed; nothing when any
+// other character stands beside the number (or there is no number at all).
+std::optional<double> StrictNumber(std::string_view text);
+
+// Nearest integer, halves to the even neighbour (2.5 -> 2, 3.5 -> 4).
+double RoundHalfEven(double value);
+
+// "#####0.0": at least one integer digit, exactly one decimal, a leading minus for
+// negative values, halves away from zero judged on the value taken to 15
+// significant digits. A value that rounds to zero is written "0.0".
+std::string FormatValue(double value);
+
+// Number of characters (code points) in a UTF-8 text.
+std::size_t CharCount(std::string_view utf8);
+
+// The text padded with blanks on the left (right-justified) or on the right
+// (left-justified) to `width` characters; a longer text keeps its first `width`.
+std::string RightJustify(std::string_view utf8, int width = kCellWidth);
+std::string LeftJustify(std::string_view utf8, int width = kCellWidth);
+
+// The first `count` characters starting at character `start` (0-based) of a UTF-8 text.
+std::string_view CharSlice(std::string_view utf8, std::size_t start, std::size_t count);
+
+// The text without the blanks on both sides.
+std::string_view TrimBlanks(std::string_view text);
+
+}  // namespace murelka
