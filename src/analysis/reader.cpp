@@ -1,0 +1,127 @@
+// Reading the dump text into the byte grid, converting the hexadecimal cells,
+// and the frame check that puts every frame's half-frames in order.
+#include <charconv>
+#include <cmath>
+
+#include "analysis/analysis.h"
+#include "analysis/textcell.h"
+
+namespace murelka {
+
+namespace {
+
+bool IsAscii(std::string_view text) {
+  for (unsigned char c : text)
+    if (c >= 0x80) return false;
+  return true;
+}
+
+// Characters `start`, `start`+1 (0-based) of the line; fewer where the line ends.
+std::string_view TwoChars(std::string_view line, bool ascii, std::size_t start) {
+  if (ascii) return start < line.size() ? line.substr(start, 2) : std::string_view();
+  return CharSlice(line, start, 2);
+}
+
+void StoreCells(std::array<std::string, kGridColumns>& row, std::string_view line) {
+  const bool ascii = IsAscii(line);
+  // Columns 0 to 8 stand at fixed places, three characters apart.
+  for (int c = 0; c < 9; ++c) row[c].assign(TwoChars(line, ascii, static_cast<std::size_t>(3 * c)));
+  // Column 9 is always the last two characters, wherever the line ends.
+  const std::size_t chars = ascii ? line.size() : CharCount(line);
+  row[9].assign(TwoChars(line, ascii, chars >= 2 ? chars - 2 : 0));
+}
+
+int DigitValue(std::string_view digit) {
+  if (digit.size() == 1) {
+    const char c = digit[0];
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= '0' && c <= '9') return c - '0';
+  }
+  return 0;  // any other character, and the empty text
+}
+
+// The first and the last character of a cell (the same one for a one-character cell).
+std::string_view FirstChar(std::string_view cell) { return CharSlice(cell, 0, 1); }
+std::string_view LastChar(std::string_view cell) {
+  std::size_t i = cell.size();
+  while (i > 0 && (static_cast<unsigned char>(cell[i - 1]) & 0xC0) == 0x80) --i;
+  return i > 0 ? cell.substr(i - 1) : std::string_view();
+}
+
+// The parity used by the frame check: the cell's number rounded with halves to
+// even, modulo 2 (negative numbers keep their sign, as -1).
+double Parity(const std::string& cell) { return std::fmod(RoundHalfEven(NumericValue(cell)), 2.0); }
+
+bool CharIsBlank(std::string_view text, std::size_t index) { return CharSlice(text, index, 1) == " "; }
+
+}  // namespace
+
+std::string ReadDumpText(TelemetryStore& store, std::string_view text) {
+  std::string raw;
+  raw.reserve(text.size() + 16);
+  long lines = 0;
+  std::size_t pos = 0;
+  while (pos < text.size()) {
+    // A line ends at CR LF or at a CR alone; a LF alone stays part of the line.
+    std::size_t cr = text.find('\r', pos);
+    const std::size_t end = cr == std::string_view::npos ? text.size() : cr;
+    const std::string_view line = text.substr(pos, end - pos);
+    pos = end;
+    if (pos < text.size()) {
+      ++pos;  // the CR
+      if (pos < text.size() && text[pos] == '\n') ++pos;
+    }
+    raw.append(line).append("\r\n");
+    if (lines < kGridRows) StoreCells(store.TlmByte[lines], line);
+    ++lines;
+  }
+  // Frames by line count, halves to even; only the progress display uses it.
+  const double frames = RoundHalfEven(static_cast<double>(lines) / kRowsPerFrame);
+  store.FrameCount = static_cast<std::int16_t>(frames > 32767 ? 32767 : frames);
+  return raw;
+}
+
+void ConvertHexCells(TelemetryStore& store) {
+  for (auto& row : store.TlmByte) {
+    if (row[1].empty()) break;  // rows from here on keep the text as read
+    for (auto& cell : row) {
+      const int value = 16 * DigitValue(FirstChar(cell)) + DigitValue(LastChar(cell));
+      char digits[4];
+      const auto result = std::to_chars(digits, digits + sizeof digits, value);
+      cell.assign(digits, result.ptr);
+    }
+  }
+}
+
+bool CheckFrames(TelemetryStore& store, std::string_view rawText) {
+  auto& bytes = store.TlmByte;
+  // The first line of the file must have blanks between its numbers, and the
+  // first frame must begin both halves with a byte.
+  const bool firstLineLaidOut = CharIsBlank(rawText, 2) && CharIsBlank(rawText, 5) &&
+                                !bytes[0][0].empty() && !bytes[3][0].empty();
+  for (int f = 0; f < kMaxFrames; ++f) {
+    const int top = f * kRowsPerFrame;
+    if (bytes[top][1].empty() && bytes[top + 1][2].empty()) return true;  // no more frames
+    const double p0 = Parity(bytes[top][0]);
+    const double p3 = Parity(bytes[top + 3][0]);
+    if (p0 == p3 || !firstLineLaidOut) return false;
+    if (p0 != 1) continue;
+    // The half-frame that begins with an odd byte comes second: exchange the halves,
+    // holding the first half in the value grid on the way.
+    for (int r = 0; r < 3; ++r) {
+      for (int c = 0; c < kGridColumns; ++c) {
+        std::string& upper = bytes[top + r][c];
+        std::string& lower = bytes[top + 3 + r][c];
+        std::string& hold = store.TlmData[top + r][c];
+        hold = LeftJustify(upper);
+        upper = lower;
+        lower = hold;
+        hold.assign(kCellWidth, ' ');
+      }
+    }
+  }
+  return true;
+}
+
+}  // namespace murelka

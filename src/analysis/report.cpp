@@ -1,0 +1,44 @@
+#include <string>
+
+#include "analysis/analysis.h"
+#include "analysis/codepage.h"
+#include "analysis/textcell.h"
+
+namespace murelka {
+
+AnalysisOutcome RunAnalysis(TelemetryStore& store, std::string_view dumpBytes, ProgressSink* progress) {
+  AnalysisOutcome outcome;
+  // Every analysis starts from empty grids, so no row of an earlier, longer dump
+  // can stand in for a frame of this one.
+  store.ClearGrids();
+  std::string raw = ReadDumpText(store, Cp932ToUtf8(dumpBytes));
+  ConvertHexCells(store);
+  if (!CheckFrames(store, raw)) {
+    store.ClearGrids();
+    return outcome;
+  }
+  outcome.accepted = true;
+  outcome.rawText = std::move(raw);
+  std::string& report = outcome.report;
+  report.reserve(2048 * kMaxFrames);
+  for (int f = 0; f < kMaxFrames && store.FramePresent(f); ++f) {
+    report.append("-----------\r\n データ ").append(std::to_string(f + 1)).append("\r\n-----------\r\n");
+    DecodeStatusWords(store, f, report);
+    DecodeSpinPeriod(store, f, report);
+    DecodeSunAngle(store, f, report);
+    DecodeAnalogChannels(store, f, report);
+    report.append("\r\n");
+    store.LastFrame = static_cast<std::int16_t>(f);
+    if (progress) progress->FrameReported(f, store.FrameCount);
+  }
+  return outcome;
+}
+
+ProgressStep ComputeProgressStep(int frameIndex, int frameCount, int frameWidth) {
+  if (frameCount <= 0) return {100, frameWidth};  // no count to scale by: show it full
+  const double frames = frameIndex + 1;
+  return {static_cast<int>(RoundHalfEven(frames * 100.0 / frameCount)),
+          static_cast<int>(RoundHalfEven(static_cast<double>(frameWidth) * frames / frameCount))};
+}
+
+}  // namespace murelka

@@ -1,0 +1,193 @@
+// murelka-cli: the analysis without windows, for scripts and batch work.
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <string_view>
+#include <unistd.h>
+#include <vector>
+
+#include "analysis/analysis.h"
+#include "analysis/codepage.h"
+#include "analysis/csv.h"
+#include "analysis/dumpfile.h"
+#include "analysis/items.h"
+#include "barchart/chart_text.h"
+
+namespace {
+
+using namespace murelka;
+
+constexpr std::string_view kUsage =
+    "usage: murelka-cli report DUMP... [-o FILE|DIR] [--utf8]\n"
+    "       murelka-cli chart  DUMP [--item NAME] [-o FILE] [--utf8]\n"
+    "       murelka-cli csv    DUMP [-o FILE]\n"
+    "       murelka-cli graph  DUMP --item NAME -o FILE\n"
+    "       murelka-cli --help | --version\n";
+
+constexpr std::string_view kHelp =
+    "\n"
+    "  report  the analysis report, as the result window saves it (code page 932)\n"
+    "          several dumps with -o DIR: one DIR/NAME.report.txt per dump\n"
+    "  chart   the bar chart text of all items, or of one item with --item\n"
+    "  csv     one line per frame with the 23 values (UTF-8)\n"
+    "  graph   the line graph of one item as a BMP picture\n"
+    "  --utf8  write UTF-8 instead of code page 932\n"
+    "\n"
+    "exit status: 0 done, 1 usage error, 2 the dump cannot be read,\n"
+    "             3 the dump is not valid, 4 the dump holds no frame (graph: fewer than two),\n"
+    "             5 the output cannot be written\n";
+
+enum Status { kDone = 0, kUsageError = 1, kUnreadable = 2, kRejected = 3, kNoFrame = 4, kWriteFailed = 5 };
+
+void Err(std::string_view text) { std::fwrite(text.data(), 1, text.size(), stderr); }
+
+int UsageError(std::string_view message) {
+  Err("murelka-cli: ");
+  Err(message);
+  Err("\n");
+  Err(kUsage);
+  return kUsageError;
+}
+
+std::string ItemNames() {
+  std::string names;
+  for (int k : kMenuOrder) names.append(names.empty() ? "" : " ").append(kItems[k].grphName);
+  return names;
+}
+
+// Loads and analyses one dump into the store; reports on stderr when it fails.
+int Analyse(const std::string& path, AnalysisOutcome& outcome) {
+  DumpLoad load = LoadDumpFile(path);
+  if (!load.ok) {
+    Err("murelka-cli: " + path + ": ファイルを読み込めません (" + load.reason + ")\n");
+    return kUnreadable;
+  }
+  outcome = RunAnalysis(TheStore(), load.bytes);
+  if (!outcome.accepted) {
+    Err("murelka-cli: " + path + ": " + std::string(kRejectMessage) + "\n");
+    return kRejected;
+  }
+  if (outcome.report.empty()) {
+    Err("murelka-cli: " + path + ": 解析できるデータがありません。\n");
+    return kNoFrame;
+  }
+  return kDone;
+}
+
+int Emit(const std::string& output, std::string_view bytes) {
+  if (output.empty() || output == "-") {
+    std::size_t done = std::fwrite(bytes.data(), 1, bytes.size(), stdout);
+    if (done != bytes.size() || std::fflush(stdout) != 0) {
+      Err(std::string("murelka-cli: cannot write the output: ") + std::strerror(errno) + "\n");
+      return kWriteFailed;
+    }
+    return kDone;
+  }
+  std::string reason;
+  if (!WriteFileAtomically(output, bytes, reason)) {
+    Err("murelka-cli: " + output + ": ファイルを保存できません (" + reason + ")\n");
+    return kWriteFailed;
+  }
+  return kDone;
+}
+
+// Text as a saved file holds it: one more CR LF, in code page 932 unless UTF-8 is asked.
+std::string SavedText(std::string text, bool utf8) {
+  text.append("\r\n");
+  return utf8 ? text : Utf8ToCp932(text);
+}
+
+std::string BaseName(const std::string& path) {
+  const std::size_t slash = path.find_last_of('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+bool IsDirectory(const std::string& path) { return access((path + "/.").c_str(), F_OK) == 0; }
+
+int RunGraph(char** argv) {
+  // The picture needs Qt's drawing; it lives in a program of its own so that the
+  // text commands start without loading Qt.
+  char self[4096];
+  const ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
+  std::string helper = "murelka-graph";
+  if (n > 0) {
+    std::string dir(self, static_cast<std::size_t>(n));
+    helper = dir.substr(0, dir.find_last_of('/') + 1) + "murelka-graph";
+  }
+  argv[1] = helper.data();
+  execv(helper.c_str(), argv + 1);
+  Err("murelka-cli: cannot start " + helper + ": " + std::strerror(errno) + "\n");
+  return kWriteFailed;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 2) return UsageError("a command is missing");
+  const std::string_view command = argv[1];
+  if (command == "--help" || command == "-h") {
+    std::fputs(kUsage.data(), stdout);
+    std::fputs(kHelp.data(), stdout);
+    return kDone;
+  }
+  if (command == "--version") {
+    std::puts("murelka-cli 5.70");
+    return kDone;
+  }
+  if (command == "graph") return RunGraph(argv);
+  if (command != "report" && command != "chart" && command != "csv")
+    return UsageError("unknown command '" + std::string(command) + "'");
+
+  std::vector<std::string> dumps;
+  std::string output, itemName;
+  bool utf8 = false, haveItem = false;
+  for (int i = 2; i < argc; ++i) {
+    const std::string_view arg = argv[i];
+    if (arg == "-o" || arg == "--output") {
+      if (++i >= argc) return UsageError("-o needs a file name");
+      output = argv[i];
+    } else if (arg == "--utf8" && command != "csv") {
+      utf8 = true;
+    } else if (arg == "--item" && command == "chart") {
+      if (++i >= argc) return UsageError("--item needs an item name");
+      itemName = argv[i];
+      haveItem = true;
+    } else if (arg.size() > 1 && arg[0] == '-') {
+      return UsageError("unknown option '" + std::string(arg) + "'");
+    } else {
+      dumps.emplace_back(arg);
+    }
+  }
+  if (dumps.empty()) return UsageError("the dump file is missing");
+  if (dumps.size() > 1 && command != "report") return UsageError("one dump at a time");
+
+  const BarItem* barItem = nullptr;
+  if (haveItem) {
+    const ItemInfo* item = FindItemByName(itemName);
+    if (item) barItem = FindBarItem(item->k);
+    if (!barItem) return UsageError("unknown item '" + itemName + "'; valid names: " + ItemNames());
+  }
+
+  if (dumps.size() > 1) {
+    // A night's passes in one call: one report per dump, written into a folder.
+    if (output.empty() || !IsDirectory(output))
+      return UsageError("several dumps need -o DIR, an existing folder");
+    int worst = kDone;
+    for (const std::string& dump : dumps) {
+      AnalysisOutcome outcome;
+      int status = Analyse(dump, outcome);
+      if (status == kDone)
+        status = Emit(output + "/" + BaseName(dump) + ".report.txt", SavedText(std::move(outcome.report), utf8));
+      if (status > worst) worst = status;
+    }
+    return worst;
+  }
+
+  AnalysisOutcome outcome;
+  if (const int status = Analyse(dumps.front(), outcome); status != kDone) return status;
+  if (command == "report") return Emit(output, SavedText(std::move(outcome.report), utf8));
+  if (command == "csv") return Emit(output, BuildCsv(TheStore()));
+  std::string chart = barItem ? BuildItemChart(TheStore(), *barItem) : BuildAllItemsChart(TheStore());
+  return Emit(output, SavedText(std::move(chart), utf8));
+}

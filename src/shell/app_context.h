@@ -1,0 +1,44 @@
+// What every window of the program reaches: the services, the telemetry
+// store, the file type chosen in the main window, the result window while it
+// is loaded, and the door to the bar chart window.
+//
+// One AppContext lives for the whole run (made in main.cpp); windows take it by
+// reference in their constructor. Tests make their own with a
+// ScriptedUiServices and a local TelemetryStore.
+#pragma once
+
+#include <QString>
+#include <functional>
+
+#include "analysis/store.h"
+#include "shell/services.h"
+
+class QWidget;
+
+namespace murelka {
+
+class TlmDecd;
+
+struct AppContext {
+  AppContext(UiServices& services, TelemetryStore& telemetry) : ui(services), store(telemetry) {}
+
+  UiServices& ui;
+  TelemetryStore& store;
+
+  // The text of the main window's file-type box (Combo1): the pattern of every
+  // file list. "*.*" lists every file.
+  QString filePattern = QStringLiteral("*.*");
+
+  // The result window while it is loaded (the file chooser sets its TlmFile in
+  // every mode and, in mode SAVE, saves its report); nullptr otherwise.
+  TlmDecd* resultWindow = nullptr;
+
+  // The result window's graph command: must empty the bar chart window's
+  // Text1, put `fileCaption` (the result window's TlmFile caption) into the bar
+  // chart window's TlmFile, and show the bar chart window modally over
+  // `opener` through ui.showModal(). Wired in main.cpp (WireWindows) by the bar
+  // chart folder; when empty, the graph command does nothing after its guard.
+  std::function<void(QWidget& opener, const QString& fileCaption)> openBarChart;
+};
+
+}  // namespace murelka

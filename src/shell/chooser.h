@@ -1,0 +1,50 @@
+// The file chooser TlmOpSv as the other windows use it.
+//
+//   ShowChooser(ctx, *this, ChooserMode::GRAPH, {.text = [this] { return Text1(); }});
+//   ShowChooser(ctx, *this, ChooserMode::ORES, {.nowFile = NowFile});
+//
+// ShowChooser loads the chooser afresh over `opener` (lists at the current
+// directory, caption and box colours of the mode, empty name, the pattern of
+// ctx.filePattern) and shows it modally through ctx.ui.showModal(); it returns
+// when the chooser's chain of windows has closed. The OK command of each mode:
+//   OPEN:  writes the full path into the result window's TlmFile, closes the
+//          chooser, analyses the file with the progress window and shows the
+//          result window modally when there is a report.
+//   SAVE:  writes the result window's report to the named file.
+//   GRAPH: writes target.text() to the named file.
+//          Both write the text, one more CR LF, in code page 932, replacing the
+//          file only with a complete new one; a failed write beeps, says so with
+//          the path and the reason, and keeps the chooser open.
+//   ORES:  puts the name as typed into *target.nowFile (nothing else).
+// In every mode OK also sets the result window's TlmFile (when it is loaded) to
+// the full path, and asks "上書き保存しますか？" (No keeps the chooser open)
+// when the name is the file selected in the list (modes other than OPEN).
+#pragma once
+
+#include <QString>
+#include <functional>
+
+class QLineEdit;
+class QWidget;
+
+namespace murelka {
+
+struct AppContext;
+
+enum class ChooserMode { OPEN, SAVE, GRAPH, ORES };
+
+// Where modes GRAPH and ORES hand over; the chooser knows nothing else of the
+// bar chart and line graph windows.
+struct ChooserTarget {
+  // GRAPH: the text to save, exactly as the window shows it, lines ending in CR LF.
+  std::function<QString()> text;
+  // ORES: receives the chosen file name as typed; left untouched on back.
+  QLineEdit* nowFile = nullptr;
+};
+
+void ShowChooser(AppContext& ctx, QWidget& opener, ChooserMode mode, const ChooserTarget& target = {});
+
+// The mode's name as the chooser's tag holds it: "OPEN", "SAVE", "GRAPH", "ORES".
+QString ChooserModeName(ChooserMode mode);
+
+}  // namespace murelka
