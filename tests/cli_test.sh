@@ -1,0 +1,64 @@
+#!/usr/bin/env bash
+# murelka-cli end to end: golden outputs and exit statuses.
+set -u
+cli="$1"; root="$2"
+golden="$root/tests/golden"
+work="$(mktemp -d)"; trap 'rm -rf "$work"' EXIT
+failures=0
+check() {  # check NAME COMMAND...: the command must succeed
+  local name="$1"; shift
+  if ! "$@"; then echo "FAIL: $name"; failures=$((failures + 1)); fi
+}
+status_is() {  # status_is NAME EXPECTED STDERR_PATTERN ARGS...
+  local name="$1" expected="$2" pattern="$3"; shift 3
+  "$cli" "$@" >"$work/stdout" 2>"$work/err"; local got=$?
+  if [ "$got" -ne "$expected" ]; then echo "FAIL: $name: exit $got, expected $expected"; cat "$work/err"; failures=$((failures + 1)); return; fi
+  if [ -n "$pattern" ] && ! grep -q -- "$pattern" "$work/err"; then
+    echo "FAIL: $name: stderr lacks '$pattern'"; cat "$work/err"; failures=$((failures + 1))
+  fi
+}
+
+sample="$root/samples/sample2.txt"
+check "report bytes" cmp <("$cli" report "$sample") "$golden/sample2.report.txt"
+check "report utf8" cmp <("$cli" report "$sample" --utf8) <(iconv -f CP932 -t UTF-8 "$golden/sample2.report.txt")
+check "chart bytes" cmp <("$cli" chart "$sample") "$golden/sample2.chart.txt"
+check "item chart" cmp <("$cli" chart "$sample" --item SunAmp --utf8) "$golden/sample2.SunAmp.utf8.txt"
+check "csv" cmp <("$cli" csv "$sample") "$golden/sample2.csv"
+
+# -o writes the same bytes, replacing an existing file only when the new one is whole.
+echo "keep me" >"$work/keep.txt"
+check "-o writes" "$cli" report "$sample" -o "$work/keep.txt"
+check "-o content" cmp "$work/keep.txt" "$golden/sample2.report.txt"
+echo "keep me" >"$work/keep.txt"
+status_is "-o into a missing folder" 5 "ファイルを保存できません" report "$sample" -o "$work/none/x.txt"
+mkdir "$work/dir.txt"
+status_is "-o onto a folder" 5 "" report "$sample" -o "$work/dir.txt"
+check "-o failure keeps folder" test -d "$work/dir.txt"
+"$cli" report "$sample" >/dev/full 2>/dev/null; [ $? -eq 5 ] || { echo "FAIL: /dev/full stdout"; failures=$((failures + 1)); }
+
+# Exit statuses.
+printf '9C036308015B00010000\r\n' >"$work/bad.txt"
+printf '\r\n\r\n' >"$work/empty-frames.txt"
+head -c 1048577 /dev/zero | tr '\0' 'A' >"$work/large.txt"
+status_is "no command" 1 "usage" 
+status_is "unknown command" 1 "usage" frobnicate "$sample"
+status_is "unknown option" 1 "unknown option" report "$sample" --fast
+status_is "unknown item" 1 "SunAngle" chart "$sample" --item Nope
+status_is "missing dump" 2 "No such file" report "$work/nothing.txt"
+status_is "too large" 2 "too large" report "$work/large.txt"
+status_is "rejected" 3 "データが正しくありません｡" report "$work/bad.txt"
+status_is "no frame" 4 "" csv "$work/empty-frames.txt"
+status_is "help" 0 "" --help
+status_is "version" 0 "" --version
+
+# Several dumps: one report each, the worst status, every failure named.
+mkdir "$work/out"
+cp "$sample" "$work/a.txt"; cp "$sample" "$work/b.txt"
+status_is "batch" 3 "bad.txt" report "$work/a.txt" "$work/bad.txt" "$work/b.txt" -o "$work/out"
+check "batch a" cmp "$work/out/a.txt.report.txt" "$golden/sample2.report.txt"
+check "batch b" cmp "$work/out/b.txt.report.txt" "$golden/sample2.report.txt"
+check "batch no file for the bad dump" test ! -e "$work/out/bad.txt.report.txt"
+status_is "batch needs a folder" 1 "DIR" report "$work/a.txt" "$work/b.txt"
+
+if [ "$failures" -ne 0 ]; then echo "$failures failed"; exit 1; fi
+echo "murelka-cli: all checks passed"

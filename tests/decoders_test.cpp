@@ -1,0 +1,202 @@
+#include <gtest/gtest.h>
+
+#include "analysis/analysis.h"
+#include "test_support.h"
+
+namespace murelka {
+namespace {
+
+using testing::Lines;
+
+// A store whose frame 0 holds the given decimal bytes (others empty: value 0).
+struct FrameBuilder {
+  TelemetryStore store;
+  FrameBuilder& Set(int frameRow, int column, int value) {
+    store.TlmByte[frameRow][column] = std::to_string(value);
+    return *this;
+  }
+};
+
+std::vector<std::string> StatusLines(const TelemetryStore& store) {
+  std::string report;
+  DecodeStatusWords(store, 0, report);
+  return Lines(report);
+}
+
+TEST(StatusWords, AllClear) {
+  FrameBuilder frame;
+  EXPECT_EQ(StatusLines(frame.store), (std::vector<std::string>{
+      "　メインリレー　　　ON    :  ＤＣＭ　　　　　　OFF",
+      "　ＳＲＡＭ　　　　　OFF   :  パケット　　　　　OFF",
+      "　ＪＴＡ　　　　　　OFF   :  ＪＴＤ　　　　　　OFF",
+      "　地磁気センサー　　OFF   :  太陽センサー　　　OFF",
+      "　ＵＶＣ　　　　　　OFF   :  ＵＶＣレベル　　　1",
+      "　ＰＣＵモード　　　AUTO  :  ＰＣＵレベル　　　1",
+      "　バッテリモード　　FULL  :  バッテリロジック　FULL",
+      "　データ収集モード　---   :  データ再生モード　---",
+      "　パケットモード　　---   :  パケットモード　　---",
+      "　デジトーカモード　OFF   :  デジタル送信機　　---",
+      "　ＣＷテレメトリ　　OFF   :  ",
+  }));
+}
+
+TEST(StatusWords, SampleFrameOne) {
+  TelemetryStore store;
+  RunAnalysis(store, testing::Join(testing::kSampleLines));
+  EXPECT_EQ(StatusLines(store), (std::vector<std::string>{
+      "　メインリレー　　　ON    :  ＤＣＭ　　　　　　ON",
+      "　ＳＲＡＭ　　　　　ON    :  パケット　　　　　1200bps",
+      "　ＪＴＡ　　　　　　OFF   :  ＪＴＤ　　　　　　ON",
+      "　地磁気センサー　　ON    :  太陽センサー　　　ON",
+      "　ＵＶＣ　　　　　　ON    :  ＵＶＣレベル　　　2",
+      "　ＰＣＵモード　　　AUTO  :  ＰＣＵレベル　　　1",
+      "　バッテリモード　　TRIC  :  バッテリロジック　TRIC",
+      "　データ収集モード　---   :  データ再生モード　---",
+      "　パケットモード　　---   :  パケットモード　　DATA",
+      "　デジトーカモード　OFF   :  デジタル送信機　　---",
+      "　ＣＷテレメトリ　　OFF   :  ",
+  }));
+}
+
+TEST(StatusWords, BothBitsOfAPairAddALine) {
+  const struct {
+    int byte00, byte02;
+    std::vector<std::string> expectSubset;
+    std::size_t lines;
+  } cases[] = {
+      {0x30, 0, {"　ＳＲＡＭ　　　　　OFF   :  パケット　　　　　1200bps", "パケット　　　　　9600bps"}, 12},
+      {0x20, 0, {"　ＳＲＡＭ　　　　　OFF   :  パケット　　　　　9600bps"}, 11},
+      {0, 0x18, {"　ＰＣＵモード　　　AUTO  :  ＰＣＵレベル　　　2", "ＰＣＵレベル　　　3"}, 12},
+      {0x30, 0x18, {"パケット　　　　　9600bps", "ＰＣＵレベル　　　3"}, 13},
+      {0x02, 0, {"　メインリレー　　　OFF   :  ＤＣＭ　　　　　　OFF"}, 11},  // set bit reads OFF
+  };
+  for (const auto& c : cases) {
+    FrameBuilder frame;
+    frame.Set(0, 0, c.byte00).Set(0, 2, c.byte02);
+    const auto lines = StatusLines(frame.store);
+    EXPECT_EQ(lines.size(), c.lines) << c.byte00 << "/" << c.byte02;
+    for (const auto& expected : c.expectSubset)
+      EXPECT_NE(std::find(lines.begin(), lines.end(), expected), lines.end()) << expected;
+  }
+}
+
+TEST(SpinPeriod, ReversedBitWeights) {
+  const struct {
+    int a, b;
+    const char* cell;
+  } cases[] = {{0, 0, "     0.0"}, {255, 255, " 32767.5"}, {1, 0, " 16384.0"}, {0, 128, "     0.5"},
+               {0xA3, 0x2E, " 25274.0"}, {0xA9, 0x30, " 19078.0"}};
+  for (const auto& c : cases) {
+    FrameBuilder frame;
+    frame.Set(4, 1, c.a).Set(4, 0, c.b);
+    std::string report;
+    DecodeSpinPeriod(frame.store, 0, report);
+    EXPECT_EQ(frame.store.SpinData[0], c.cell) << c.a << "," << c.b;
+    EXPECT_EQ(report, std::string("　スピン周期　　　　　　　　") + c.cell + " [msec]\r\n");
+    EXPECT_EQ(frame.store.ItemMax[0], c.cell);
+  }
+}
+
+TEST(SunAngle, GrayCodeTableAndPatterns) {
+  const struct {
+    int s;
+    const char* cell;
+  } cases[] = {{1, "    17.5"}, {129, "    17.5"}, {3, "    18.5"}, {2, "    19.5"},  {0x60, "    80.5"},
+               {64, "   143.5"}, {65, "   142.5"}, {0x65, "    86.5"}, {0, "0       "}, {128, "10000000"}};
+  for (const auto& c : cases) {
+    FrameBuilder frame;
+    frame.Set(4, 4, c.s);
+    std::string report;
+    DecodeSunAngle(frame.store, 0, report);
+    EXPECT_EQ(frame.store.SunData[0], c.cell) << "sun byte " << c.s;
+    EXPECT_EQ(report, std::string("　太陽角(サンアングル)　　　") + c.cell + " [deg]\r\n");
+  }
+  // Every code has the angle of the number whose Gray code it is.
+  for (int n = 1; n < 128; ++n) {
+    FrameBuilder frame;
+    frame.Set(4, 4, n ^ (n >> 1));
+    std::string report;
+    DecodeSunAngle(frame.store, 0, report);
+    EXPECT_EQ(NumericValue(frame.store.SunData[0]), n + 16.5) << n;
+  }
+}
+
+std::vector<std::string> AnalogCells(int raw) {
+  FrameBuilder frame;
+  const int cells[][2] = {{1, 5}, {1, 6}, {1, 7}, {1, 8}, {1, 9}, {2, 0}, {2, 1}, {2, 2}, {2, 3}, {2, 4}, {2, 5},
+                          {2, 6}, {2, 7}, {2, 8}, {2, 9}, {4, 2}, {4, 3}, {4, 8}, {4, 9}, {5, 4}, {5, 3}};
+  for (const auto& c : cells) frame.Set(c[0], c[1], raw);
+  std::string report;
+  DecodeAnalogChannels(frame.store, 0, report);
+  std::vector<std::string> values;
+  for (const auto& c : cells) values.push_back(frame.store.TlmData[c[0]][c[1]]);
+  return values;
+}
+
+TEST(AnalogChannels, RawZeroAndFull) {
+  EXPECT_EQ(AnalogCells(0), (std::vector<std::string>{
+      "     0.0", " -2000.0", "     0.0", "     0.0", "     0.0", "     0.0", "     0.0", "     0.0",
+      "   -98.1", "   153.6", "    81.9", "    81.9", "    81.9", "    81.9", "    81.9", "     0.0",
+      "     0.0", "  -283.7", "  -283.7", "  -283.7", "    81.9"}));
+  const auto full = AnalogCells(255);
+  EXPECT_EQ(full[1], "  2998.0");
+  EXPECT_EQ(full[9], "  2269.5");
+  EXPECT_EQ(full[10], "   -17.2");
+  EXPECT_EQ(full[15], "125000.0");
+  EXPECT_EQ(full[17], "   294.6");
+  EXPECT_EQ(full[20], "   -17.2");
+}
+
+TEST(AnalogChannels, SampleFrameOneAndItsReportLine) {
+  TelemetryStore store;
+  const auto report = Lines(RunAnalysis(store, testing::Join(testing::kSampleLines)).report);
+  const char* expected[] = {"1235.3", "-118.4", "15.8", "6.9", "17.3", "5.1", "-4.9", "10.1", "-91.6", "1535.5", "29.1",
+                            "27.9", "27.9", "27.1", "27.1", "115686.3", "38235.3", "27.0", "29.3", "27.0", "31.0"};
+  for (int i = 0; i < 21; ++i) {
+    const std::string& line = report[16 + i];
+    EXPECT_NE(line.find(RightJustify(expected[i])), std::string::npos) << line;
+  }
+  EXPECT_EQ(report[16], "　太陽電池発生電流　　　　　  1235.3 [mA]");
+}
+
+TEST(ItemMax, ComparedAsText) {
+  const struct {
+    const char* first;
+    const char* second;
+    const char* result;
+  } cases[] = {
+      {"     3.0", "    -5.0", "    -5.0"},  // a minus sign beats a blank
+      {"    12.0", "    -5.0", "    12.0"},  // a digit beats a minus sign
+      {"    -5.0", "   -10.0", "   -10.0"},
+      {"    -5.1", "    -5.2", "    -5.2"},
+      {"    27.1", "    27.1", "    27.1"},
+      {"    27.1", "     9.9", "    27.1"},
+  };
+  for (const auto& c : cases) {
+    TelemetryStore store;
+    store.ItemMax[8] = "stale";
+    store.OfferItemMax(8, 0, c.first);
+    store.OfferItemMax(8, 1, c.second);
+    EXPECT_EQ(store.ItemMax[8], c.result) << c.first << " then " << c.second;
+  }
+}
+
+TEST(Store, ClearGridsKeepsTheRest) {
+  TelemetryStore store;
+  RunAnalysis(store, testing::Join(testing::kSampleLines));
+  const auto spin = store.SpinData;
+  const auto max = store.ItemMax;
+  store.ClearGrids();
+  for (int r = 0; r < kGridRows; ++r)
+    for (int c = 0; c < kGridColumns; ++c) {
+      ASSERT_EQ(store.TlmByte[r][c], "");
+      ASSERT_EQ(store.TlmData[r][c], "        ");
+    }
+  EXPECT_EQ(store.SpinData, spin);
+  EXPECT_EQ(store.ItemMax, max);
+  EXPECT_EQ(store.FrameCount, 2);
+  EXPECT_EQ(store.LastFrame, 1);
+}
+
+}  // namespace
+}  // namespace murelka

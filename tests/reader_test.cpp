@@ -1,0 +1,189 @@
+#include <gtest/gtest.h>
+
+#include "analysis/analysis.h"
+#include "test_support.h"
+
+namespace murelka {
+namespace {
+
+using testing::Join;
+using testing::kSampleLines;
+using testing::RepeatedFrames;
+
+std::vector<std::string> Row(const TelemetryStore& store, int row) {
+  return {store.TlmByte[row].begin(), store.TlmByte[row].end()};
+}
+
+TEST(Reader, SampleIsAcceptedUnchanged) {
+  TelemetryStore store;
+  const auto outcome = RunAnalysis(store, Join(kSampleLines));
+  ASSERT_TRUE(outcome.accepted);
+  EXPECT_EQ(store.FrameCount, 2);
+  EXPECT_EQ(outcome.rawText, Join(kSampleLines));
+  EXPECT_EQ(Row(store, 0), (std::vector<std::string>{"156", "3", "99", "8", "1", "91", "0", "1", "0", "0"}));
+  EXPECT_EQ(Row(store, 3), (std::vector<std::string>{"213", "2", "0", "10", "32", "0", "200", "64", "0", "0"}));
+  EXPECT_EQ(Row(store, 10), (std::vector<std::string>{"48", "169", "49", "125", "101", "182", "186", "138", "133", "134"}));
+  EXPECT_TRUE(store.FramePresent(1));
+  EXPECT_FALSE(store.FramePresent(2));
+}
+
+TEST(Reader, SwappedHalvesAreExchangedWithEightCharacterCells) {
+  auto lines = kSampleLines;
+  std::rotate(lines.begin(), lines.begin() + 3, lines.begin() + 6);  // lines 4,5,6,1,2,3
+  TelemetryStore swapped, plain;
+  const auto outcome = RunAnalysis(swapped, Join(lines));
+  ASSERT_TRUE(outcome.accepted);
+  RunAnalysis(plain, Join(kSampleLines));
+  EXPECT_EQ(Row(swapped, 0), Row(plain, 0));
+  EXPECT_EQ(Row(swapped, 2), Row(plain, 2));
+  EXPECT_EQ(swapped.TlmByte[3][0], "213     ");
+  EXPECT_EQ(swapped.TlmByte[4][1], "163     ");
+  EXPECT_EQ(swapped.TlmByte[5][9], "0       ");
+  // The decoded frames agree, whichever order the halves came in.
+  EXPECT_EQ(outcome.report, RunAnalysis(plain, Join(kSampleLines)).report);
+}
+
+TEST(Reader, RejectedDumpsLeaveEmptyGrids) {
+  auto evenEven = kSampleLines;
+  evenEven[3] = "D4 02 00 0A 20 00 C8 40 00 00";
+  auto oddOdd = kSampleLines;
+  oddOdd[6] = "9D 03 63 08 00 5C 00 00 00 00";
+  auto noBlanks = kSampleLines;
+  noBlanks[0] = "9C036308015B00010000";
+  auto commas = kSampleLines;
+  commas[0] = "9C,03,63,08,01,5B,00,01,00,00";
+  auto blankFirst = kSampleLines;
+  blankFirst.insert(blankFirst.begin(), "");
+  const struct {
+    const char* name;
+    std::string dump;
+  } cases[] = {
+      {"both halves even", Join(evenEven)},
+      {"both halves odd in frame 2", Join(oddOdd)},
+      {"first line without blanks", Join(noBlanks)},
+      {"first line with commas", Join(commas)},
+      {"begins with a blank line", Join(blankFirst)},
+      {"LF-only line ends", Join(kSampleLines, "\n")},
+      {"short last frame, even first byte", Join(kSampleLines) + "9C 03 63 08 01 5B 00 01 00 00\r\n"},
+      {"one line", "9C 03 63 08 01 5B 00 01 00 00\r\n"},
+      {"not a dump", "hello world\r\nthis is a letter\r\n"},
+  };
+  for (const auto& c : cases) {
+    TelemetryStore store;
+    store.LastFrame = 7;
+    const auto outcome = RunAnalysis(store, c.dump);
+    EXPECT_FALSE(outcome.accepted) << c.name;
+    EXPECT_TRUE(outcome.rawText.empty() && outcome.report.empty()) << c.name;
+    EXPECT_EQ(store.LastFrame, 7) << c.name;  // a failed check keeps the previous value
+    for (int r = 0; r < kGridRows; ++r)
+      for (int col = 0; col < kGridColumns; ++col) {
+        ASSERT_TRUE(store.TlmByte[r][col].empty()) << c.name;
+        ASSERT_EQ(store.TlmData[r][col], "        ") << c.name;
+      }
+  }
+}
+
+TEST(Reader, CellsComeFromFixedPlacesAndColumnNineFromTheEnd) {
+  const struct {
+    const char* name;
+    std::string tenth;  // replaces the sample's first line
+    std::string column9;
+  } cases[] = {
+      {"trailing blank after B0", "9C 03 63 08 01 5B 00 01 00 B0 ", "0"},
+      {"trailing blank after 0B", "9C 03 63 08 01 5B 00 01 00 0B ", "176"},
+      {"eleven numbers", "9C 03 63 08 01 5B 00 01 00 00 2A", "42"},
+      {"lower case", "9c 03 63 08 01 5b 00 01 00 d5", "213"},
+  };
+  for (const auto& c : cases) {
+    auto lines = kSampleLines;
+    lines[0] = c.tenth;
+    TelemetryStore store;
+    ASSERT_TRUE(RunAnalysis(store, Join(lines)).accepted) << c.name;
+    EXPECT_EQ(store.TlmByte[0][9], c.column9) << c.name;
+    EXPECT_EQ(store.TlmByte[0][0], "156") << c.name;
+  }
+}
+
+TEST(Reader, LineEndsAndLineCounts) {
+  {
+    TelemetryStore store;  // CR alone ends a line too
+    const auto outcome = RunAnalysis(store, Join(kSampleLines, "\r"));
+    ASSERT_TRUE(outcome.accepted);
+    EXPECT_EQ(outcome.rawText, Join(kSampleLines));
+    EXPECT_EQ(store.LastFrame, 1);
+  }
+  {
+    TelemetryStore store;  // a last line without its line end still counts
+    std::string dump = Join(kSampleLines);
+    dump.resize(dump.size() - 2);
+    ASSERT_TRUE(RunAnalysis(store, dump).accepted);
+    EXPECT_EQ(store.FrameCount, 2);
+  }
+  const struct {
+    int lines;
+    int frameCount;
+  } counts[] = {{0, 0}, {3, 0}, {9, 2}, {15, 2}, {16, 3}, {126, 21}};
+  for (const auto& c : counts) {
+    TelemetryStore store;
+    ReadDumpText(store, Join(std::vector<std::string>(c.lines, "00 00 00 00 00 00 00 00 00 00")));
+    EXPECT_EQ(store.FrameCount, c.frameCount) << c.lines << " lines";
+  }
+}
+
+TEST(Reader, OnlyTwentyFramesOfALongDumpAreAnalysed) {
+  auto lines = RepeatedFrames(21);
+  TelemetryStore store;
+  const auto outcome = RunAnalysis(store, Join(lines));
+  ASSERT_TRUE(outcome.accepted);
+  EXPECT_EQ(store.FrameCount, 21);
+  EXPECT_EQ(store.LastFrame, 19);
+  EXPECT_EQ(outcome.rawText, Join(lines));  // the raw text keeps all 126 lines
+}
+
+TEST(Reader, BlankLineStopsConversionAndTheReport) {
+  auto lines = RepeatedFrames(3);
+  lines[12] = "";  // the first line of frame 3
+  lines[13] = "";
+  TelemetryStore store;
+  const auto outcome = RunAnalysis(store, Join(lines));
+  ASSERT_TRUE(outcome.accepted);
+  EXPECT_EQ(store.LastFrame, 1);
+  EXPECT_EQ(store.TlmByte[14][0], "AB");  // rows after the blank line keep their text
+}
+
+TEST(Reader, ShortLastFrameWithOddFirstByteEndsTheReportBeforeIt) {
+  auto lines = kSampleLines;
+  lines.push_back("55 02 00 0A 20 00 C8 40 00 00");  // frame 3 holds only an odd half
+  TelemetryStore store;
+  const auto outcome = RunAnalysis(store, Join(lines));
+  ASSERT_TRUE(outcome.accepted);
+  EXPECT_EQ(store.LastFrame, 1);
+  EXPECT_FALSE(store.FramePresent(2));
+  EXPECT_EQ(store.TlmByte[15][0], "85      ");
+}
+
+TEST(Reader, AcceptedDumpWithoutFrameGivesEmptyReport) {
+  for (const std::string& dump : {std::string(), std::string("\r\n\r\n\r\n")}) {
+    TelemetryStore store;
+    const auto outcome = RunAnalysis(store, dump);
+    EXPECT_TRUE(outcome.accepted);
+    EXPECT_TRUE(outcome.report.empty());
+  }
+}
+
+TEST(Reader, BytesOutsideTheCodePageBecomeReplacementCharacters) {
+  auto lines = kSampleLines;
+  std::string dump = Join(lines);
+  dump.replace(0, 2, "\x80\xFF");  // not code page 932
+  TelemetryStore store;
+  const auto outcome = RunAnalysis(store, dump);
+  ASSERT_TRUE(outcome.accepted);  // the frame check decides: the byte reads as 0
+  EXPECT_EQ(outcome.rawText.substr(0, 6), "\xEF\xBF\xBD\xEF\xBF\xBD");
+  EXPECT_EQ(store.TlmByte[0][0], "0");
+  // Shift-JIS text in a cell is one character: the line keeps its layout.
+  lines[0] = "ｱ  03 63 08 01 5B 00 01 00 00";
+  EXPECT_TRUE(RunAnalysis(store, "\xB1" + Join(lines).substr(3)).accepted);
+}
+
+}  // namespace
+}  // namespace murelka
