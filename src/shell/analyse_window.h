@@ -1,0 +1,20 @@
+// The window side of the analysis: reads the dump named by the result
+// window's TlmFile, runs the analysis with the progress window counting the
+// frames, and puts the raw text and the report into the result window.
+#pragma once
+
+namespace murelka {
+
+struct AppContext;
+class TlmDecd;
+
+// Afterwards the result window's report is empty when nothing was analysed:
+// the file could not be read (beep and a message with the path and the
+// reason), the dump was rejected (beep, "データが正しくありません｡", both
+// texts emptied, grids cleared) or it held no frame.
+void AnalyseIntoResultWindow(AppContext& ctx, TlmDecd& result);
+
+// "ファイルを読み込めませんでした。" followed by the path and the reason.
+extern const char* const kCannotReadMessage;
+
+}  // namespace murelka

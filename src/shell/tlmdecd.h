@@ -1,0 +1,64 @@
+// The result window: the analysed file's name, its raw text and the report,
+// with save, print, graph, back and end.
+#pragma once
+
+#include <QDialog>
+#include <QString>
+
+class QLabel;
+class QPlainTextEdit;
+class QPushButton;
+
+namespace murelka {
+
+struct AppContext;
+
+class TlmDecd : public QDialog {
+  Q_OBJECT
+
+ public:
+  TlmDecd(AppContext& ctx, QWidget* opener);
+
+  QLabel* Label1;
+  QLabel* TlmFile;
+  QLabel* Label2;
+  QPlainTextEdit* Text2;
+  QLabel* Label3;
+  QPlainTextEdit* Text1;
+  QPushButton* SaveComd;
+  QPushButton* PrntComd;
+  QPushButton* GraphComd;
+  QPushButton* NoFile;
+  QPushButton* Command2;
+
+  // The texts exactly as held (lines ending in CR LF); the boxes show them.
+  QString report() const { return report_; }
+  void setReport(const QString& text);
+  QString rawText() const { return rawText_; }
+  void setRawText(const QString& text);
+  QString fileCaption() const;
+  void setFileCaption(const QString& path);
+
+  // True once the back command has run: the chooser is to open again in mode OPEN.
+  bool backRequested() const { return backRequested_; }
+
+ protected:
+  void keyPressEvent(QKeyEvent* event) override;
+
+ private:
+  bool GuardReport();
+  void Save();
+  void Print();
+  void Graph();
+  void Back();
+
+  AppContext& ctx_;
+  QString report_;
+  QString rawText_;
+  bool backRequested_ = false;
+};
+
+// "開始ボタンを先に押して下さい。": save, print and graph with an empty report.
+extern const char* const kNoReportMessage;
+
+}  // namespace murelka

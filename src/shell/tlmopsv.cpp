@@ -1,0 +1,367 @@
+#include "shell/tlmopsv.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QStorageInfo>
+#include <QStyle>
+#include <algorithm>
+#include <memory>
+
+#include "analysis/codepage.h"
+#include "analysis/dumpfile.h"
+#include "shell/analyse_window.h"
+#include "shell/app_context.h"
+#include "shell/tlmdecd.h"
+#include "shell/window_rules.h"
+
+namespace murelka {
+
+namespace {
+
+struct ModeLook {
+  const char* caption;
+  bool nameBoxGrey;  // OPEN: pick from the list; the other modes: type a name
+};
+
+ModeLook LookOf(ChooserMode mode) {
+  switch (mode) {
+    case ChooserMode::OPEN: return {"murelka データ加工ファイルの選択", true};
+    case ChooserMode::SAVE: return {"murelka 解析ファイルに名前を付けて保存", false};
+    case ChooserMode::GRAPH: return {"murelka グラフに名前を付けて保存", false};
+    case ChooserMode::ORES: return {"murelka グラフに名前を付けて保存", false};
+  }
+  return {"murelka ファイル OPEN / SAVE", false};
+}
+
+void SetBoxColour(QWidget* box, QPalette::ColorRole role) {
+  QPalette palette = box->palette();
+  palette.setColor(QPalette::Base, palette.color(role));
+  box->setPalette(palette);
+}
+
+// The file list's pattern: "*.*" is every file, as on the classic file lists,
+// whether the name has an extension or not. Letter case does not matter.
+QStringList NameFilters(const QString& pattern) {
+  QStringList filters;
+  for (const QString& part : pattern.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
+    const QString trimmed = part.trimmed();
+    filters << (trimmed == QStringLiteral("*.*") ? QStringLiteral("*") : trimmed);
+  }
+  if (filters.isEmpty()) filters << QStringLiteral("*");
+  return filters;
+}
+
+bool Readable(const QString& path) {
+  const QFileInfo info(path);
+  return info.isDir() && info.isReadable() && info.isExecutable();
+}
+
+QString Native(const QString& path) { return QDir::toNativeSeparators(path); }
+
+// The folders from the root down to `path`.
+QStringList Ancestry(const QString& path) {
+  QStringList chain;
+  QDir dir(path);
+  chain.prepend(dir.absolutePath());
+  while (!dir.isRoot() && dir.cdUp()) chain.prepend(dir.absolutePath());
+  return chain;
+}
+
+QString FolderLabel(const QString& path) {
+  const QString name = QDir(path).dirName();
+  return QDir(path).isRoot() || name.isEmpty() ? Native(path) : name;
+}
+
+}  // namespace
+
+QString ChooserModeName(ChooserMode mode) {
+  switch (mode) {
+    case ChooserMode::OPEN: return QStringLiteral("OPEN");
+    case ChooserMode::SAVE: return QStringLiteral("SAVE");
+    case ChooserMode::GRAPH: return QStringLiteral("GRAPH");
+    case ChooserMode::ORES: return QStringLiteral("ORES");
+  }
+  return {};
+}
+
+TlmOpSv::TlmOpSv(AppContext& ctx, QWidget& opener, ChooserMode mode, ChooserTarget target)
+    : QDialog(&opener), ctx_(ctx), mode_(mode), target_(std::move(target)) {
+  setObjectName(QStringLiteral("TlmOpSv"));
+  setFont(JapaneseFixedFont(9.75));
+  setProperty("Tag", ChooserModeName(mode));
+
+  Drive1 = new QComboBox(this);
+  Drive1->setObjectName(QStringLiteral("Drive1"));
+  Drive1->setGeometry(TwipsRect(240, 240, 3360, 390));
+  Dir1 = new QListWidget(this);
+  Dir1->setObjectName(QStringLiteral("Dir1"));
+  Dir1->setGeometry(TwipsRect(240, 750, 3360, 3090));
+  File1 = new QListWidget(this);
+  File1->setObjectName(QStringLiteral("File1"));
+  File1->setGeometry(TwipsRect(3840, 240, 3510, 3600));
+  File1->setSelectionMode(QAbstractItemView::SingleSelection);
+  Label1 = new QLabel(QStringLiteral("ファイル名："), this);
+  Label1->setObjectName(QStringLiteral("Label1"));
+  Label1->setGeometry(TwipsRect(240, 4140, 1500, 330));
+  NowFile = new QLineEdit(this);
+  NowFile->setObjectName(QStringLiteral("NowFile"));
+  NowFile->setGeometry(TwipsRect(1740, 4080, 5610, 420));
+  OkFile = new QPushButton(QStringLiteral("ＯＫ"), this);
+  OkFile->setObjectName(QStringLiteral("OkFile"));
+  OkFile->setGeometry(TwipsRect(2160, 4800, 1575, 555));
+  NoFile = new QPushButton(QStringLiteral("戻る"), this);
+  NoFile->setObjectName(QStringLiteral("NoFile"));
+  NoFile->setGeometry(TwipsRect(3960, 4800, 1575, 555));
+  EndComd = new QPushButton(QStringLiteral("終了"), this);
+  EndComd->setObjectName(QStringLiteral("EndComd"));
+  EndComd->setGeometry(TwipsRect(5760, 4800, 1575, 555));
+  for (QPushButton* button : {OkFile, NoFile, EndComd}) button->setAutoDefault(false);
+  OkFile->setDefault(true);
+
+  // What ShowChooser prepares: caption, empty name, the box colours of the mode.
+  const ModeLook look = LookOf(mode);
+  SetBoxColour(Drive1, QPalette::Base);
+  SetBoxColour(Dir1, QPalette::Base);
+  SetBoxColour(NowFile, look.nameBoxGrey ? QPalette::Button : QPalette::Base);
+  SetBoxColour(File1, look.nameBoxGrey ? QPalette::Base : QPalette::Button);
+  NowFile->clear();
+
+  connect(Drive1, &QComboBox::activated, this, &TlmOpSv::DriveChanged);
+  connect(Dir1, &QListWidget::itemDoubleClicked, this, &TlmOpSv::DirActivated);
+  Dir1->installEventFilter(this);
+  connect(File1, &QListWidget::itemSelectionChanged, this, &TlmOpSv::FileClicked);
+  connect(File1, &QListWidget::itemDoubleClicked, this, [this] { OkFile->click(); });
+  connect(OkFile, &QPushButton::clicked, this, &TlmOpSv::Ok);
+  connect(NoFile, &QPushButton::clicked, this, &TlmOpSv::Back);
+  connect(EndComd, &QPushButton::clicked, this, [this] { ctx_.ui.endProgram(); });
+
+  // The lists start at the program's current directory.
+  FillDrives();
+  QString start = QDir::currentPath();
+  if (!Readable(start)) start = QDir::homePath();
+  dirPath_ = QDir(start).absolutePath();
+  setDirPath(dirPath_);
+
+  SetUpSubWindow(*this, QString::fromUtf8(look.caption), 7590, 5595);
+}
+
+bool TlmOpSv::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == Dir1 && event->type() == QEvent::KeyPress) {
+    const int key = static_cast<QKeyEvent*>(event)->key();
+    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+      DirActivated();  // Enter opens the folder, like a double click
+      return true;
+    }
+  }
+  return QDialog::eventFilter(watched, event);
+}
+
+void TlmOpSv::keyPressEvent(QKeyEvent* event) {
+  if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+    NoFile->click();  // the cancel button
+    return;
+  }
+  QDialog::keyPressEvent(event);
+}
+
+void TlmOpSv::FillDrives() {
+  QList<QStorageInfo> volumes;
+  for (const QStorageInfo& volume : QStorageInfo::mountedVolumes()) {
+    if (volume.isValid() && QFileInfo(volume.rootPath()).isDir()) volumes << volume;
+  }
+  // The root file system first (drive letters in order on Windows), then the
+  // other mount points in name order.
+  std::sort(volumes.begin(), volumes.end(), [](const QStorageInfo& a, const QStorageInfo& b) {
+    if (a.isRoot() != b.isRoot()) return a.isRoot();
+    return a.rootPath() < b.rootPath();
+  });
+  Drive1->clear();
+  for (const QStorageInfo& volume : volumes) Drive1->addItem(Native(volume.rootPath()), volume.rootPath());
+  if (Drive1->count() == 0) Drive1->addItem(Native(QDir::rootPath()), QDir::rootPath());
+}
+
+void TlmOpSv::DriveChanged(int index) {
+  const QString root = Drive1->itemData(index).toString();
+  const QStorageInfo volume(root);
+  if (!volume.isReady() || !Readable(root)) {
+    ctx_.ui.beep();
+    ctx_.ui.message(this, QStringLiteral("ドライブ %1 は使用できません。").arg(Native(root)));
+    Drive1->setCurrentIndex(driveIndex_);
+    return;
+  }
+  if (!setDirPath(root)) Drive1->setCurrentIndex(driveIndex_);
+}
+
+void TlmOpSv::DirActivated() {
+  const QListWidgetItem* item = Dir1->currentItem();
+  if (item != nullptr) setDirPath(item->data(Qt::UserRole).toString());
+}
+
+bool TlmOpSv::setDirPath(const QString& path) {
+  const QString absolute = QDir(path).absolutePath();
+  if (!Readable(absolute)) {
+    ctx_.ui.beep();
+    ctx_.ui.message(this, QStringLiteral("フォルダ %1 を開けません。").arg(Native(absolute)));
+    return false;
+  }
+  dirPath_ = absolute;
+
+  // The directory list: the folder's ancestors from the root, the folder
+  // itself (open), then its subfolders, each level indented further.
+  const QIcon open = style()->standardIcon(QStyle::SP_DirOpenIcon);
+  const QIcon closed = style()->standardIcon(QStyle::SP_DirClosedIcon);
+  Dir1->clear();
+  const QStringList chain = Ancestry(dirPath_);
+  for (int level = 0; level < chain.size(); ++level) {
+    auto* item = new QListWidgetItem(open, QString(level * 2, QLatin1Char(' ')) + FolderLabel(chain[level]), Dir1);
+    item->setData(Qt::UserRole, chain[level]);
+  }
+  Dir1->setCurrentRow(static_cast<int>(chain.size()) - 1);
+  const QString indent(static_cast<int>(chain.size()) * 2, QLatin1Char(' '));
+  const QFileInfoList subfolders =
+      QDir(dirPath_).entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase);
+  for (const QFileInfo& folder : subfolders) {
+    auto* item = new QListWidgetItem(closed, indent + folder.fileName(), Dir1);
+    item->setData(Qt::UserRole, folder.absoluteFilePath());
+  }
+
+  // The drive list follows the folder.
+  const QString root = QStorageInfo(dirPath_).rootPath();
+  const int index = Drive1->findData(root);
+  if (index >= 0) Drive1->setCurrentIndex(index);
+  driveIndex_ = Drive1->currentIndex();
+
+  FillFiles();
+  return true;
+}
+
+void TlmOpSv::FillFiles() {
+  filling_ = true;
+  File1->clear();
+  QDir dir(dirPath_);
+  dir.setNameFilters(NameFilters(ctx_.filePattern));
+  dir.setFilter(QDir::Files);
+  dir.setSorting(QDir::Name | QDir::IgnoreCase);
+  File1->addItems(dir.entryList());
+  filling_ = false;
+}
+
+QString TlmOpSv::selectedFileName() const {
+  const QList<QListWidgetItem*> selected = File1->selectedItems();
+  return selected.isEmpty() ? QString() : selected.front()->text();
+}
+
+void TlmOpSv::FileClicked() {
+  if (filling_) return;
+  NowFile->setText(selectedFileName());
+  if (!NowFile->text().isEmpty()) QDir::setCurrent(dirPath_);
+}
+
+void TlmOpSv::Ok() {
+  const QString name = NowFile->text();
+  if (name.isEmpty()) {
+    ctx_.ui.beep();
+    return;
+  }
+  QDir::setCurrent(dirPath_);
+  if (name.startsWith(QLatin1Char('*'))) return;  // a pattern, not a file name
+
+  QString folder = Native(dirPath_);
+  if (!folder.endsWith(QDir::separator())) folder += QDir::separator();
+  const QString fullPath = QDir::isAbsolutePath(name) ? Native(name) : folder + name;
+  QString previousCaption;
+  if (ctx_.resultWindow != nullptr) {
+    previousCaption = ctx_.resultWindow->fileCaption();
+    ctx_.resultWindow->setFileCaption(fullPath);
+  }
+
+  if (mode_ == ChooserMode::OPEN) {
+    openPath_ = fullPath;  // ShowChooser analyses it once this window is gone
+    done(QDialog::Accepted);
+    return;
+  }
+
+  if (name == selectedFileName() && !ctx_.ui.ask(this, QStringLiteral("上書き保存しますか？"))) return;
+
+  switch (mode_) {
+    case ChooserMode::SAVE:
+    case ChooserMode::GRAPH: {
+      QString text;
+      if (mode_ == ChooserMode::SAVE) {
+        if (ctx_.resultWindow != nullptr) text = ctx_.resultWindow->report();
+      } else if (target_.text) {
+        text = target_.text();
+      }
+      if (!WriteText(text, name)) {
+        // Nothing was saved: the result window keeps naming what it named.
+        if (ctx_.resultWindow != nullptr) ctx_.resultWindow->setFileCaption(previousCaption);
+        return;
+      }
+      break;
+    }
+    case ChooserMode::ORES:
+      if (target_.nowFile != nullptr) target_.nowFile->setText(name);
+      break;
+    case ChooserMode::OPEN:
+      break;
+  }
+  done(QDialog::Accepted);
+}
+
+bool TlmOpSv::WriteText(const QString& text, const QString& name) {
+  const QString path = QDir::current().absoluteFilePath(name);
+  const std::string bytes = Utf8ToCp932((text + QStringLiteral("\r\n")).toStdString());
+  std::string reason;
+  if (WriteFileAtomically(QFile::encodeName(path).toStdString(), bytes, reason)) return true;
+  ctx_.ui.beep();
+  ctx_.ui.message(this, QStringLiteral("ファイルを保存できませんでした。\n%1\n%2")
+                            .arg(Native(path), QString::fromLocal8Bit(reason.c_str())));
+  return false;
+}
+
+void TlmOpSv::Back() {
+  if (mode_ == ChooserMode::OPEN && ctx_.resultWindow != nullptr) {
+    TlmDecd* result = ctx_.resultWindow;
+    ctx_.resultWindow = nullptr;
+    result->close();
+  }
+  done(QDialog::Rejected);
+}
+
+void ShowChooser(AppContext& ctx, QWidget& opener, ChooserMode mode, const ChooserTarget& target) {
+  for (;;) {
+    QString path;
+    {
+      TlmOpSv chooser(ctx, opener, mode, target);
+      ctx.ui.showModal(chooser);
+      path = chooser.openPath();
+    }
+    if (mode != ChooserMode::OPEN || path.isEmpty()) return;
+
+    // The result window is loaded when the path is written into it; the
+    // analysis fills it, and it is shown only when there is a report.
+    TlmDecd result(ctx, &opener);
+    struct Loaded {
+      AppContext& ctx;
+      ~Loaded() { ctx.resultWindow = nullptr; }
+    } loaded{ctx};
+    ctx.resultWindow = &result;
+    result.setFileCaption(path);
+    result.setReport(QString());
+    AnalyseIntoResultWindow(ctx, result);
+    if (result.report().isEmpty()) return;
+    ctx.ui.showModal(result);
+    // Its back command leads to the chooser again, in mode OPEN, over the
+    // same opener; any other way of closing it ends here.
+    if (!result.backRequested()) return;
+  }
+}
+
+}  // namespace murelka

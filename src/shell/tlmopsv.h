@@ -1,0 +1,69 @@
+// The file chooser: drive, directory and file lists, the name box, OK, back
+// and end. Shown through ShowChooser (chooser.h).
+#pragma once
+
+#include <QDialog>
+#include <QString>
+
+#include "shell/chooser.h"
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPushButton;
+
+namespace murelka {
+
+struct AppContext;
+
+class TlmOpSv : public QDialog {
+  Q_OBJECT
+
+ public:
+  TlmOpSv(AppContext& ctx, QWidget& opener, ChooserMode mode, ChooserTarget target);
+
+  QComboBox* Drive1;
+  QListWidget* Dir1;
+  QListWidget* File1;
+  QLabel* Label1;
+  QLineEdit* NowFile;
+  QPushButton* OkFile;
+  QPushButton* NoFile;
+  QPushButton* EndComd;
+
+  ChooserMode mode() const { return mode_; }
+  // The directory that the directory list shows and the file list lists.
+  QString dirPath() const { return dirPath_; }
+  // Directory list change: shows `path` (and its files) when it can be read;
+  // otherwise says so and keeps the folder shown before. True when shown.
+  bool setDirPath(const QString& path);
+  // The file list's selected file name ("" when none is selected).
+  QString selectedFileName() const;
+  // Mode OPEN: the full path that OK chose; empty after back.
+  QString openPath() const { return openPath_; }
+
+ protected:
+  void keyPressEvent(QKeyEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  void FillDrives();
+  void DriveChanged(int index);
+  void DirActivated();
+  void FillFiles();
+  void FileClicked();
+  void Ok();
+  void Back();
+  bool WriteText(const QString& text, const QString& name);
+
+  AppContext& ctx_;
+  ChooserMode mode_;
+  ChooserTarget target_;
+  QString dirPath_;
+  QString openPath_;
+  int driveIndex_ = -1;
+  bool filling_ = false;
+};
+
+}  // namespace murelka

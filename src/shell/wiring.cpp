@@ -1,0 +1,13 @@
+#include "shell/wiring.h"
+
+#include "shell/app_context.h"
+
+namespace murelka {
+
+void WireWindows(AppContext& ctx) {
+  // The bar chart folder sets ctx.openBarChart here: empty TlmGrph's Text1, put
+  // the caption into its TlmFile, show it modally over the opener.
+  (void)ctx;
+}
+
+}  // namespace murelka
