@@ -1,6 +1,8 @@
 #include "analysis/codepage.h"
 
 #include <cerrno>
+#include <cstdint>
+#include <vector>
 #include <iconv.h>
 
 namespace murelka {
@@ -74,7 +76,46 @@ std::string Cp932ToUtf8(std::string_view bytes) {
 std::string Utf8ToCp932(std::string_view utf8) {
   if (IsAscii(utf8)) return std::string(utf8);
   static Converter converter("CP932", "UTF-8");
-  return converter.Run(utf8, "?", true);
+  // A report repeats a few dozen characters many times: ask the converter once
+  // per character and keep its answer for the run (bit 31: known; bits 16-17:
+  // how many bytes; low 16 bits: the bytes).
+  static std::vector<std::uint32_t> known(0x10000, 0);
+  std::string out;
+  out.reserve(utf8.size());
+  std::size_t i = 0;
+  while (i < utf8.size()) {
+    const unsigned char lead = static_cast<unsigned char>(utf8[i]);
+    if (lead < 0x80) {
+      out.push_back(static_cast<char>(lead));
+      ++i;
+      continue;
+    }
+    std::size_t next = i + 1;
+    while (next < utf8.size() && (static_cast<unsigned char>(utf8[next]) & 0xC0) == 0x80 && next - i < 4) ++next;
+    const std::string_view character = utf8.substr(i, next - i);
+    i = next;
+    std::uint32_t* slot = nullptr;
+    if (character.size() == 3 && (lead & 0xF0) == 0xE0) {  // the whole basic plane but ASCII
+      const std::uint32_t code = ((lead & 0x0FU) << 12) | ((character[1] & 0x3FU) << 6) | (character[2] & 0x3FU);
+      slot = &known[code];
+    } else if (character.size() == 2 && (lead & 0xE0) == 0xC0) {
+      slot = &known[((lead & 0x1FU) << 6) | (character[1] & 0x3FU)];
+    }
+    if (slot && (*slot & 0x80000000U)) {
+      const std::uint32_t bytes = *slot;
+      if (((bytes >> 16) & 3U) == 2) out.push_back(static_cast<char>((bytes >> 8) & 0xFF));
+      out.push_back(static_cast<char>(bytes & 0xFF));
+      continue;
+    }
+    const std::string converted = converter.Run(character, "?", true);
+    out.append(converted);
+    if (slot && converted.size() <= 2 && !converted.empty()) {
+      std::uint32_t bytes = 0x80000000U | (static_cast<std::uint32_t>(converted.size()) << 16);
+      for (unsigned char c : converted) bytes = (bytes & 0xFFFF0000U) | ((bytes & 0xFFU) << 8) | c;
+      *slot = bytes;
+    }
+  }
+  return out;
 }
 
 }  // namespace murelka

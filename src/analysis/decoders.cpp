@@ -1,6 +1,7 @@
 // The frame decoders: status flags, spin period, sun angle and the analogue channels.
 #include <array>
 #include <cmath>
+#include <cstring>
 #include <cstdint>
 #include <string>
 
@@ -13,14 +14,16 @@ namespace {
 
 constexpr std::string_view kCrLf = "\r\n";
 
-double ByteValue(const TelemetryStore& store, int f, int frameRow, int column) {
-  return NumericValue(store.TlmByte[f * kRowsPerFrame + frameRow][column]);
+// The whole part of a byte value's magnitude, whose bits the decoders read: bit k
+// of a value is the integer part of value / 2^k, taken modulo 2.
+std::uint64_t BitSource(double value) {
+  const double magnitude = std::fabs(value);
+  return magnitude < 9.0e18 ? static_cast<std::uint64_t>(magnitude) : 0;
 }
+bool Bit(std::uint64_t bits, int k) { return (bits >> k) & 1U; }
 
-// Bit k of a byte value: the integer part of value / 2^k, taken modulo 2.
-bool Bit(double value, int k) {
-  const double shifted = std::trunc(value / static_cast<double>(1 << k));
-  return std::fmod(shifted, 2.0) != 0.0;
+std::uint64_t ByteBits(const TelemetryStore& store, int f, int frameRow, int column) {
+  return BitSource(NumericValue(store.TlmByte[f * kRowsPerFrame + frameRow][column]));
 }
 
 // ---------------------------------------------------------------- status words
@@ -141,14 +144,28 @@ double EngineeringValue(const AnalogChannel& channel, double raw) {
 
 void AppendValueLine(std::string& report, std::string_view label, std::string_view cell,
                      std::string_view unit) {
-  report.append(label).append(cell).append(unit).append(kCrLf);
+  // One append per line: the report is built from some 900 of them.
+  char line[128];
+  std::size_t n = 0;
+  for (std::string_view part : {label, cell, unit, kCrLf}) {
+    if (n + part.size() > sizeof line) break;
+    std::memcpy(line + n, part.data(), part.size());
+    n += part.size();
+  }
+  report.append(line, n);
 }
 
 }  // namespace
 
 void DecodeStatusWords(const TelemetryStore& store, int f, std::string& report) {
+  int row = -1, column = -1;
+  std::uint64_t value = 0;
   for (const StatusFlag& flag : kStatusFlags) {
-    const double value = ByteValue(store, f, flag.frameRow, flag.column);
+    if (flag.frameRow != row || flag.column != column) {  // flags of one byte stand together
+      row = flag.frameRow;
+      column = flag.column;
+      value = ByteBits(store, f, row, column);
+    }
     const bool set = Bit(value, flag.bit);
     switch (flag.kind) {
       case FlagKind::Left:
@@ -173,8 +190,8 @@ void DecodeStatusWords(const TelemetryStore& store, int f, std::string& report) 
 
 void DecodeSpinPeriod(TelemetryStore& store, int f, std::string& report) {
   // A is the high byte; within each byte bit 0 carries the highest weight.
-  const double a = ByteValue(store, f, 4, 1);
-  const double b = ByteValue(store, f, 4, 0);
+  const std::uint64_t a = ByteBits(store, f, 4, 1);
+  const std::uint64_t b = ByteBits(store, f, 4, 0);
   std::int16_t whole = 0;
   for (int k = 0; k < 8; ++k) {
     if (Bit(a, k)) whole = static_cast<std::int16_t>(whole + (16384 >> k));
@@ -182,14 +199,14 @@ void DecodeSpinPeriod(TelemetryStore& store, int f, std::string& report) {
   }
   const double milliseconds = whole + (Bit(b, 7) ? 0.5 : 0.0);
   std::string& cell = store.SpinData[f];
-  cell = RightJustify(FormatValue(milliseconds));
+  cell = FormatCell(milliseconds);
   AppendValueLine(report, "　スピン周期　　　　　　　　", cell, " [msec]");
   store.OfferItemMax(0, f, cell);
 }
 
 void DecodeSunAngle(TelemetryStore& store, int f, std::string& report) {
   // The pattern text: the bits of the sun byte as decimal digits, bit 7 leftmost.
-  const double s = ByteValue(store, f, 4, 4);
+  const std::uint64_t s = ByteBits(store, f, 4, 4);
   std::int64_t pattern = 0, digit = 1;
   int code = 0;
   for (int k = 0; k < 8; ++k, digit *= 10) {
@@ -199,7 +216,7 @@ void DecodeSunAngle(TelemetryStore& store, int f, std::string& report) {
   }
   std::string& cell = store.SunData[f];
   if (const int tenths = kSunAngleByCode[code]; tenths != 0)
-    cell = RightJustify(FormatValue(tenths / 10.0));
+    cell = FormatCell(tenths / 10.0);
   else
     cell = LeftJustify(std::to_string(pattern));
   AppendValueLine(report, "　太陽角(サンアングル)　　　", cell, " [deg]");
@@ -211,7 +228,7 @@ void DecodeAnalogChannels(TelemetryStore& store, int f, std::string& report) {
     const int row = f * kRowsPerFrame + channel.frameRow;
     const double raw = NumericValue(store.TlmByte[row][channel.column]);
     std::string& cell = store.TlmData[row][channel.column];
-    cell = RightJustify(FormatValue(EngineeringValue(channel, raw)));
+    cell = FormatCell(EngineeringValue(channel, raw));
     AppendValueLine(report, channel.label, cell, channel.unit);
     store.OfferItemMax(channel.item, f, cell);
   }

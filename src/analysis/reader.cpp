@@ -1,6 +1,6 @@
 // Reading the dump text into the byte grid, converting the hexadecimal cells,
 // and the frame check that puts every frame's half-frames in order.
-#include <charconv>
+#include <array>
 #include <cmath>
 
 #include "analysis/analysis.h"
@@ -30,6 +30,16 @@ void StoreCells(std::array<std::string, kGridColumns>& row, std::string_view lin
   const std::size_t chars = ascii ? line.size() : CharCount(line);
   row[9].assign(TwoChars(line, ascii, chars >= 2 ? chars - 2 : 0));
 }
+
+// The decimal texts of the byte values 0 to 255.
+struct ByteTexts {
+  std::array<std::string, 256> text;
+  ByteTexts() {
+    for (int v = 0; v < 256; ++v) text[v] = std::to_string(v);
+  }
+  const std::string& operator[](int v) const { return text[v]; }
+};
+const ByteTexts kByteTexts;
 
 int DigitValue(std::string_view digit) {
   if (digit.size() == 1) {
@@ -86,10 +96,10 @@ void ConvertHexCells(TelemetryStore& store) {
   for (auto& row : store.TlmByte) {
     if (row[1].empty()) break;  // rows from here on keep the text as read
     for (auto& cell : row) {
-      const int value = 16 * DigitValue(FirstChar(cell)) + DigitValue(LastChar(cell));
-      char digits[4];
-      const auto result = std::to_chars(digits, digits + sizeof digits, value);
-      cell.assign(digits, result.ptr);
+      const bool ascii = cell.size() <= 2 && IsAscii(cell);
+      const std::string_view high = ascii ? std::string_view(cell).substr(0, 1) : FirstChar(cell);
+      const std::string_view low = ascii ? std::string_view(cell).substr(cell.empty() ? 0 : cell.size() - 1) : LastChar(cell);
+      cell.assign(kByteTexts[16 * DigitValue(high) + DigitValue(low)]);
     }
   }
 }

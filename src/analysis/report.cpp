@@ -20,7 +20,7 @@ AnalysisOutcome RunAnalysis(TelemetryStore& store, std::string_view dumpBytes, P
   outcome.accepted = true;
   outcome.rawText = std::move(raw);
   std::string& report = outcome.report;
-  report.reserve(2048 * kMaxFrames);
+  report.reserve(2560 * kMaxFrames);  // a frame's block is about 2.3 KB
   for (int f = 0; f < kMaxFrames && store.FramePresent(f); ++f) {
     report.append("-----------\r\n データ ").append(std::to_string(f + 1)).append("\r\n-----------\r\n");
     DecodeStatusWords(store, f, report);

@@ -14,7 +14,8 @@ void TelemetryStore::ClearGrids() {
   for (auto& row : TlmByte)
     for (auto& cell : row) cell.clear();
   for (auto& row : TlmData)
-    for (auto& cell : row) cell.assign(kBlankCell);
+    for (auto& cell : row)
+      if (cell != kBlankCell) cell.assign(kBlankCell);  // most cells are blank already
 }
 
 void TelemetryStore::OfferItemMax(int k, int f, std::string_view valueText) {

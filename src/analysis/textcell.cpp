@@ -120,6 +120,13 @@ std::string FormatValue(double value) {
   return std::string(p, end);
 }
 
+std::string FormatCell(double value) {
+  std::string text = FormatValue(value);
+  if (text.size() < static_cast<std::size_t>(kCellWidth)) text.insert(0, kCellWidth - text.size(), ' ');
+  else text.resize(kCellWidth);
+  return text;
+}
+
 std::size_t CharCount(std::string_view utf8) {
   std::size_t n = 0;
   for (unsigned char c : utf8) n += (c & 0xC0) != 0x80;

@@ -28,6 +28,9 @@ double RoundHalfEven(double value);
 // significant digits. A value that rounds to zero is written "0.0".
 std::string FormatValue(double value);
 
+// FormatValue's text right-justified in a value cell of 8 characters.
+std::string FormatCell(double value);
+
 // Number of characters (code points) in a UTF-8 text.
 std::size_t CharCount(std::string_view utf8);
 
