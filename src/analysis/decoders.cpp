@@ -144,15 +144,7 @@ double EngineeringValue(const AnalogChannel& channel, double raw) {
 
 void AppendValueLine(std::string& report, std::string_view label, std::string_view cell,
                      std::string_view unit) {
-  // One append per line: the report is built from some 900 of them.
-  char line[128];
-  std::size_t n = 0;
-  for (std::string_view part : {label, cell, unit, kCrLf}) {
-    if (n + part.size() > sizeof line) break;
-    std::memcpy(line + n, part.data(), part.size());
-    n += part.size();
-  }
-  report.append(line, n);
+  report.append(label).append(cell).append(unit).append(kCrLf);
 }
 
 }  // namespace

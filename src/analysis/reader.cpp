@@ -1,6 +1,7 @@
 // Reading the dump text into the byte grid, converting the hexadecimal cells,
 // and the frame check that puts every frame's half-frames in order.
 #include <array>
+#include <cstdint>
 #include <cmath>
 
 #include "analysis/analysis.h"
@@ -41,14 +42,19 @@ struct ByteTexts {
 };
 const ByteTexts kByteTexts;
 
+// A digit's value: A to F in either case are 10 to 15, 0 to 9 their own value,
+// any other character 0.
+constexpr std::array<std::uint8_t, 256> MakeHexDigits() {
+  std::array<std::uint8_t, 256> digits{};
+  for (int c = '0'; c <= '9'; ++c) digits[c] = static_cast<std::uint8_t>(c - '0');
+  for (int c = 'A'; c <= 'F'; ++c) digits[c] = digits[c + 32] = static_cast<std::uint8_t>(c - 'A' + 10);
+  return digits;
+}
+constexpr auto kHexDigit = MakeHexDigits();
+
 int DigitValue(std::string_view digit) {
-  if (digit.size() == 1) {
-    const char c = digit[0];
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= '0' && c <= '9') return c - '0';
-  }
-  return 0;  // any other character, and the empty text
+  // A character outside ASCII, and the empty text, count 0.
+  return digit.size() == 1 ? kHexDigit[static_cast<unsigned char>(digit[0])] : 0;
 }
 
 // The first and the last character of a cell (the same one for a one-character cell).
@@ -96,10 +102,13 @@ void ConvertHexCells(TelemetryStore& store) {
   for (auto& row : store.TlmByte) {
     if (row[1].empty()) break;  // rows from here on keep the text as read
     for (auto& cell : row) {
-      const bool ascii = cell.size() <= 2 && IsAscii(cell);
-      const std::string_view high = ascii ? std::string_view(cell).substr(0, 1) : FirstChar(cell);
-      const std::string_view low = ascii ? std::string_view(cell).substr(cell.empty() ? 0 : cell.size() - 1) : LastChar(cell);
-      cell.assign(kByteTexts[16 * DigitValue(high) + DigitValue(low)]);
+      int value;
+      if (cell.size() <= 2 && IsAscii(cell))  // the usual two hexadecimal digits
+        value = cell.empty() ? 0 : 16 * kHexDigit[static_cast<unsigned char>(cell.front())] +
+                                       kHexDigit[static_cast<unsigned char>(cell.back())];
+      else
+        value = 16 * DigitValue(FirstChar(cell)) + DigitValue(LastChar(cell));
+      cell.assign(kByteTexts[value]);
     }
   }
 }

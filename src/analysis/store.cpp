@@ -1,9 +1,18 @@
 #include "analysis/store.h"
 
+#include <cstring>
+
 namespace murelka {
 
 namespace {
 const std::string kBlankCell(kCellWidth, ' ');
+
+bool IsBlankCell(const std::string& cell) {
+  if (cell.size() != kCellWidth) return false;
+  std::uint64_t bytes;
+  std::memcpy(&bytes, cell.data(), sizeof bytes);
+  return bytes == 0x2020202020202020ULL;
+}
 }
 
 TelemetryStore::TelemetryStore() {
@@ -15,7 +24,7 @@ void TelemetryStore::ClearGrids() {
     for (auto& cell : row) cell.clear();
   for (auto& row : TlmData)
     for (auto& cell : row)
-      if (cell != kBlankCell) cell.assign(kBlankCell);  // most cells are blank already
+      if (!IsBlankCell(cell)) cell.assign(kBlankCell);  // most cells are blank already
 }
 
 void TelemetryStore::OfferItemMax(int k, int f, std::string_view valueText) {

@@ -95,36 +95,65 @@ std::optional<double> StrictNumber(std::string_view text) {
 
 double RoundHalfEven(double value) { return std::nearbyint(value); }
 
-std::string FormatValue(double value) {
-  if (!std::isfinite(value)) return std::isnan(value) ? "NaN" : (value < 0 ? "-Inf" : "Inf");
+namespace {
+
+// Writes "#####0.0" of `value` right-aligned so that it ends at `end`; returns
+// where it begins.
+char* FormatTenths(double value, char* end) {
   // Tenths, halves away from zero. Where the value lies within a hair of a half,
   // decide on its 15 significant digits, as a person reading the number would.
   const double tenths = value * 10.0;
-  double rounded = std::round(tenths);
-  const double frac = std::fabs(tenths - std::trunc(tenths));
-  if (std::fabs(frac - 0.5) < 1e-6 && std::fabs(value) < 1e15) rounded = RoundTenthsBy15Digits(value);
-  if (rounded == 0) return "0.0";
-  const bool negative = rounded < 0;
-  const auto magnitude = static_cast<std::uint64_t>(std::fabs(rounded));
-  char buf[32];
-  char* end = buf + sizeof buf;
+  double rounded;
+  if (std::fabs(tenths) < 9.0e15) {
+    const auto whole = static_cast<std::int64_t>(tenths);  // toward zero
+    const double frac = std::fabs(tenths - static_cast<double>(whole));
+    if (std::fabs(frac - 0.5) < 1e-6)
+      rounded = RoundTenthsBy15Digits(value);
+    else
+      rounded = static_cast<double>(frac > 0.5 ? whole + (tenths < 0 ? -1 : 1) : whole);
+  } else {
+    rounded = std::round(tenths);
+  }
   char* p = end;
-  *--p = static_cast<char>('0' + magnitude % 10);
-  *--p = '.';
-  std::uint64_t whole = magnitude / 10;
-  do {
-    *--p = static_cast<char>('0' + whole % 10);
-    whole /= 10;
-  } while (whole != 0);
-  if (negative) *--p = '-';
-  return std::string(p, end);
+  const bool negative = rounded < 0;
+  const double magnitude = std::fabs(rounded);
+  if (magnitude < 1.8e19) {
+    auto digits = static_cast<std::uint64_t>(magnitude);
+    *--p = static_cast<char>('0' + digits % 10);
+    *--p = '.';
+    digits /= 10;
+    do {
+      *--p = static_cast<char>('0' + digits % 10);
+      digits /= 10;
+    } while (digits != 0);
+  } else {  // beyond every value the program makes; written plainly all the same
+    char text[400];
+    const int n = std::snprintf(text, sizeof text, "%.1f", magnitude / 10.0);
+    p -= n;
+    std::memcpy(p, text, static_cast<std::size_t>(n));
+  }
+  if (negative) *--p = '-';  // a value that rounds to zero has no sign
+  return p;
+}
+
+}  // namespace
+
+std::string FormatValue(double value) {
+  if (!std::isfinite(value)) return std::isnan(value) ? "NaN" : (value < 0 ? "-Inf" : "Inf");
+  char buf[420];
+  char* end = buf + sizeof buf;
+  char* begin = FormatTenths(value, end);
+  return std::string(begin, end);
 }
 
 std::string FormatCell(double value) {
-  std::string text = FormatValue(value);
-  if (text.size() < static_cast<std::size_t>(kCellWidth)) text.insert(0, kCellWidth - text.size(), ' ');
-  else text.resize(kCellWidth);
-  return text;
+  if (!std::isfinite(value)) return RightJustify(FormatValue(value));
+  char buf[420];
+  char* end = buf + sizeof buf;
+  char* begin = FormatTenths(value, end);
+  if (end - begin >= kCellWidth) return std::string(begin, kCellWidth);  // keeps the first 8
+  while (end - begin < kCellWidth) *--begin = ' ';
+  return std::string(begin, end);
 }
 
 std::size_t CharCount(std::string_view utf8) {
