@@ -60,5 +60,15 @@ check "batch b" cmp "$work/out/b.txt.report.txt" "$golden/sample2.report.txt"
 check "batch no file for the bad dump" test ! -e "$work/out/bad.txt.report.txt"
 status_is "batch needs a folder" 1 "DIR" report "$work/a.txt" "$work/b.txt"
 
+# The picture command hands over to murelka-graph beside murelka-cli (built with the windows).
+if [ -x "$(dirname "$cli")/murelka-graph" ]; then
+  status_is "graph" 0 "" graph "$sample" --item BatTemp -o "$work/g.bmp"
+  check "graph is a 24-bit BMP" test "$(head -c 2 "$work/g.bmp")" = "BM"
+  head -n 6 "$sample" >"$work/one.txt"
+  status_is "graph of one frame" 4 "データ数が２個以上のファイルを選択して下さい。" graph "$work/one.txt" --item SunAmp -o "$work/one.bmp"
+  check "no picture for one frame" test ! -e "$work/one.bmp"
+  status_is "graph with an unknown item" 1 "" graph "$sample" --item ButTemp -o "$work/x.bmp"
+fi
+
 if [ "$failures" -ne 0 ]; then echo "$failures failed"; exit 1; fi
 echo "murelka-cli: all checks passed"
