@@ -54,14 +54,24 @@ int MarkCount(std::string_view valueText, const BarItem& item) {
 
 namespace {
 
+// " ( Data 1 )" to " ( Data20 )": always 11 characters, a blank before a single digit.
+struct FrameLabels {
+  std::array<std::string, kMaxFrames> text;
+  FrameLabels() {
+    for (int f = 0; f < kMaxFrames; ++f)
+      text[f] = (f + 1 < 10 ? " ( Data " : " ( Data") + std::to_string(f + 1) + " )";
+  }
+  const std::string& operator[](int f) const { return text[f]; }
+};
+const FrameLabels kFrameLabels;
+
 void AppendFrameLines(std::string& out, const TelemetryStore& store, const BarItem& bar,
                       bool allItems) {
   const ItemInfo& item = kItems[bar.k];
   const std::string_view unit = allItems ? bar.unitAllItems : bar.unitSingle;
   for (int f = 0; f < kMaxFrames && store.FramePresent(f); ++f) {
     const std::string& value = ItemValueText(store, item, f);
-    out.append(f + 1 < 10 ? " ( Data " : " ( Data").append(std::to_string(f + 1)).append(" )");
-    out.append(value).append(unit);
+    out.append(kFrameLabels[f]).append(value).append(unit);
     out.append(static_cast<std::size_t>(MarkCount(value, bar)), '#');
     out.append("\r\n");
   }
