@@ -37,7 +37,7 @@ enum class ChooserMode { OPEN, SAVE, GRAPH, ORES };
 // bar chart and line graph windows.
 struct ChooserTarget {
   // GRAPH: the text to save, exactly as the window shows it, lines ending in CR LF.
-  std::function<QString()> text;
+  std::function<QString()> text = {};
   // ORES: receives the chosen file name as typed; left untouched on back.
   QLineEdit* nowFile = nullptr;
 };

@@ -35,6 +35,9 @@ QFont JapaneseFixedFont(double points, bool bold) {
                     QStringLiteral("IPAGothic"), QStringLiteral("Noto Sans Mono CJK JP")});
   font.setStyleHint(QFont::TypeWriter);
   font.setFixedPitch(true);
+  // Full horizontal hinting would round half-width advances away from half a
+  // full-width one and break the columns.
+  font.setHintingPreference(QFont::PreferVerticalHinting);
   font.setPointSizeF(points);
   font.setBold(bold);
   return font;

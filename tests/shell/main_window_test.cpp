@@ -1,0 +1,114 @@
+// The main window, its Help menu and the three help windows.
+#include <QAction>
+#include <QComboBox>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QTest>
+
+#include "analysis/analysis.h"
+#include "shell/help_windows.h"
+#include "shell/picture.h"
+#include "shell/tlmcntr.h"
+#include "shell_fixture.h"
+
+namespace murelka {
+namespace {
+
+TEST_F(ShellTest, MainWindowCaptionControlsAndFileType) {
+  TlmCntr main(ctx);
+  EXPECT_EQ(main.windowTitle(), "衛星FO-29 ＰＳＫテレメトリ解析 Ver5.70");
+  EXPECT_EQ(main.OpenComd->text(), "データファイルの選択");
+  EXPECT_EQ(main.EndComd->text(), "終　了");
+  EXPECT_EQ(main.HelpComd->text(), "Help");
+  EXPECT_EQ(main.Label1->text(), "ファイルの種類：");
+  EXPECT_EQ(main.Combo1->currentText(), "*.*");
+  EXPECT_EQ(ctx.filePattern, "*.*");
+  main.Combo1->setCurrentIndex(1);
+  EXPECT_EQ(ctx.filePattern, "*.txt");
+  // The buttons one above the other, the file type under the picture.
+  EXPECT_LT(main.OpenComd->y(), main.EndComd->y());
+  EXPECT_LT(main.EndComd->y(), main.HelpComd->y());
+  EXPECT_GE(main.Combo1->y(), main.Image1->geometry().bottom());
+  EXPECT_LT(main.Label1->geometry().right(), main.Combo1->x());
+}
+
+TEST_F(ShellTest, HelpMenuAndTheThreeHelpWindows) {
+  TlmCntr main(ctx);
+  main.show();
+  const QList<QAction*> bar = main.menuBar()->actions();
+  ASSERT_EQ(bar.size(), 2);
+  EXPECT_EQ(bar[0], main.S);
+  EXPECT_TRUE(bar[0]->text().startsWith("  murelka Ver5.70"));
+  EXPECT_FALSE(bar[0]->isEnabled());
+  EXPECT_EQ(bar[1]->text(), "Help");
+  const QList<QAction*> entries = main.H->actions();
+  ASSERT_EQ(entries.size(), 4);
+  EXPECT_EQ(entries[0]->text(), "How to use");
+  EXPECT_TRUE(entries[1]->isSeparator());
+  EXPECT_EQ(entries[2]->text(), "Information");
+  EXPECT_EQ(entries[3]->text(), "Version");
+
+  main.HelpComd->click();
+  EXPECT_TRUE(main.H->isVisible());  // popped up
+  main.H->hide();
+
+  struct Case {
+    QAction* entry;
+    const char* window;
+    const char* caption;
+  };
+  for (const Case& c : {Case{main.Hlpe, "TlmHlpe", "murelka ヘルプ"}, Case{main.Info, "TlmHlfo", "murelka について"},
+                        Case{main.Ver, "TlmHlvr", "murelka バージョン情報"}}) {
+    SCOPED_TRACE(c.window);
+    ui.calls.clear();
+    bool closedByEnter = false;
+    ui.modalSteps.push_back([&](QDialog& d) {
+      EXPECT_EQ(d.windowTitle(), QString::fromUtf8(c.caption));
+      EXPECT_EQ(d.parentWidget(), &main);
+      auto* ok = d.findChild<QPushButton*>("OkComd");
+      ASSERT_NE(ok, nullptr);
+      EXPECT_EQ(ok->text(), "ＯＫ");
+      QTest::keyClick(&d, Qt::Key_Return);
+      closedByEnter = !d.isVisible() && d.result() == QDialog::Accepted;
+    });
+    c.entry->trigger();
+    EXPECT_EQ(ModalWindows(ui), std::vector<QString>({QString::fromUtf8(c.window)}));
+    EXPECT_TRUE(closedByEnter);
+  }
+}
+
+TEST_F(ShellTest, HowToUseSampleAnalysesIntoTwoFrames) {
+  QWidget opener;
+  TlmHlpe help(&opener);
+  const auto* data = help.findChild<QLabel*>("SampleData");
+  ASSERT_NE(data, nullptr);
+  const QStringList lines = data->text().split('\n');
+  ASSERT_EQ(lines.size(), 12);
+  const QString dump = lines.join("\r\n") + "\r\n";
+  const AnalysisOutcome outcome = RunAnalysis(store, dump.toStdString());
+  EXPECT_TRUE(outcome.accepted);
+  EXPECT_EQ(store.LastFrame, 1);
+  EXPECT_EQ(dump.toLatin1(), SampleBytes());
+}
+
+TEST_F(ShellTest, DistributorTextsReachTheirWindows) {
+  const QStringList contact = DistributorLines("contact");
+  EXPECT_EQ(contact.size(), 4);
+  EXPECT_FALSE(DistributorLines("version").isEmpty());
+  QWidget opener;
+  TlmHlfo about(&opener);
+  EXPECT_EQ(about.findChild<QLabel*>("Contact")->text(), contact.join('\n'));
+  TlmHlvr versions(&opener);
+  EXPECT_EQ(versions.findChild<QLabel*>("History")->text(), DistributorLines("version").join('\n'));
+}
+
+TEST_F(ShellTest, MainWindowEndCommandEnds) {
+  TlmCntr main(ctx);
+  EXPECT_THROW(main.EndComd->click(), ProgramEnded);
+  EXPECT_EQ(ui.calls, (std::vector<UiCall>{{UiCall::End, {}}}));
+}
+
+}  // namespace
+}  // namespace murelka

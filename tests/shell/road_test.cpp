@@ -1,0 +1,222 @@
+// The road of a dump through the windows: main window, chooser, analysis with
+// the progress window, result window, save, back; and the dumps that go wrong.
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+
+#include "analysis/analysis.h"
+#include "analysis/codepage.h"
+#include "shell/analyse_window.h"
+#include "shell/tlmcntr.h"
+#include "shell/tlmdecd.h"
+#include "shell/tlmindi.h"
+#include "shell/tlmopsv.h"
+#include "shell_fixture.h"
+
+namespace murelka {
+namespace {
+
+QString RejectText() { return QString::fromUtf8(kRejectMessage.data(), kRejectMessage.size()); }
+
+// The report of the sample as the engine makes it, independently of the windows.
+std::string ExpectedReport(const QByteArray& bytes) {
+  TelemetryStore fresh;
+  return RunAnalysis(fresh, bytes.toStdString()).report;
+}
+
+TEST_F(ShellTest, WholeRoadOfADump) {
+  const QByteArray sample = SampleBytes();
+  WriteFile("sample2.txt", sample);
+  WriteFile("notes", "no extension");
+  TlmCntr main(ctx);
+  main.show();
+
+  std::vector<QString> progress;
+  std::vector<int> barWidths;
+  int frameWidth = 0;
+  bool progressModal = true;
+  ui.onProcessEvents = [&] {
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+      if (auto* indicator = qobject_cast<Tlmindi*>(widget); indicator && indicator->isVisible()) {
+        progress.push_back(indicator->Label2->text());
+        barWidths.push_back(indicator->Label4->width());
+        frameWidth = indicator->Label3->width();
+        progressModal = indicator->isModal();
+      }
+    }
+  };
+
+  const QString folder = scratch.path();
+  // 1. File type "*.*": every file is listed; back to the main window.
+  ui.modalSteps.push_back([&](QDialog& d) {
+    auto& chooser = As<TlmOpSv>(d);
+    EXPECT_EQ(chooser.windowTitle(), "murelka データ加工ファイルの選択");
+    EXPECT_EQ(chooser.property("Tag").toString(), "OPEN");
+    EXPECT_EQ(chooser.dirPath(), folder);
+    EXPECT_EQ(Names(chooser.File1), QStringList({"notes", "sample2.txt"}));
+    chooser.NoFile->click();
+  });
+  main.OpenComd->click();
+
+  // 2. File type "*.txt": the sample, OK.
+  main.Combo1->setCurrentIndex(1);
+  ui.modalSteps.push_back([&](QDialog& d) {
+    auto& chooser = As<TlmOpSv>(d);
+    EXPECT_EQ(Names(chooser.File1), QStringList({"sample2.txt"}));
+    Pick(chooser.File1, "sample2.txt");
+    EXPECT_EQ(chooser.NowFile->text(), "sample2.txt");
+    chooser.OkFile->click();
+    EXPECT_FALSE(chooser.isVisible());  // gone before the analysis runs
+  });
+  // 3. The result window.
+  const std::string report = ExpectedReport(sample);
+  ui.modalSteps.push_back([&](QDialog& d) {
+    auto& result = As<TlmDecd>(d);
+    EXPECT_EQ(result.windowTitle(), "murelka ＰＳＫテレメトリ解析");
+    EXPECT_EQ(result.TlmFile->text(), folder + "/sample2.txt");
+    EXPECT_EQ(result.rawText().toStdString(), sample.toStdString());
+    EXPECT_EQ(result.Text2->toPlainText().split('\n', Qt::SkipEmptyParts).size(), 12);
+    EXPECT_EQ(result.report().toStdString(), report);
+    EXPECT_EQ(result.report().count(" データ "), 2);
+    EXPECT_TRUE(result.Text1->toPlainText().startsWith("-----------\n データ 1\n"));
+    EXPECT_EQ(store.LastFrame, 1);
+    EXPECT_TRUE(store.FramePresent(1));
+
+    // Save under a new name: written without a question.
+    ui.modalSteps.push_back([&](QDialog& c) {
+      auto& chooser = As<TlmOpSv>(c);
+      EXPECT_EQ(chooser.windowTitle(), "murelka 解析ファイルに名前を付けて保存");
+      EXPECT_EQ(chooser.NowFile->text(), "");
+      chooser.NowFile->setText("report.txt");
+      chooser.OkFile->click();
+      EXPECT_FALSE(chooser.isVisible());
+    });
+    result.SaveComd->click();
+    EXPECT_EQ(ReadFile("report.txt").toStdString(), Utf8ToCp932(report + "\r\n"));
+    EXPECT_TRUE(ReadFile("report.txt").endsWith("\r\n\r\n\r\n"));
+    EXPECT_EQ(result.TlmFile->text(), folder + "/report.txt");
+
+    // Save onto the file selected in the list: the question; No keeps the
+    // chooser open, Yes writes.
+    WriteFile("report.txt", "old");
+    ui.answers = {false, true};
+    ui.modalSteps.push_back([&](QDialog& c) {
+      auto& chooser = As<TlmOpSv>(c);
+      Pick(chooser.File1, "report.txt");
+      chooser.OkFile->click();
+      EXPECT_TRUE(chooser.isVisible());
+      EXPECT_EQ(chooser.NowFile->text(), "report.txt");
+      EXPECT_EQ(ReadFile("report.txt"), "old");
+      chooser.OkFile->click();
+      EXPECT_FALSE(chooser.isVisible());
+    });
+    result.SaveComd->click();
+    EXPECT_EQ(ui.textsOf(UiCall::Ask), std::vector<QString>({"上書き保存しますか？", "上書き保存しますか？"}));
+    EXPECT_EQ(ReadFile("report.txt").toStdString(), Utf8ToCp932(report + "\r\n"));
+
+    // Back (Esc): the grids are emptied and the chooser opens in mode OPEN.
+    ui.modalSteps.push_back([&](QDialog& c) {
+      auto& chooser = As<TlmOpSv>(c);
+      EXPECT_EQ(chooser.property("Tag").toString(), "OPEN");
+      EXPECT_EQ(chooser.windowTitle(), "murelka データ加工ファイルの選択");
+      EXPECT_EQ(Names(chooser.File1), QStringList({"report.txt", "sample2.txt"}));
+      EXPECT_FALSE(store.FramePresent(0));
+      EXPECT_EQ(store.TlmData[0][0], "        ");
+      EXPECT_EQ(ctx.resultWindow, nullptr);
+      chooser.NoFile->click();
+    });
+    QTest::keyClick(&result, Qt::Key_Escape);
+    EXPECT_FALSE(result.isVisible());
+  });
+  main.OpenComd->click();
+
+  EXPECT_EQ(progress, std::vector<QString>({"50 %", "100 %"}));
+  EXPECT_EQ(barWidths, std::vector<int>({frameWidth / 2, frameWidth}));
+  EXPECT_FALSE(progressModal);
+  EXPECT_EQ(ModalWindows(ui),
+            std::vector<QString>({"TlmOpSv", "TlmOpSv", "TlmDecd", "TlmOpSv", "TlmOpSv", "TlmOpSv"}))
+      << Describe(ui.calls).toStdString();
+  EXPECT_EQ(ui.count(UiCall::Message), 0) << Describe(ui.calls).toStdString();
+  EXPECT_EQ(ui.busyDepth, 0);
+  EXPECT_TRUE(ui.modalSteps.empty());
+  for (QWidget* widget : QApplication::topLevelWidgets()) EXPECT_EQ(qobject_cast<Tlmindi*>(widget), nullptr);
+}
+
+// Opens `name` in mode OPEN from the main window's open command.
+class OpenFailureTest : public ShellTest {
+ protected:
+  void OpenThroughChooser(const QString& name) {
+    TlmCntr main(ctx);
+    ui.modalSteps.push_back([name](QDialog& d) {
+      auto& chooser = As<TlmOpSv>(d);
+      chooser.NowFile->setText(name);
+      chooser.OkFile->click();
+    });
+    ui.onMessage = [this](const QString&) {
+      ASSERT_NE(ctx.resultWindow, nullptr);
+      textsAtMessage = {ctx.resultWindow->report(), ctx.resultWindow->rawText()};
+      framePresentAtMessage = store.FramePresent(0);
+    };
+    main.OpenComd->click();
+  }
+  std::vector<QString> textsAtMessage;
+  bool framePresentAtMessage = true;
+};
+
+TEST_F(OpenFailureTest, RejectedDumpBeepsSaysSoAndShowsNoResult) {
+  // A previous good analysis leaves its frames; the rejection clears them.
+  WriteFile("good.txt", SampleBytes());
+  OpenThroughChooser("good.txt");
+  ui.calls.clear();
+  QByteArray bad = SampleBytes();
+  bad.replace("D5 02 00", "D4 02 00");  // both half-frames of frame 0 begin with an even byte
+  WriteFile("bad.txt", bad);
+  OpenThroughChooser("bad.txt");
+
+  EXPECT_EQ(ui.calls, (std::vector<UiCall>{{UiCall::Modal, "TlmOpSv"},
+                                           {UiCall::Busy, {}},
+                                           {UiCall::Idle, {}},
+                                           {UiCall::Beep, {}},
+                                           {UiCall::Message, RejectText()}}))
+      << Describe(ui.calls).toStdString();
+  EXPECT_EQ(textsAtMessage, std::vector<QString>({"", ""}));
+  EXPECT_FALSE(framePresentAtMessage);
+  EXPECT_FALSE(store.FramePresent(1));
+}
+
+TEST_F(OpenFailureTest, UnreadableDumpSaysWhichFileAndWhy) {
+  WriteFile("huge.txt", QByteArray(2 * 1024 * 1024, 'A'));
+  struct Case {
+    const char* name;
+  };
+  for (const Case& c : {Case{"missing.txt"}, Case{"huge.txt"}}) {
+    SCOPED_TRACE(c.name);
+    ui.calls.clear();
+    OpenThroughChooser(QString::fromUtf8(c.name));
+    const auto messages = ui.textsOf(UiCall::Message);
+    ASSERT_EQ(messages.size(), 1u) << Describe(ui.calls).toStdString();
+    const QStringList lines = messages[0].split('\n');
+    ASSERT_EQ(lines.size(), 3);
+    EXPECT_EQ(lines[0], QString::fromUtf8(kCannotReadMessage));
+    EXPECT_EQ(lines[1], PathOf(QString::fromUtf8(c.name)));
+    EXPECT_FALSE(lines[2].trimmed().isEmpty());  // the reason
+    EXPECT_EQ(ui.count(UiCall::Beep), 1);
+    EXPECT_EQ(ModalWindows(ui), std::vector<QString>({"TlmOpSv"}));
+    EXPECT_EQ(ui.busyDepth, 0);
+  }
+}
+
+TEST_F(OpenFailureTest, DumpWithoutFramesEndsSilently) {
+  WriteFile("empty.txt", "");
+  OpenThroughChooser("empty.txt");
+  EXPECT_EQ(ModalWindows(ui), std::vector<QString>({"TlmOpSv"}));
+  EXPECT_EQ(ui.count(UiCall::Message), 0);
+  EXPECT_EQ(ui.count(UiCall::ProcessEvents), 0);  // no progress window
+}
+
+}  // namespace
+}  // namespace murelka

@@ -1,0 +1,48 @@
+#!/usr/bin/env bash
+# Starts murelka under Xvfb as a user would, waits for the main window by its
+# caption, presses its end button and expects the program to end cleanly.
+# Exit 77 (skipped) when xvfb-run is not installed.
+set -u
+exe="$1"
+if ! command -v xvfb-run >/dev/null; then
+  echo "xvfb-run is not installed: skipped"
+  exit 77
+fi
+for tool in xdotool; do
+  command -v "$tool" >/dev/null || { echo "$tool is missing"; exit 1; }
+done
+
+inner=$(mktemp)
+trap 'rm -f "$inner"' EXIT
+cat >"$inner" <<'INNER'
+set -u
+exe="$1"
+unset QT_QPA_PLATFORM
+"$exe" & pid=$!
+caption='衛星FO-29 ＰＳＫテレメトリ解析 Ver5.70'
+win=""
+for _ in $(seq 1 100); do
+  win=$(xdotool search --onlyvisible --name "^${caption}\$" 2>/dev/null | head -1)
+  [ -n "$win" ] && break
+  sleep 0.1
+done
+if [ -z "$win" ]; then
+  echo "no window captioned $caption"; kill "$pid"; exit 1
+fi
+echo "found window $win: $(xdotool getwindowname "$win")"
+# The end button "終　了" stands 360 twips in from the left, 1320 to 2055 twips
+# down the client area (24 px, 88 to 137 px at 96 dpi), under a menu bar of
+# some 20 to 40 px.
+xdotool mousemove --window "$win" 130 130 click 1
+for _ in $(seq 1 50); do
+  kill -0 "$pid" 2>/dev/null || break
+  sleep 0.1
+done
+if kill -0 "$pid" 2>/dev/null; then
+  echo "murelka did not end on its end button"; kill "$pid"; exit 1
+fi
+wait "$pid"; status=$?
+echo "murelka ended with status $status"
+exit "$status"
+INNER
+xvfb-run -a -s "-screen 0 1280x1024x24" bash "$inner" "$exe"
