@@ -1,5 +1,6 @@
 #include "shell/wiring.h"
 
+#include "barchart/tlmgrph.h"
 #include "shell/app_context.h"
 
 namespace murelka {
@@ -7,7 +8,7 @@ namespace murelka {
 void WireWindows(AppContext& ctx) {
   // The bar chart folder sets ctx.openBarChart here: empty TlmGrph's Text1, put
   // the caption into its TlmFile, show it modally over the opener.
-  (void)ctx;
+  WireBarChart(ctx);
 }
 
 }  // namespace murelka

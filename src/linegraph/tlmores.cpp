@@ -1,0 +1,133 @@
+#include "linegraph/tlmores.h"
+
+#include <QAction>
+#include <QDir>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPainter>
+#include <QPrinter>
+#include <QVBoxLayout>
+
+#include "linegraph/bmp_file.h"
+#include "linegraph/item_menu.h"
+#include "shell/app_context.h"
+#include "shell/chooser.h"
+#include "shell/window_rules.h"
+
+namespace murelka {
+
+const char* const kSaveBmpNotice = "BMP画像形式で保存します。ファイル名の拡張子を BMPにして下さい。";
+
+namespace {
+
+// The client area: copies the persistent picture, nothing else.
+class GraphCanvas : public QWidget {
+ public:
+  GraphCanvas(const QImage& image, QWidget* parent) : QWidget(parent), image_(image) {
+    setObjectName(QStringLiteral("GraphCanvas"));
+    setFixedSize(image.size());
+    setAttribute(Qt::WA_OpaquePaintEvent);
+  }
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter painter(this);
+    painter.drawImage(0, 0, image_);
+  }
+
+ private:
+  const QImage& image_;
+};
+
+QAction* AddCommand(QMenuBar* bar, const char* name, const QString& caption) {
+  QAction* action = bar->addAction(caption);
+  action->setObjectName(QString::fromLatin1(name));
+  return action;
+}
+
+}  // namespace
+
+TlmOres::TlmOres(AppContext& ctx, const QString& title, QWidget* opener)
+    : QDialog(opener), ctx_(ctx), image_(NewGraphImage()) {
+  setObjectName(QStringLiteral("TlmOres"));
+  QPalette white = palette();
+  white.setColor(QPalette::Window, kGraphBackground);
+  setPalette(white);
+
+  menuBar = new QMenuBar(this);
+  menuBar->setObjectName(QStringLiteral("menuBar"));
+  Oresen = menuBar->addMenu(QStringLiteral("折れ線項目選択(&L)"));
+  Oresen->setObjectName(QStringLiteral("Oresen"));
+  AddItemEntries(*Oresen, ItemMenuNames::LineGraph, [this](const ItemInfo& item) { Redraw(item); });
+  Save = AddCommand(menuBar, "Save", QStringLiteral("保存(&S)"));
+  Print = AddCommand(menuBar, "Print", QStringLiteral("印刷(&P)"));
+  Back = AddCommand(menuBar, "Back", QStringLiteral("戻る(&C)"));
+  End = AddCommand(menuBar, "End", QStringLiteral("終了(&E)"));
+  connect(Save, &QAction::triggered, this, &TlmOres::SaveGraph);
+  connect(Print, &QAction::triggered, this, &TlmOres::PrintGraph);
+  connect(Back, &QAction::triggered, this, [this] { done(QDialog::Rejected); });
+  connect(End, &QAction::triggered, this, [this] { ctx_.ui.endProgram(); });
+
+  canvas_ = new GraphCanvas(image_, this);
+  NowFile = new QLineEdit(canvas_);
+  NowFile->setObjectName(QStringLiteral("NowFile"));
+  NowFile->setGeometry(TwipsRect(9480, 6900, 255, 285));
+  NowFile->setVisible(false);
+
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(0);
+  layout->setMenuBar(menuBar);
+  layout->addWidget(canvas_);
+
+  // The client area is the picture; the menu bar comes on top of it.
+  SetUpSubWindow(*this, QStringLiteral("murelka 折れ線グラフ表示"), kGraphWidthTwips, kGraphHeightTwips);
+  setFixedSize(image_.width(), image_.height() + menuBar->sizeHint().height());
+  CentreOnScreen(*this);
+
+  NowFile->clear();
+  QPainter painter(&image_);
+  DrawInitialGraph(painter, image_.size(), ctx_.store, title.toStdString(), state_);
+}
+
+void TlmOres::Redraw(const ItemInfo& item) {
+  {
+    QPainter painter(&image_);
+    RedrawGraph(painter, image_.size(), ctx_.store, item.k, state_);
+  }
+  canvas_->update();
+}
+
+void TlmOres::SaveGraph() {
+  ctx_.ui.message(this, QString::fromUtf8(kSaveBmpNotice));
+  ShowChooser(ctx_, *this, ChooserMode::ORES, {.nowFile = NowFile});
+  const QString name = NowFile->text();
+  if (!name.isEmpty()) {
+    const QString path = QDir::current().absoluteFilePath(name);
+    QString reason;
+    if (!WriteBmpFile(path, image_, reason)) {
+      ctx_.ui.beep();
+      ctx_.ui.message(this, QStringLiteral("ファイルを保存できませんでした。\n%1\n%2")
+                                .arg(QDir::toNativeSeparators(path), reason));
+    }
+  }
+  NowFile->clear();
+}
+
+void TlmOres::PrintGraph() {
+  QPrinter printer(QPrinter::HighResolution);
+  if (!ctx_.ui.askPrint(this, printer)) return;
+  PrintImage(printer, image_);
+}
+
+void PrintImage(QPrinter& printer, const QImage& image) {
+  QPainter painter;
+  if (!painter.begin(&printer)) return;  // the platform has said why
+  const QRect area = painter.viewport();
+  const QSize size = image.size().scaled(area.size(), Qt::KeepAspectRatio);
+  painter.drawImage(QRect(area.topLeft(), size), image);
+  painter.end();
+}
+
+}  // namespace murelka

@@ -1,0 +1,60 @@
+// The line graph window: the graph of one item across the analysed frames,
+// other items from its menu, the picture saved as BMP or printed.
+#pragma once
+
+#include <QDialog>
+#include <QImage>
+#include <QString>
+
+#include "linegraph/graph_drawing.h"
+
+class QAction;
+class QLineEdit;
+class QMenu;
+class QMenuBar;
+class QPrinter;
+
+namespace murelka {
+
+struct AppContext;
+
+class TlmOres : public QDialog {
+  Q_OBJECT
+
+ public:
+  // Draws, while it loads, the item whose title text is `title` (the bar chart
+  // window's Title); only the frame when no item has that title.
+  TlmOres(AppContext& ctx, const QString& title, QWidget* opener);
+
+  QMenuBar* menuBar;
+  QMenu* Oresen;   // the item menu
+  QAction* Save;
+  QAction* Print;
+  QAction* Back;
+  QAction* End;
+  QLineEdit* NowFile;  // never visible: the chooser puts the chosen name here
+
+  // The persistent picture: what the window shows, saves and prints.
+  const QImage& image() const { return image_; }
+  // The client area under the menu bar, where the picture is shown.
+  QWidget* canvas() const { return canvas_; }
+
+ private:
+  void Redraw(const ItemInfo& item);
+  void SaveGraph();
+  void PrintGraph();
+
+  AppContext& ctx_;
+  QImage image_;
+  GraphState state_;
+  QWidget* canvas_;
+};
+
+// "BMP画像形式で保存します。ファイル名の拡張子を BMPにして下さい。"
+extern const char* const kSaveBmpNotice;
+
+// The picture on one page of `printer`, as large as the printable area allows
+// with its proportions kept, in the area's top-left corner; ends the document.
+void PrintImage(QPrinter& printer, const QImage& image);
+
+}  // namespace murelka

@@ -1,0 +1,288 @@
+// The bar chart window: its commands, their guard messages, the life of Title
+// and the question that leads on to the line graph.
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QPrinter>
+
+#include "analysis/codepage.h"
+#include "analysis/items.h"
+#include "barchart/chart_text.h"
+#include "barchart/tlmgrph.h"
+#include "linegraph/graph_drawing.h"
+#include "linegraph/tlmores.h"
+#include "window_fixture.h"
+
+namespace murelka {
+namespace {
+
+using testing::Q;
+
+const QString kChooseItem = "項目選択をして下さい。";
+const QString kTwoFrames = "データ数が２個以上のファイルを選択して下さい。";
+const QString kItemFirst = "項目別の選択を先にして下さい。";
+const QString kAskGraph = "折れ線グラフ表示をしますか？";
+
+std::vector<UiCall> Refused(const QString& text) { return {{UiCall::Beep, {}}, {UiCall::Message, text}}; }
+
+class BarChartWindow : public testing::ChartWindowTest {
+ protected:
+  // The picture that the line graph window draws first for `title`.
+  QImage FirstDrawing(const QString& title) {
+    QImage image = NewGraphImage();
+    QPainter painter(&image);
+    GraphState state;
+    DrawInitialGraph(painter, image.size(), store, title.toStdString(), state);
+    return image;
+  }
+  // The next modal window is the line graph: remember which picture it opened with.
+  void ExpectLineGraphOf(const QString& title) {
+    ui.modalSteps.push_back([this, title](QDialog& dialog) {
+      auto* graph = qobject_cast<TlmOres*>(&dialog);
+      ASSERT_NE(graph, nullptr) << dialog.objectName().toStdString();
+      EXPECT_EQ(graph->image(), FirstDrawing(title)) << title.toStdString();
+    });
+  }
+  QAction* Entry(TlmGrph& window, std::string_view name) {
+    return window.findChild<QAction*>(Q(name));
+  }
+  QString title;
+};
+
+TEST_F(BarChartWindow, LayoutMenusAndButtons) {
+  TlmGrph window(ctx, title, &opener);
+  EXPECT_EQ(window.objectName(), "TlmGrph");
+  EXPECT_EQ(window.windowTitle(), "murelka 棒グラフ表示");
+  EXPECT_EQ(window.A->text(), "   全項目表示(&A)");
+  EXPECT_EQ(window.S->title(), "項目別選択(&S)");
+  EXPECT_EQ(window.Oresen->text(), "折れ線(&L)");
+  const QList<QAction*> bar = window.menuBar->actions();
+  ASSERT_EQ(bar.size(), 3);
+  EXPECT_EQ(bar[0], window.A);
+  EXPECT_EQ(bar[1], window.S->menuAction());
+  EXPECT_EQ(bar[2], window.Oresen);
+  const std::vector<std::pair<QPushButton*, QString>> buttons = {
+      {window.AllComd, "全項目"}, {window.SeleComd, "項目別"}, {window.SaveComd, "保存"},
+      {window.PrntComd, "印刷"},  {window.OresenComd, "折れ線"}, {window.NoFile, "戻る"},
+      {window.EndComd, "終了"}};
+  int previousTop = 0;
+  for (const auto& [button, caption] : buttons) {
+    EXPECT_EQ(button->text(), caption);
+    EXPECT_GT(button->y(), previousTop) << caption.toStdString();  // one under the other
+    previousTop = button->y();
+  }
+  EXPECT_EQ(window.Label1->text(), "：ファイル名");
+  EXPECT_TRUE(window.Text1->isReadOnly());
+  EXPECT_EQ(window.Text1->palette().color(QPalette::Text), QColor(0, 0, 255));
+
+  // The item menu, in menu order, entries named and captioned from the item table.
+  const std::vector<std::pair<QString, QStringList>> groups = {
+      {"電流", {"SunAmp", "BatAmp"}},
+      {"電圧", {"BatAVol", "BatBVol", "BusVol", "Vol5", "Vol_5", "Vol10"}},
+      {"電力", {"AnalWatt", "DegiWatt"}},
+      {"温度", {"BatTemp", "KouTemp1", "KouTemp2", "KouTemp3", "KouTemp4", "SunTemp1", "SunTemp2",
+               "SunTemp3", "DegiTemp"}}};
+  const QList<QAction*> top = window.S->actions();
+  ASSERT_EQ(top.size(), 6);
+  for (std::size_t i = 0; i < groups.size(); ++i) {
+    QMenu* sub = top[i]->menu();
+    ASSERT_NE(sub, nullptr);
+    EXPECT_EQ(sub->title(), groups[i].first);
+    QStringList names;
+    for (QAction* entry : sub->actions()) names << entry->objectName();
+    EXPECT_EQ(names, groups[i].second);
+  }
+  EXPECT_EQ(top[4]->objectName(), "Spin");
+  EXPECT_EQ(top[5]->objectName(), "SunAngle");
+  EXPECT_EQ(Entry(window, "BatAmp")->text(), "バッテリ充放電電流");
+  EXPECT_EQ(Entry(window, "BatTemp")->text(), "バッテリセル温度");
+  EXPECT_EQ(Entry(window, "ButTemp"), nullptr);
+}
+
+TEST_F(BarChartWindow, CommandsRefuseWithoutAChartOrAnItem) {
+  TlmGrph window(ctx, title, &opener);
+  for (QPushButton* command : {window.SaveComd, window.PrntComd}) {
+    ui.calls.clear();
+    command->click();
+    EXPECT_EQ(ui.calls, Refused(kChooseItem)) << command->objectName().toStdString();
+  }
+  for (const std::function<void()>& lineGraph :
+       std::vector<std::function<void()>>{[&] { window.OresenComd->click(); }, [&] { window.Oresen->trigger(); }}) {
+    ui.calls.clear();
+    lineGraph();
+    EXPECT_EQ(ui.calls, Refused(kItemFirst));
+    // One frame: the line graph needs two, whether or not an item was chosen.
+    store.LastFrame = 0;
+    for (const QString& chosen : {QString(), Q(kItems[2].title)}) {
+      title = chosen;
+      ui.calls.clear();
+      lineGraph();
+      EXPECT_EQ(ui.calls, Refused(kTwoFrames)) << chosen.toStdString();
+    }
+    store.LastFrame = 1;
+    title.clear();
+  }
+}
+
+TEST_F(BarChartWindow, AllItemsButtonKeepsTitleTheMenuEntryEmptiesIt) {
+  TlmGrph window(ctx, title, &opener);
+  const QString all = QString::fromStdString(BuildAllItemsChart(store));
+  title = "バス電圧";
+  window.AllComd->click();
+  EXPECT_EQ(window.chartText(), all);
+  EXPECT_EQ(window.Text1->toPlainText(), QString(all).replace("\r\n", "\n"));
+  EXPECT_EQ(title, "バス電圧");
+  EXPECT_EQ(ui.calls, (std::vector<UiCall>{{UiCall::Busy, {}}, {UiCall::Idle, {}}}));
+
+  window.setChartText(QString());
+  ui.calls.clear();
+  window.A->trigger();
+  EXPECT_EQ(window.chartText(), all);
+  EXPECT_EQ(title, "");
+  EXPECT_EQ(ui.busyDepth, 0);
+}
+
+TEST_F(BarChartWindow, EveryItemEntryShowsItsChartAndOffersTheLineGraph) {
+  TlmGrph window(ctx, title, &opener);
+  for (const BarItem& bar : kBarItems) {
+    const ItemInfo& item = kItems[bar.k];
+    SCOPED_TRACE(std::string(item.grphName));
+    QAction* entry = Entry(window, item.grphName);
+    ASSERT_NE(entry, nullptr);
+    EXPECT_EQ(entry->text(), Q(item.title));
+
+    ui.calls.clear();
+    ui.answers = {false};
+    entry->trigger();
+    EXPECT_EQ(title, Q(item.title));
+    EXPECT_EQ(window.chartText(), QString::fromStdString(BuildItemChart(store, bar)));
+    EXPECT_EQ(ui.calls, (std::vector<UiCall>{{UiCall::Ask, kAskGraph}}));
+
+    ui.calls.clear();
+    ui.answers = {true};
+    ExpectLineGraphOf(Q(item.title));
+    entry->trigger();
+    EXPECT_EQ(ui.calls, (std::vector<UiCall>{{UiCall::Ask, kAskGraph}, {UiCall::Modal, "TlmOres"}}));
+  }
+  EXPECT_TRUE(ui.modalSteps.empty());
+}
+
+TEST_F(BarChartWindow, OneFrameShowsTheItemWithoutAsking) {
+  store.LastFrame = 0;
+  TlmGrph window(ctx, title, &opener);
+  Entry(window, "Vol_5")->trigger();
+  EXPECT_EQ(title, "－５Ｖ安定化電圧");
+  EXPECT_EQ(window.chartText(), QString::fromStdString(BuildItemChart(store, *FindBarItem(8))));
+  EXPECT_TRUE(ui.calls.empty()) << Describe(ui.calls).toStdString();
+}
+
+TEST_F(BarChartWindow, TitleLivesAcrossOpeningsUntilBack) {
+  WireBarChart(ctx);
+  auto open = [&](std::function<void(TlmGrph&)> inside) {
+    ui.modalSteps.push_back([inside](QDialog& dialog) { inside(*qobject_cast<TlmGrph*>(&dialog)); });
+    ctx.openBarChart(opener, "/data/dump.txt");
+  };
+  const QString busVoltage = Q(kItems[6].title);
+
+  // Choose an item, say No, then close by the close box: Title stays.
+  open([&](TlmGrph& window) {
+    EXPECT_EQ(window.TlmFile->text(), "/data/dump.txt");
+    EXPECT_EQ(window.chartText(), "");
+    ui.answers = {false};
+    window.findChild<QAction*>("BusVol")->trigger();
+    window.close();
+  });
+  // Opened again: the text is gone, the line graph opens on that item.
+  open([&](TlmGrph& window) {
+    EXPECT_EQ(window.chartText(), "");
+    EXPECT_EQ(window.Title, busVoltage);
+    ExpectLineGraphOf(busVoltage);
+    ui.calls.clear();
+    window.OresenComd->click();
+    EXPECT_EQ(ui.calls, (std::vector<UiCall>{{UiCall::Modal, "TlmOres"}}));
+    // All items by the button: the line graph still knows the item.
+    window.AllComd->click();
+    ExpectLineGraphOf(busVoltage);
+    window.Oresen->trigger();
+    // Back empties Title.
+    window.NoFile->click();
+  });
+  open([&](TlmGrph& window) {
+    EXPECT_EQ(window.Title, "");
+    ui.calls.clear();
+    window.OresenComd->click();
+    EXPECT_EQ(ui.calls, Refused(kItemFirst));
+    // An item, then the all-items menu entry: asked for an item again.
+    ui.answers = {false};
+    window.findChild<QAction*>("Spin")->trigger();
+    window.A->trigger();
+    ui.calls.clear();
+    window.OresenComd->click();
+    EXPECT_EQ(ui.calls, Refused(kItemFirst));
+    // Esc is the back command.
+    ui.answers = {false};
+    window.findChild<QAction*>("SunAngle")->trigger();
+    QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QApplication::sendEvent(&window, &escape);
+    EXPECT_FALSE(window.isVisible());
+  });
+  open([&](TlmGrph& window) { EXPECT_EQ(window.Title, ""); });
+  EXPECT_TRUE(ui.modalSteps.empty());
+}
+
+TEST_F(BarChartWindow, SavesTheChartThroughTheChooser) {
+  TlmGrph window(ctx, title, &opener);
+  window.AllComd->click();
+  ui.calls.clear();
+  ui.modalSteps.push_back([](QDialog& chooser) {
+    EXPECT_EQ(chooser.windowTitle(), "murelka グラフに名前を付けて保存");
+    EXPECT_EQ(chooser.property("Tag").toString(), "GRAPH");
+    chooser.findChild<QLineEdit*>("NowFile")->setText("chart.txt");
+    chooser.findChild<QPushButton*>("OkFile")->click();
+  });
+  window.SaveComd->click();
+  EXPECT_EQ(ui.calls, (std::vector<UiCall>{{UiCall::Modal, "TlmOpSv"}}));
+  const std::string expected = Utf8ToCp932(BuildAllItemsChart(store) + "\r\n");
+  EXPECT_EQ(ReadFile("chart.txt").toStdString(), expected);
+  EXPECT_NE(expected.find("\x91\xbe\x97\x7a"), std::string::npos);  // 太陽 in code page 932
+
+  ChooserAnswers("");  // back: nothing written
+  window.SaveComd->click();
+  EXPECT_EQ(QDir(scratch.path()).entryList(QDir::Files), QStringList{"chart.txt"});
+}
+
+TEST_F(BarChartWindow, PrintsTheChartText) {
+  if (!HavePoppler()) GTEST_SKIP() << "pdftotext is not installed";
+  TlmGrph window(ctx, title, &opener);
+  ui.answers = {false};
+  window.findChild<QAction*>("SunAmp")->trigger();
+  ui.pdfPath = PathOf("chart.pdf");
+  ui.calls.clear();
+  ui.printAnswers = {false};
+  window.PrntComd->click();
+  EXPECT_EQ(ui.calls, (std::vector<UiCall>{{UiCall::AskPrint, {}}}));
+  EXPECT_FALSE(QFile::exists(ui.pdfPath));
+
+  window.PrntComd->click();
+  const QString text = PdfText(ui.pdfPath);
+  // Every line of the chart as one printed line (the text extractor guesses the
+  // number of blanks from the positions: compare with runs of blanks as one).
+  QStringList printed;
+  for (const QString& line : text.split('\n')) printed << line.simplified();
+  for (const QString& line : window.chartText().split("\r\n", Qt::SkipEmptyParts))
+    EXPECT_TRUE(printed.contains(line.simplified())) << line.toStdString() << "\n" << text.toStdString();
+  EXPECT_TRUE(printed.contains("( Data 2 ) 892.2[mA] : ##################")) << text.toStdString();
+}
+
+TEST_F(BarChartWindow, EndEndsTheProgram) {
+  TlmGrph window(ctx, title, &opener);
+  EXPECT_THROW(window.EndComd->click(), ProgramEnded);
+  EXPECT_EQ(ui.calls, (std::vector<UiCall>{{UiCall::End, {}}}));
+}
+
+}  // namespace
+}  // namespace murelka

@@ -1,0 +1,187 @@
+// The line graph window: opening on Title, the item menu, the BMP save, printing.
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPainter>
+#include <QRegularExpression>
+
+#include "analysis/items.h"
+#include "barchart/tlmgrph.h"
+#include "linegraph/bmp_file.h"
+#include "linegraph/graph_drawing.h"
+#include "linegraph/tlmores.h"
+#include "window_fixture.h"
+
+namespace murelka {
+namespace {
+
+using testing::Q;
+
+const QString kNotice = "BMP画像形式で保存します。ファイル名の拡張子を BMPにして下さい。";
+
+class LineGraphWindow : public testing::ChartWindowTest {
+ protected:
+  // What the window holds after opening on `title` and then the item commands `ks`.
+  QImage Expected(const QString& title, std::vector<int> ks = {}) {
+    QImage image = NewGraphImage();
+    QPainter painter(&image);
+    GraphState state;
+    DrawInitialGraph(painter, image.size(), store, title.toStdString(), state);
+    for (int k : ks) RedrawGraph(painter, image.size(), store, k, state);
+    return image;
+  }
+  QByteArray Bmp(const QImage& image) { return QByteArray::fromStdString(EncodeBmp24(image)); }
+  const QString batteryVoltage = Q(kItems[5].title);
+};
+
+TEST_F(LineGraphWindow, OpensWithTheGraphOfTitleInItsClientArea) {
+  TlmOres window(ctx, batteryVoltage, &opener);
+  EXPECT_EQ(window.objectName(), "TlmOres");
+  EXPECT_EQ(window.windowTitle(), "murelka 折れ線グラフ表示");
+  EXPECT_EQ(window.image(), Expected(batteryVoltage));
+  EXPECT_EQ(window.NowFile->text(), "");
+  EXPECT_FALSE(window.NowFile->isVisibleTo(&window));
+  // The client area under the menu bar shows the picture, pixel for pixel.
+  window.show();
+  EXPECT_EQ(window.canvas()->size(), QSize(659, 488));
+  EXPECT_EQ(window.canvas()->geometry().top(), window.menuBar->geometry().bottom() + 1);
+  EXPECT_EQ(window.canvas()->grab().toImage().convertToFormat(QImage::Format_RGB32), window.image());
+  // An unknown title draws the frame only.
+  TlmOres frameOnly(ctx, "バッテリー充放電電流", &opener);
+  EXPECT_EQ(frameOnly.image(), Expected(""));
+}
+
+TEST_F(LineGraphWindow, MenusInOrder) {
+  TlmOres window(ctx, batteryVoltage, &opener);
+  QStringList bar;
+  for (QAction* action : window.menuBar->actions()) bar << action->text();
+  EXPECT_EQ(bar, (QStringList{"折れ線項目選択(&L)", "保存(&S)", "印刷(&P)", "戻る(&C)", "終了(&E)"}));
+  QStringList names;
+  for (QAction* top : window.Oresen->actions()) {
+    if (QMenu* sub = top->menu()) {
+      names << sub->objectName() + ":" + sub->title();
+      for (QAction* entry : sub->actions()) names << entry->objectName();
+    } else {
+      names << top->objectName();
+    }
+  }
+  EXPECT_EQ(names, (QStringList{"Amp:電流", "SunAmp", "BatAmp", "Vol:電圧", "BatAVol", "BatBVol", "BusVol",
+                                "Vol5", "Vol_5", "Vol10", "Watt:電力", "AnalWatt", "DegiWatt", "Temp:温度",
+                                "ButTemp", "KouTemp1", "KouTemp2", "KouTemp3", "KouTemp4", "SunTemp1",
+                                "SunTemp2", "SunTemp3", "DegiTemp", "Spin", "SunAngle"}));
+  EXPECT_EQ(window.findChild<QAction*>("BatAmp")->text(), "バッテリー充放電電流");
+  EXPECT_EQ(window.findChild<QAction*>("ButTemp")->text(), "バッテリセル温度");
+  EXPECT_EQ(window.findChild<QAction*>("BatTemp"), nullptr);
+}
+
+TEST_F(LineGraphWindow, ItemCommandsRedrawTheirItem) {
+  TlmOres window(ctx, batteryVoltage, &opener);
+  std::vector<int> chosen;
+  for (int k : kMenuOrder) {
+    const ItemInfo& item = kItems[k];
+    window.findChild<QAction*>(Q(item.oresName))->trigger();
+    chosen.push_back(k);
+    ASSERT_EQ(window.image(), Expected(batteryVoltage, chosen)) << item.oresName;
+  }
+  // The battery current's title is drawn without the long-vowel mark of its entry.
+  window.findChild<QAction*>("BatAmp")->trigger();
+  const QImage withTitle = window.image();
+  TlmOres reference(ctx, "バッテリ充放電電流", &opener);
+  chosen.push_back(3);
+  EXPECT_EQ(withTitle, Expected("", chosen));
+  EXPECT_TRUE(ui.calls.empty()) << Describe(ui.calls).toStdString();
+}
+
+TEST_F(LineGraphWindow, ItemCommandsLeaveTheBarChartsTitle) {
+  QString title;
+  TlmGrph chart(ctx, title, &opener);
+  ui.modalSteps.push_back([](QDialog& graph) { graph.findChild<QAction*>("SunAmp")->trigger(); });
+  ui.answers = {true};
+  chart.findChild<QAction*>("BusVol")->trigger();
+  EXPECT_EQ(title, "バス電圧");
+  // Opened again: the bar chart's item, not the one chosen in the line graph.
+  ui.modalSteps.push_back([&](QDialog& graph) {
+    EXPECT_EQ(qobject_cast<TlmOres*>(&graph)->image(), Expected("バス電圧"));
+  });
+  chart.OresenComd->click();
+  EXPECT_TRUE(ui.modalSteps.empty());
+}
+
+TEST_F(LineGraphWindow, SavesThePictureAsBmpUnderTheNameGiven) {
+  TlmOres window(ctx, batteryVoltage, &opener);
+  window.findChild<QAction*>("Spin")->trigger();
+  const QByteArray expected = Bmp(window.image());
+  for (const QString& name : {QString("graph.bmp"), QString("graph"), QString("picture.txt")}) {
+    SCOPED_TRACE(name.toStdString());
+    ui.calls.clear();
+    ui.modalSteps.push_back([name](QDialog& chooser) {
+      EXPECT_EQ(chooser.windowTitle(), "murelka グラフに名前を付けて保存");
+      EXPECT_EQ(chooser.property("Tag").toString(), "ORES");
+      chooser.findChild<QLineEdit*>("NowFile")->setText(name);
+      chooser.findChild<QPushButton*>("OkFile")->click();
+    });
+    window.Save->trigger();
+    EXPECT_EQ(ui.calls, (std::vector<UiCall>{{UiCall::Message, kNotice}, {UiCall::Modal, "TlmOpSv"}}));
+    EXPECT_EQ(ReadFile(name), expected);
+    EXPECT_EQ(window.NowFile->text(), "");
+  }
+  // Cancelled: the notice all the same, nothing written.
+  ui.calls.clear();
+  ChooserAnswers("");
+  window.Save->trigger();
+  EXPECT_EQ(ui.calls, (std::vector<UiCall>{{UiCall::Message, kNotice}, {UiCall::Modal, "TlmOpSv"}}));
+  EXPECT_EQ(QDir(scratch.path()).entryList(QDir::Files).size(), 3);
+  EXPECT_EQ(window.NowFile->text(), "");
+}
+
+TEST_F(LineGraphWindow, APictureThatCannotBeWrittenIsReported) {
+  TlmOres window(ctx, batteryVoltage, &opener);
+  const QImage before = window.image();
+  ChooserAnswers("no_such_folder/graph.bmp");
+  window.Save->trigger();
+  ASSERT_EQ(ui.calls.size(), 4u) << Describe(ui.calls).toStdString();
+  EXPECT_EQ(ui.calls[2], (UiCall{UiCall::Beep, {}}));
+  EXPECT_EQ(ui.calls[3].kind, UiCall::Message);
+  EXPECT_TRUE(ui.calls[3].text.contains(PathOf("no_such_folder/graph.bmp"))) << ui.calls[3].text.toStdString();
+  EXPECT_EQ(window.NowFile->text(), "");
+  EXPECT_EQ(window.image(), before);
+  EXPECT_TRUE(QDir(scratch.path()).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot).isEmpty());
+}
+
+TEST_F(LineGraphWindow, PrintsThePictureOnThePage) {
+  if (!HavePoppler()) GTEST_SKIP() << "poppler-utils are not installed";
+  TlmOres window(ctx, batteryVoltage, &opener);
+  ui.pdfPath = PathOf("graph.pdf");
+  ui.printAnswers = {false};
+  window.Print->trigger();
+  EXPECT_EQ(ui.calls, (std::vector<UiCall>{{UiCall::AskPrint, {}}}));
+  EXPECT_FALSE(QFile::exists(ui.pdfPath));
+
+  window.Print->trigger();
+  QProcess images;
+  images.start("pdfimages", {"-list", ui.pdfPath});
+  ASSERT_TRUE(images.waitForFinished(20000));
+  const QStringList lines = QString::fromUtf8(images.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
+  ASSERT_EQ(lines.size(), 3) << lines.join('\n').toStdString();  // heading, rule, one picture
+  const QStringList fields = lines[2].simplified().split(' ');
+  EXPECT_EQ(fields[0], "1");    // on page 1
+  EXPECT_EQ(fields[3], "659");  // the picture at its own pixel size
+  EXPECT_EQ(fields[4], "488");
+
+  QProcess info;
+  info.start("pdfinfo", {ui.pdfPath});
+  ASSERT_TRUE(info.waitForFinished(20000));
+  EXPECT_TRUE(QString::fromUtf8(info.readAllStandardOutput()).contains(QRegularExpression("Pages:\\s+1\\n")));
+}
+
+TEST_F(LineGraphWindow, BackClosesEndEnds) {
+  TlmOres window(ctx, batteryVoltage, &opener);
+  window.show();
+  window.Back->trigger();
+  EXPECT_FALSE(window.isVisible());
+  EXPECT_EQ(window.result(), QDialog::Rejected);
+  EXPECT_THROW(window.End->trigger(), ProgramEnded);
+}
+
+}  // namespace
+}  // namespace murelka
