@@ -1,6 +1,7 @@
 #include "shell/window_rules.h"
 
 #include <QDialog>
+#include <QFontDatabase>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QStringList>
@@ -14,6 +15,22 @@ namespace {
 double LogicalDpi() {
   const QScreen* screen = QGuiApplication::primaryScreen();
   return screen != nullptr ? screen->logicalDotsPerInchX() : 96.0;
+}
+
+// The preferred faces, in order, that are installed; asking only for those
+// spares the font matcher a fallback search for every face that is missing.
+// All of them when none is installed (the matcher then picks a fixed-pitch face).
+const QStringList& JapaneseFixedFamilies() {
+  static const QStringList families = [] {
+    const QStringList preferred{QStringLiteral("ＭＳ ゴシック"), QStringLiteral("MS Gothic"),
+                                QStringLiteral("IPAGothic"), QStringLiteral("Noto Sans Mono CJK JP")};
+    QStringList installed;
+    for (const QString& family : preferred) {
+      if (QFontDatabase::hasFamily(family)) installed << family;
+    }
+    return installed.isEmpty() ? preferred : installed;
+  }();
+  return families;
 }
 
 }  // namespace
@@ -31,8 +48,7 @@ QRect TwipsRect(int leftTwips, int topTwips, int widthTwips, int heightTwips) {
 
 QFont JapaneseFixedFont(double points, bool bold) {
   QFont font;
-  font.setFamilies({QStringLiteral("ＭＳ ゴシック"), QStringLiteral("MS Gothic"),
-                    QStringLiteral("IPAGothic"), QStringLiteral("Noto Sans Mono CJK JP")});
+  font.setFamilies(JapaneseFixedFamilies());
   font.setStyleHint(QFont::TypeWriter);
   font.setFixedPitch(true);
   // Full horizontal hinting would round half-width advances away from half a
