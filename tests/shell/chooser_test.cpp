@@ -32,6 +32,7 @@ TEST_F(ChooserTest, ListsFollowThePatternAndTheFolders) {
   WriteFile(".hidden", "");
   QDir(scratch.path()).mkdir("sub");
   QDir(scratch.path()).mkdir("Other");
+  WriteFile("sub/inner.txt", "");
 
   struct Case {
     const char* pattern;
@@ -65,6 +66,9 @@ TEST_F(ChooserTest, ListsFollowThePatternAndTheFolders) {
     emit chooser.Dir1->itemDoubleClicked(chooser.Dir1->currentItem());
     EXPECT_EQ(chooser.dirPath(), PathOf("sub"));
     EXPECT_EQ(QDir::currentPath(), scratch.path());
+    Pick(chooser.File1, "inner.txt");
+    EXPECT_EQ(chooser.NowFile->text(), "inner.txt");
+    EXPECT_EQ(QDir::currentPath(), PathOf("sub"));
 
     // A folder that cannot be read: a message, and the chooser stays where it was.
     EXPECT_FALSE(chooser.setDirPath(PathOf("gone")));
@@ -79,6 +83,40 @@ TEST_F(ChooserTest, ListsFollowThePatternAndTheFolders) {
     EXPECT_TRUE(chooser.isVisible());  // Enter in the folder list opens it, nothing else
     chooser.NoFile->click();
   });
+}
+
+TEST_F(ChooserTest, CaptionsControlsAndColoursOfEachMode) {
+  struct Case {
+    ChooserMode mode;
+    const char* tag;
+    const char* caption;
+    bool pickFromList;  // OPEN marks the list, the other modes the name box
+  };
+  for (const Case& c : {Case{ChooserMode::OPEN, "OPEN", "murelka データ加工ファイルの選択", true},
+                        Case{ChooserMode::SAVE, "SAVE", "murelka 解析ファイルに名前を付けて保存", false},
+                        Case{ChooserMode::GRAPH, "GRAPH", "murelka グラフに名前を付けて保存", false},
+                        Case{ChooserMode::ORES, "ORES", "murelka グラフに名前を付けて保存", false}}) {
+    SCOPED_TRACE(c.tag);
+    Run(c.mode, [&](TlmOpSv& chooser) {
+      EXPECT_EQ(chooser.windowTitle(), QString::fromUtf8(c.caption));
+      EXPECT_EQ(chooser.property("Tag").toString(), c.tag);
+      EXPECT_EQ(chooser.Label1->text(), "ファイル名：");
+      EXPECT_EQ(chooser.OkFile->text(), "ＯＫ");
+      EXPECT_TRUE(chooser.OkFile->isDefault());
+      EXPECT_EQ(chooser.NoFile->text(), "戻る");
+      EXPECT_EQ(chooser.EndComd->text(), "終了");
+      const QColor face = chooser.palette().color(QPalette::Button);
+      const QColor window = chooser.palette().color(QPalette::Base);
+      ASSERT_NE(face, window);
+      EXPECT_EQ(chooser.NowFile->palette().color(QPalette::Base), c.pickFromList ? face : window);
+      EXPECT_EQ(chooser.File1->palette().color(QPalette::Base), c.pickFromList ? window : face);
+      EXPECT_EQ(chooser.Dir1->palette().color(QPalette::Base), window);
+      EXPECT_TRUE(chooser.NowFile->isEnabled() && chooser.File1->isEnabled());
+      QTest::keyClick(&chooser, Qt::Key_Escape);  // Esc is the back button
+      EXPECT_FALSE(chooser.isVisible());
+    });
+  }
+  EXPECT_EQ(ui.count(UiCall::Modal), 4);
 }
 
 TEST_F(ChooserTest, OkWithoutANameOrWithAPatternDoesNothing) {

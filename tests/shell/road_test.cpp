@@ -46,6 +46,8 @@ TEST_F(ShellTest, WholeRoadOfADump) {
         barWidths.push_back(indicator->Label4->width());
         frameWidth = indicator->Label3->width();
         progressModal = indicator->isModal();
+        EXPECT_EQ(indicator->windowTitle(), "Indicator");
+        EXPECT_EQ(indicator->Label1->text(), "解析中。しばらくお待ち下さい。");
       }
     }
   };
