@@ -12,29 +12,42 @@ for exe in startup_empty startup_tlmcntr; do
 done
 
 inner=$(mktemp)
-json=$(mktemp)
-trap 'rm -f "$inner" "$json"' EXIT
-cat >"$inner" <<INNER
+trap 'rm -f "$inner"' EXIT
+cat >"$inner" <<'INNER'
 set -euo pipefail
 unset QT_QPA_PLATFORM
+empty="$1/startup_empty"
+main="$1/startup_tlmcntr"
+json=$(mktemp)
 if command -v hyperfine >/dev/null; then
-  hyperfine -N --warmup 5 --runs 40 --export-json "$json" "$bin/startup_empty" "$bin/startup_tlmcntr"
+  hyperfine -N --warmup 5 --runs 60 --export-json "$json" "$empty" "$main"
   python3 - "$json" <<'PY'
 import json, sys
-r = {x["command"].rsplit("/", 1)[-1]: x["mean"] for x in json.load(open(sys.argv[1]))["results"]}
-print(f"empty QMainWindow {r['startup_empty']*1000:.1f} ms, TlmCntr {r['startup_tlmcntr']*1000:.1f} ms, "
-      f"ratio {r['startup_tlmcntr']/r['startup_empty']:.2f} (target <= 1.30)")
+r = {x["command"].rsplit("/", 1)[-1]: x for x in json.load(open(sys.argv[1]))["results"]}
+e, t = r["startup_empty"], r["startup_tlmcntr"]
+for what in ("mean", "median", "min"):
+    print(f"{what:>6}: empty QMainWindow {e[what]*1000:.1f} ms, TlmCntr {t[what]*1000:.1f} ms, "
+          f"ratio {t[what]/e[what]:.2f} (target <= 1.30)")
 PY
-else
-  for exe in startup_empty startup_tlmcntr; do
-    start=\$(date +%s%N)
-    for _ in \$(seq 1 40); do "$bin/\$exe" >/dev/null 2>&1; done
-    echo "\$exe: \$(( (\$(date +%s%N) - start) / 40000000 )) ms per start"
-  done
 fi
+rm -f "$json"
+# The same pair alternating run by run, so that a machine whose load drifts
+# during the measurement treats both alike.
+python3 - "$empty" "$main" <<'PY'
+import statistics, subprocess, sys, time
+runs = {sys.argv[1]: [], sys.argv[2]: []}
+for i in range(80):
+    for exe in (sys.argv[1:3] if i % 2 == 0 else sys.argv[2:0:-1]):
+        start = time.perf_counter()
+        subprocess.run([exe], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, check=True)
+        runs[exe].append(time.perf_counter() - start)
+e, t = (statistics.median(runs[x]) for x in sys.argv[1:3])
+print(f"alternating, 80 runs each: median empty QMainWindow {e*1000:.1f} ms, TlmCntr {t*1000:.1f} ms, "
+      f"ratio {t/e:.2f} (target <= 1.30)")
+PY
 INNER
 if [ -n "${DISPLAY:-}" ]; then
-  bash "$inner"
+  bash "$inner" "$bin"
 else
-  xvfb-run -a -s "-screen 0 1280x1024x24" bash "$inner"
+  xvfb-run -a -s "-screen 0 1280x1024x24" bash "$inner" "$bin"
 fi

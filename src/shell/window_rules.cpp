@@ -24,9 +24,12 @@ const QStringList& JapaneseFixedFamilies() {
   static const QStringList families = [] {
     const QStringList preferred{QStringLiteral("ＭＳ ゴシック"), QStringLiteral("MS Gothic"),
                                 QStringLiteral("IPAGothic"), QStringLiteral("Noto Sans Mono CJK JP")};
+    // The plain family list: hasFamily() would ask the font matcher about
+    // aliases once per face, which costs more than the whole list.
+    const QStringList available = QFontDatabase::families();
     QStringList installed;
     for (const QString& family : preferred) {
-      if (QFontDatabase::hasFamily(family)) installed << family;
+      if (available.contains(family, Qt::CaseInsensitive)) installed << family;
     }
     return installed.isEmpty() ? preferred : installed;
   }();
@@ -51,9 +54,10 @@ QFont JapaneseFixedFont(double points, bool bold) {
   font.setFamilies(JapaneseFixedFamilies());
   font.setStyleHint(QFont::TypeWriter);
   font.setFixedPitch(true);
-  // Full horizontal hinting would round half-width advances away from half a
-  // full-width one and break the columns.
-  font.setHintingPreference(QFont::PreferVerticalHinting);
+  // Unhinted outlines keep a half-width advance exactly half a full-width one
+  // (full hinting rounds them apart and breaks the columns), and they are the
+  // quickest to load at start-up.
+  font.setHintingPreference(QFont::PreferNoHinting);
   font.setPointSizeF(points);
   font.setBold(bold);
   return font;
