@@ -21,7 +21,7 @@ unset QT_QPA_PLATFORM
 "$exe" & pid=$!
 caption='衛星FO-29 ＰＳＫテレメトリ解析 Ver5.70'
 win=""
-for _ in $(seq 1 100); do
+for _ in $(seq 1 300); do  # up to 30 s on a busy machine
   win=$(xdotool search --onlyvisible --name "^${caption}\$" 2>/dev/null | head -1)
   [ -n "$win" ] && break
   sleep 0.1
