@@ -127,11 +127,7 @@ void TlmGrph::setChartText(const QString& text) {
 }
 
 void TlmGrph::keyPressEvent(QKeyEvent* event) {
-  if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
-    NoFile->click();  // the cancel button
-    return;
-  }
-  QDialog::keyPressEvent(event);
+  if (!PressCancelOnEscape(*event, *NoFile)) QDialog::keyPressEvent(event);
 }
 
 void TlmGrph::ShowAllItems() {

@@ -106,11 +106,7 @@ QString TlmDecd::fileCaption() const { return TlmFile->text(); }
 void TlmDecd::setFileCaption(const QString& path) { TlmFile->setText(path); }
 
 void TlmDecd::keyPressEvent(QKeyEvent* event) {
-  if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
-    NoFile->click();  // the cancel button
-    return;
-  }
-  QDialog::keyPressEvent(event);
+  if (!PressCancelOnEscape(*event, *NoFile)) QDialog::keyPressEvent(event);
 }
 
 bool TlmDecd::GuardReport() {

@@ -164,11 +164,7 @@ bool TlmOpSv::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void TlmOpSv::keyPressEvent(QKeyEvent* event) {
-  if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
-    NoFile->click();  // the cancel button
-    return;
-  }
-  QDialog::keyPressEvent(event);
+  if (!PressCancelOnEscape(*event, *NoFile)) QDialog::keyPressEvent(event);
 }
 
 void TlmOpSv::FillDrives() {

@@ -81,4 +81,10 @@ void SetUpSubWindow(QDialog& dialog, const QString& caption, int widthTwips, int
   CentreOnScreen(dialog);
 }
 
+bool PressCancelOnEscape(const QKeyEvent& event, QAbstractButton& cancel) {
+  if (event.key() != Qt::Key_Escape || event.modifiers() != Qt::NoModifier) return false;
+  cancel.click();
+  return true;
+}
+
 }  // namespace murelka

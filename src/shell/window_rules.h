@@ -4,6 +4,8 @@
 #pragma once
 
 #include <QFont>
+#include <QKeyEvent>
+#include <QAbstractButton>
 #include <QRect>
 #include <QSize>
 
@@ -34,5 +36,9 @@ void CentreOnScreen(QWidget& window);
 // caption, a title bar without minimise/maximise buttons and off the task bar
 // (it is a dialog of its opener, its parent), then centres it.
 void SetUpSubWindow(QDialog& dialog, const QString& caption, int widthTwips, int heightTwips);
+
+// The Esc key presses a window's cancel button (which runs its back command)
+// instead of closing the dialog behind the command's back. True when it did.
+bool PressCancelOnEscape(const QKeyEvent& event, QAbstractButton& cancel);
 
 }  // namespace murelka
