@@ -3,7 +3,9 @@
 set -u
 cli="$1"; root="$2"
 golden="$root/tests/golden"
-work="$(mktemp -d)"; trap 'rm -rf "$work"' EXIT
+work="$(mktemp -d)"
+full="$work/full"  # a small file system mounted here, when we may mount
+trap 'mountpoint -q "$full" && umount -l "$full"; rm -rf "$work"' EXIT
 failures=0
 check() {  # check NAME COMMAND...: the command must succeed
   local name="$1"; shift
@@ -35,6 +37,64 @@ mkdir "$work/dir.txt"
 status_is "-o onto a folder" 5 "" report "$sample" -o "$work/dir.txt"
 check "-o failure keeps folder" test -d "$work/dir.txt"
 "$cli" report "$sample" >/dev/full 2>/dev/null; [ $? -eq 5 ] || { echo "FAIL: /dev/full stdout"; failures=$((failures + 1)); }
+
+# A name that cannot be written (row of the README's bad-input table): every
+# command that writes says so with status 5 and leaves what was there.
+printf 'a file, not a folder' >"$work/plain"
+commands=("report $sample" "chart $sample" "csv $sample")
+[ -x "$(dirname "$cli")/murelka-graph" ] && commands+=("graph $sample --item SunAmp")
+for cmd in "${commands[@]}"; do
+  for target in "$work/none/out" "$work/plain/out"; do
+    # shellcheck disable=SC2086
+    status_is "$cmd -o $target" 5 "ファイルを保存できません" $cmd -o "$target"
+  done
+done
+check "a file in the way is kept" test "$(cat "$work/plain")" = "a file, not a folder"
+# A full disk: a small file system filled up, holding a file of each name.
+mkdir "$full"
+if mount -t tmpfs -o size=64k murelka-full "$full" 2>/dev/null; then
+  for name in report.txt chart.txt data.csv graph.bmp; do printf 'old %s\r\n' "$name" >"$full/$name"; done
+  head -c 1048576 /dev/zero >"$full/filler" 2>/dev/null
+  status_is "report onto a full disk" 5 "No space left on device" report "$sample" -o "$full/report.txt"
+  status_is "chart onto a full disk" 5 "No space left on device" chart "$sample" -o "$full/chart.txt"
+  status_is "csv onto a full disk" 5 "No space left on device" csv "$sample" -o "$full/data.csv"
+  if [ -x "$(dirname "$cli")/murelka-graph" ]; then
+    status_is "graph onto a full disk" 5 "No space left on device" graph "$sample" --item SunAmp -o "$full/graph.bmp"
+  fi
+  for name in report.txt chart.txt data.csv graph.bmp; do
+    check "$name on the full disk kept" test "$(cat "$full/$name")" = "$(printf 'old %s\r\n' "$name")"
+  done
+  check "no temporary file on the full disk" test "$(ls -A "$full" | tr '\n' ' ')" = "chart.txt data.csv filler graph.bmp report.txt "
+  umount -l "$full"
+else
+  echo "skipped: full disk (cannot mount a small file system here)"
+fi
+# A device is written into, never replaced by a file (as root, a rename over
+# /dev/null would put a regular file in its place).
+if mknod "$work/null" c 1 3 2>/dev/null && mknod "$work/full-device" c 1 7 2>/dev/null; then
+  status_is "-o a null device" 0 "" report "$sample" -o "$work/null"
+  status_is "-o a full device" 5 "No space left on device" csv "$sample" -o "$work/full-device"
+  check "devices stay devices" test -c "$work/null" -a -c "$work/full-device"
+else
+  echo "skipped: devices (cannot make device nodes here)"
+fi
+
+# Bad dumps (rows of the README's bad-input table): rejected ones get status 3
+# and the message; the others are analysed.
+printf 'Dear friend,\r\nthis is a letter, not a dump.\r\n' >"$work/letter.txt"
+head -c 4000 "$cli" >"$work/binary.bin"  # a program, not text
+{ head -n 6 "$sample"; printf '\r\n'; tail -n 6 "$sample"; } >"$work/blank-line.txt"
+tr -d '\r' <"$sample" >"$work/lf-only.txt"
+sed '1s/ 00\r$/\r/' "$sample" >"$work/nine.txt"
+for i in 1 2 3 4 5 6 7 8 9 10 11; do cat "$sample"; done >"$work/22-frames.txt"
+status_is "not a dump" 3 "データが正しくありません｡" report "$work/letter.txt"
+status_is "a binary file" 3 "データが正しくありません｡" report "$work/binary.bin"
+status_is "a blank line" 3 "データが正しくありません｡" report "$work/blank-line.txt"
+status_is "LF-only line ends" 3 "データが正しくありません｡" csv "$work/lf-only.txt"
+status_is "a line of nine numbers" 0 "" csv "$work/nine.txt"
+check "nine numbers: two frames" test "$(wc -l <"$work/stdout")" -eq 3
+status_is "more than 20 frames" 0 "" csv "$work/22-frames.txt"
+check "more than 20 frames: the first 20" test "$(wc -l <"$work/stdout")" -eq 21
 
 # Exit statuses.
 printf '9C036308015B00010000\r\n' >"$work/bad.txt"

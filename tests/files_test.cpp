@@ -1,11 +1,14 @@
 #include <fstream>
+#include <filesystem>
 #include <gtest/gtest.h>
 #include <sstream>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include "analysis/codepage.h"
 #include "analysis/dumpfile.h"
+#include "full_disk.h"
 
 namespace murelka {
 namespace {
@@ -69,6 +72,46 @@ TEST_F(Files, FailedWritesLeaveTheOldFileAlone) {
   EXPECT_TRUE(WriteFileAtomically(existing, "new contents", reason)) << reason;
   EXPECT_EQ(Slurp(existing), "new contents");
   EXPECT_EQ(std::system(("test $(ls '" + dir_ + "' | wc -l) -eq 3").c_str()), 0) << "temporary file left";
+}
+
+// A disk that is full: the write fails with the system's reason, the file of
+// that name keeps every byte, and no temporary file is left behind.
+TEST(FullDisk, FailedWriteKeepsTheOldFileByteForByte) {
+  const std::string old = "old report\r\n\x83\x66\x81\x5B\x83\x5E\r\n";
+  testing::FullFolder full({{"report.txt", old}});
+  if (!full.available()) GTEST_SKIP() << full.why();
+  const std::string bigger(20000, 'n');
+  for (const std::string name : {"report.txt", "new.txt"}) {
+    std::string reason;
+    EXPECT_FALSE(WriteFileAtomically(full.PathOf(name), bigger, reason)) << name;
+    EXPECT_EQ(reason, "No space left on device") << name;
+  }
+  EXPECT_EQ(full.Read("report.txt"), old);
+  EXPECT_EQ(full.Names(), std::vector<std::string>{"report.txt"});
+}
+
+// A name that stands for a device is written into, never replaced by a file: as
+// root, a rename over /dev/null would put a regular file in its place. A link
+// stays a link, and the file it leads to gets the new bytes.
+TEST_F(Files, DevicesAreWrittenIntoAndLinksStayLinks) {
+  namespace fs = std::filesystem;
+  const std::string null = dir_ + "/null", full = dir_ + "/full";
+  if (mknod(null.c_str(), S_IFCHR | 0666, makedev(1, 3)) != 0 ||
+      mknod(full.c_str(), S_IFCHR | 0666, makedev(1, 7)) != 0)
+    GTEST_SKIP() << "cannot make device nodes here";
+  std::string reason;
+  EXPECT_TRUE(WriteFileAtomically(null, "report\r\n", reason)) << reason;
+  EXPECT_FALSE(WriteFileAtomically(full, "report\r\n", reason));
+  EXPECT_EQ(reason, "No space left on device");
+  EXPECT_TRUE(fs::is_character_file(null));
+  EXPECT_TRUE(fs::is_character_file(full));
+
+  const std::string real = Put("real.txt", "old");
+  fs::create_symlink(real, dir_ + "/link.txt");
+  EXPECT_TRUE(WriteFileAtomically(dir_ + "/link.txt", "new", reason)) << reason;
+  EXPECT_TRUE(fs::is_symlink(dir_ + "/link.txt"));
+  EXPECT_EQ(Slurp(real), "new");
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 4) << "temporary file left";
 }
 
 TEST(CodePage, RoundTripsTheReportsCharacters) {

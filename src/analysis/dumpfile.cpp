@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -62,7 +63,48 @@ DumpLoad LoadDumpFile(const std::string& path) {
   return load;
 }
 
-bool WriteFileAtomically(const std::string& path, std::string_view bytes, std::string& reason) {
+namespace {
+
+// Writes into what the name stands for, as it is: no temporary file, no rename.
+bool WriteInPlace(const std::string& path, std::string_view bytes, std::string& reason) {
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CLOEXEC);
+  if (fd < 0) {
+    reason = SystemReason(errno);
+    return false;
+  }
+  std::size_t done = 0;
+  while (done < bytes.size()) {
+    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      const int error = errno;
+      ::close(fd);
+      reason = SystemReason(error);
+      return false;
+    }
+    done += static_cast<std::size_t>(n);
+  }
+  if (::close(fd) != 0) {
+    reason = SystemReason(errno);
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+bool WriteFileAtomically(const std::string& requested, std::string_view bytes, std::string& reason) {
+  // A device or a pipe (/dev/null, /dev/stdout, a FIFO) is written into: a
+  // regular file renamed over it would take its place for good.
+  struct stat target {};
+  if (::stat(requested.c_str(), &target) == 0 && !S_ISREG(target.st_mode) && !S_ISDIR(target.st_mode))
+    return WriteInPlace(requested, bytes, reason);
+  // A symbolic link stays a link: the file it leads to is replaced.
+  std::string path = requested;
+  if (char* resolved = ::realpath(requested.c_str(), nullptr)) {
+    path = resolved;
+    std::free(resolved);
+  }
   // The temporary file stands in the same folder, so that the rename cannot
   // cross file systems.
   std::string temp = path + ".XXXXXX";

@@ -19,8 +19,9 @@ struct DumpLoad {
 DumpLoad LoadDumpFile(const std::string& path);
 
 // Writes `bytes` to a temporary file beside `path`, then renames it over `path`:
-// an existing file is replaced only by a complete new one. On failure returns
-// false with the system's reason and leaves `path` as it was.
+// an existing file is replaced only by a complete new one. A symbolic link
+// stays and its file is replaced; a device or a pipe is written into as it is.
+// On failure returns false with the system's reason and leaves `path` as it was.
 bool WriteFileAtomically(const std::string& path, std::string_view bytes, std::string& reason);
 
 }  // namespace murelka
