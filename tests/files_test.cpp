@@ -78,7 +78,7 @@ TEST_F(Files, FailedWritesLeaveTheOldFileAlone) {
 // that name keeps every byte, and no temporary file is left behind.
 TEST(FullDisk, FailedWriteKeepsTheOldFileByteForByte) {
   const std::string old = "old report\r\n\x83\x66\x81\x5B\x83\x5E\r\n";
-  testing::FullFolder full({{"report.txt", old}});
+  testing::FullFolder full("report.txt", old);
   if (!full.available()) GTEST_SKIP() << full.why();
   const std::string bigger(20000, 'n');
   for (const std::string name : {"report.txt", "new.txt"}) {

@@ -15,15 +15,14 @@
 #include <string>
 #include <sys/mount.h>
 #include <unistd.h>
-#include <utility>
 #include <vector>
 
 namespace murelka::testing {
 
 class FullFolder {
  public:
-  // `files`: (name, content) put into the folder before it is filled up.
-  explicit FullFolder(const std::vector<std::pair<std::string, std::string>>& files = {}) {
+  // `name`, when given, is put into the folder with `content` before it is filled up.
+  explicit FullFolder(const std::string& name = {}, const std::string& content = {}) {
     char pattern[] = "/tmp/murelka-full-XXXXXX";
     if (::mkdtemp(pattern) == nullptr) return;
     path_ = pattern;
@@ -34,8 +33,7 @@ class FullFolder {
       return;
     }
     mounted_ = true;
-    for (const auto& [name, content] : files)
-      if (!Put(name, content)) return;
+    if (!name.empty() && !Put(name, content)) return;
     // Fill the rest: page by page until the system says there is no more space.
     const int fd = ::open((path_ + "/filler").c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
     if (fd < 0) return;

@@ -9,6 +9,7 @@
 #include <QPlainTextEdit>
 #include <QPrinter>
 
+#include "analysis/analysis.h"
 #include "analysis/codepage.h"
 #include "analysis/items.h"
 #include "barchart/chart_text.h"
@@ -16,6 +17,7 @@
 #include "linegraph/graph_drawing.h"
 #include "linegraph/tlmores.h"
 #include "window_fixture.h"
+#include "../full_disk.h"
 
 namespace murelka {
 namespace {
@@ -180,6 +182,22 @@ TEST_F(BarChartWindow, OneFrameShowsTheItemWithoutAsking) {
   EXPECT_TRUE(ui.calls.empty()) << Describe(ui.calls).toStdString();
 }
 
+// Row "a one-frame file asked for a line graph" of the README's bad-input table:
+// a real one-frame dump, an item chosen, then the line graph command.
+TEST_F(BarChartWindow, AOneFrameFileGetsNoLineGraph) {
+  const AnalysisOutcome outcome =
+      RunAnalysis(store, "9C 03 63 08 01 5B 00 01 00 00\r\n00 00 30 F7 78 7E 60 93 90 B0\r\n"
+                         "AB 52 A8 01 DA 88 8B 8B 8D 8D\r\nD5 02 00 0A 20 00 C8 40 00 00\r\n"
+                         "2E A3 EC 4E 02 08 0C 8A 89 8A\r\n00 00 00 83 89 B3 F7 00 00 00\r\n");
+  ASSERT_TRUE(outcome.accepted);
+  ASSERT_EQ(store.LastFrame, 0);
+  TlmGrph window(ctx, title, &opener);
+  Entry(window, "BatTemp")->trigger();
+  EXPECT_TRUE(ui.calls.empty()) << Describe(ui.calls).toStdString();  // no question about a line graph
+  window.OresenComd->click();
+  EXPECT_EQ(ui.calls, Refused(kTwoFrames)) << Describe(ui.calls).toStdString();
+}
+
 TEST_F(BarChartWindow, TitleLivesAcrossOpeningsUntilBack) {
   WireBarChart(ctx);
   auto open = [&](std::function<void(TlmGrph&)> inside) {
@@ -253,6 +271,43 @@ TEST_F(BarChartWindow, SavesTheChartThroughTheChooser) {
   ChooserAnswers("");  // back: nothing written
   window.SaveComd->click();
   EXPECT_EQ(QDir(scratch.path()).entryList(QDir::Files), QStringList{"chart.txt"});
+}
+
+// Row "a name that cannot be written" of the README's bad-input table, for the
+// chart: a missing folder, a folder that is a file, a full disk. Each gets the
+// beep and the message naming the file, the chooser stays open, and nothing that
+// was there changes.
+TEST_F(BarChartWindow, AChartThatCannotBeSavedIsReportedAndLosesNothing) {
+  TlmGrph window(ctx, title, &opener);
+  window.AllComd->click();
+  {
+    QFile plain(PathOf("plain"));
+    ASSERT_TRUE(plain.open(QIODevice::WriteOnly));
+    plain.write("a file, not a folder");
+  }
+  testing::FullFolder full("chart.txt", "old chart\r\n");
+  QStringList names{PathOf("missing/chart.txt"), PathOf("plain/chart.txt")};
+  if (full.available()) names << QString::fromStdString(full.PathOf("chart.txt"));
+  for (const QString& name : names) {
+    SCOPED_TRACE(name.toStdString());
+    ui.calls.clear();
+    ui.modalSteps.push_back([&](QDialog& chooser) {
+      chooser.findChild<QLineEdit*>("NowFile")->setText(name);
+      chooser.findChild<QPushButton*>("OkFile")->click();
+      EXPECT_TRUE(chooser.isVisible());
+      chooser.findChild<QPushButton*>("NoFile")->click();
+    });
+    window.SaveComd->click();
+    ASSERT_EQ(ui.calls.size(), 3u) << Describe(ui.calls).toStdString();
+    EXPECT_EQ(ui.calls[1], (UiCall{UiCall::Beep, {}}));
+    EXPECT_TRUE(ui.calls[2].text.startsWith("ファイルを保存できませんでした。\n" + name + "\n"))
+        << ui.calls[2].text.toStdString();
+  }
+  EXPECT_EQ(ReadFile("plain"), "a file, not a folder");
+  EXPECT_EQ(QDir(scratch.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList{"plain"});
+  if (!full.available()) GTEST_SKIP() << "full disk case not run: " << full.why();
+  EXPECT_EQ(full.Read("chart.txt"), "old chart\r\n");
+  EXPECT_EQ(full.Names(), std::vector<std::string>{"chart.txt"});
 }
 
 TEST_F(BarChartWindow, PrintsTheChartText) {

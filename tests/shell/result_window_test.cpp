@@ -8,11 +8,14 @@
 #include <QProcess>
 #include <QStandardPaths>
 #include <QPushButton>
+#include <QLineEdit>
 
 #include "analysis/analysis.h"
 #include "shell/printing.h"
 #include "shell/tlmdecd.h"
+#include "shell/tlmopsv.h"
 #include "shell_fixture.h"
+#include "../full_disk.h"
 
 namespace murelka {
 namespace {
@@ -77,6 +80,45 @@ TEST_F(ResultWindowTest, PrintsTheReportThroughTheChosenPrinter) {
   EXPECT_EQ(simplified, expected);
   EXPECT_GE(text.count('\f'), 2) << "the two blocks do not fit on one page";
   EXPECT_EQ(ui.count(UiCall::Message), 0);
+}
+
+// Row "a name that cannot be written" of the README's bad-input table, for the
+// report: SAVE into a missing folder, under a file, onto a full disk holding a
+// report of that name. Each is reported, the result window keeps naming its
+// dump, and every byte that was there stays.
+TEST_F(ResultWindowTest, ASaveThatCannotBeWrittenIsReportedAndLosesNothing) {
+  TlmDecd result(ctx, &opener);
+  ctx.resultWindow = &result;
+  result.setReport(report);
+  result.setFileCaption(PathOf("dump.txt"));
+  WriteFile("plain", "a file, not a folder");
+  const std::string oldReport = "old report\r\n";
+  testing::FullFolder full("report.txt", oldReport);
+  QStringList names{PathOf("missing/report.txt"), PathOf("plain/report.txt")};
+  if (full.available()) names << QString::fromStdString(full.PathOf("report.txt"));
+  for (const QString& name : names) {
+    SCOPED_TRACE(name.toStdString());
+    ui.calls.clear();
+    ui.modalSteps.push_back([&](QDialog& d) {
+      auto& chooser = As<TlmOpSv>(d);
+      chooser.NowFile->setText(name);
+      chooser.OkFile->click();
+      EXPECT_TRUE(chooser.isVisible());
+      chooser.NoFile->click();
+    });
+    result.SaveComd->click();
+    ASSERT_EQ(ui.calls.size(), 3u) << Describe(ui.calls).toStdString();
+    EXPECT_EQ(ui.calls[1], (UiCall{UiCall::Beep, {}}));
+    EXPECT_TRUE(ui.calls[2].text.startsWith("ファイルを保存できませんでした。\n" + name + "\n"))
+        << ui.calls[2].text.toStdString();
+    EXPECT_EQ(result.fileCaption(), PathOf("dump.txt"));
+  }
+  ctx.resultWindow = nullptr;
+  EXPECT_EQ(ReadFile("plain"), "a file, not a folder");
+  EXPECT_EQ(QDir(scratch.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList{"plain"});
+  if (!full.available()) GTEST_SKIP() << "full disk case not run: " << full.why();
+  EXPECT_EQ(full.Read("report.txt"), oldReport);
+  EXPECT_EQ(full.Names(), std::vector<std::string>{"report.txt"});
 }
 
 TEST_F(ResultWindowTest, PrintDialogPresets) {

@@ -212,6 +212,69 @@ TEST_F(OpenFailureTest, UnreadableDumpSaysWhichFileAndWhy) {
   }
 }
 
+// Rows of the README's table "What bad input gets", as the windows answer them
+// (missing and too large files: UnreadableDumpSaysWhichFileAndWhy above). A
+// rejected dump gets the beep and the message and no result window; a dump that
+// passes the check gets its result window, whatever its values.
+TEST_F(OpenFailureTest, WhatBadInputGets) {
+  const QByteArray sample = SampleBytes();
+  QByteArray binary;
+  for (int i = 0; i < 1000; ++i) binary.append(static_cast<char>((i * 37) & 0xFF));
+  QByteArray blankLine = sample;
+  blankLine.insert(6 * 31, "\r\n");  // between the two frames
+  QByteArray nine = sample;
+  nine.replace("9C 03 63 08 01 5B 00 01 00 00", "9C 03 63 08 01 5B 00 01 00");
+  QByteArray lfOnly = sample;
+  lfOnly.replace("\r\n", "\n");
+  const QByteArray tooMany = sample.repeated(11);  // 22 frames, 132 lines
+
+  struct Case {
+    const char* row;
+    QByteArray bytes;
+    int frames;  // -1: rejected
+    int rawLines;
+  };
+  const Case cases[] = {
+      {"not a dump", "Dear friend,\r\nthis is a letter, not a dump.\r\n", -1, 0},
+      {"a binary file", binary, -1, 0},
+      {"a blank line", blankLine, -1, 0},
+      {"LF-only line ends", lfOnly, -1, 0},
+      {"a line of nine numbers", nine, 2, 12},
+      {"more than 20 frames", tooMany, 20, 132},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.row);
+    WriteFile("dump.txt", c.bytes);
+    ui.calls.clear();
+    QString report, rawText;
+    TlmCntr main(ctx);
+    ui.modalSteps.push_back([](QDialog& d) {
+      auto& chooser = As<TlmOpSv>(d);
+      chooser.NowFile->setText("dump.txt");
+      chooser.OkFile->click();
+    });
+    ui.modalSteps.push_back([&](QDialog& d) {
+      auto& result = As<TlmDecd>(d);
+      report = result.report();
+      rawText = result.rawText();
+    });
+    main.OpenComd->click();
+    if (c.frames < 0) {
+      ui.modalSteps.clear();  // no result window came
+      EXPECT_EQ(ModalWindows(ui), std::vector<QString>({"TlmOpSv"}));
+      EXPECT_EQ(ui.textsOf(UiCall::Message), std::vector<QString>({RejectText()}));
+      EXPECT_EQ(ui.count(UiCall::Beep), 1);
+      EXPECT_FALSE(store.FramePresent(0));
+      continue;
+    }
+    EXPECT_EQ(ModalWindows(ui), std::vector<QString>({"TlmOpSv", "TlmDecd"}));
+    EXPECT_EQ(ui.count(UiCall::Message), 0);
+    EXPECT_EQ(report.count("\r\n データ "), c.frames);
+    EXPECT_EQ(report.toStdString(), ExpectedReport(c.bytes));
+    EXPECT_EQ(rawText.count("\r\n"), c.rawLines);
+  }
+}
+
 TEST_F(OpenFailureTest, DumpWithoutFramesEndsSilently) {
   WriteFile("empty.txt", "");
   OpenThroughChooser("empty.txt");
