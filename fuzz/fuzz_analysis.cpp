@@ -1,5 +1,6 @@
 // Any bytes as a dump: the analysis, the report, every bar chart and the CSV
 // must hold their shape, whatever the input.
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -9,6 +10,7 @@
 
 #include "analysis/analysis.h"
 #include "analysis/csv.h"
+#include "analysis/items.h"
 #include "analysis/textcell.h"
 #include "barchart/chart_text.h"
 
@@ -121,6 +123,31 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   const std::string csv = BuildCsv(store);
   RequireCrLfLines(csv, "CSV lines end in CR LF");
-  Require(static_cast<int>(Lines(csv).size()) == frames + 1, "CSV has a header and one line per frame");
+  const auto csvLines = Lines(csv);
+  Require(static_cast<int>(csvLines.size()) == frames + 1, "CSV has a header and one line per frame");
+  for (std::size_t i = 0; i < csvLines.size(); ++i) {
+    Require(std::count(csvLines[i].begin(), csvLines[i].end(), ',') == kItemCount,
+            "a CSV line has the frame and the 23 items");
+    if (i > 0) Require(csvLines[i].substr(0, csvLines[i].find(',')) == std::to_string(i), "CSV frames in order");
+  }
+
+  // Each item's maximum is the greatest of its value texts over the frames.
+  if (frames > 0) {
+    for (const ItemInfo& item : kItems) {
+      std::string_view greatest = ItemValueText(store, item, 0);
+      for (int f = 1; f < frames; ++f) greatest = std::max(greatest, std::string_view(ItemValueText(store, item, f)));
+      Require(store.ItemMax[item.k] == greatest, "an item's maximum is its greatest value text");
+    }
+  }
+
+  // Nothing of the dump before leaks into this one: a store that saw nothing
+  // else gives the same texts.
+  TelemetryStore fresh;
+  const AnalysisOutcome again = RunAnalysis(fresh, dump);
+  Require(again.accepted && again.rawText == outcome.rawText && again.report == outcome.report,
+          "the analysis does not depend on the dump before");
+  // (A dump without frames leaves LastFrame as it was; no view is shown for it.)
+  if (frames > 0)
+    Require(BuildAllItemsChart(fresh) == all && BuildCsv(fresh) == csv, "the charts do not depend on the dump before");
   return 0;
 }
