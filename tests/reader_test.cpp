@@ -185,5 +185,40 @@ TEST(Reader, BytesOutsideTheCodePageBecomeReplacementCharacters) {
   EXPECT_TRUE(RunAnalysis(store, "\xB1" + Join(lines).substr(3)).accepted);
 }
 
+
+// The analysis reads and converts in one pass; it must store exactly what the
+// two stages store, whatever shape the lines have, over a store that held a
+// longer dump before.
+TEST(Reader, OnePassReadingEqualsReadingThenConverting) {
+  const std::string sample = Join(kSampleLines);
+  std::string tooLong;
+  for (int i = 0; i < 25; ++i) tooLong += sample;
+  const std::string cases[] = {
+      sample,
+      sample.substr(0, 100),                                     // cut inside a line
+      Join({kSampleLines[0], kSampleLines[1], "", kSampleLines[3]}),  // a blank line stops conversion
+      Join({kSampleLines[0], "9C", kSampleLines[2], kSampleLines[3]}),  // a short line
+      "9C 03 63\r08 01 5B\n00 01 00 00\r\n" + sample,             // CR alone, LF inside a line
+      "\xef\xbc\x99\x43 03 63 08 01 5B 00 01 00 \xef\xbc\xa1\r\n" + sample,  // full-width digits
+      Join({"A 3 63 08 01 5B 00 01 00 0", "9C 03 63 08 01 5B 00 01 00 00 77 88"}),
+      tooLong,
+      "",
+  };
+  for (const std::string& text : cases) {
+    TelemetryStore twoStages;
+    twoStages.ClearGrids();
+    const std::string raw = ReadDumpText(twoStages, text);
+    ConvertHexCells(twoStages);
+
+    TelemetryStore onePass;
+    int rows = -1;
+    ReadAndConvertDumpText(onePass, tooLong, rows);  // rows of a longer dump
+    EXPECT_EQ(ReadAndConvertDumpText(onePass, text, rows), raw) << text;
+    onePass.ClearGrids(rows);
+    EXPECT_EQ(onePass.TlmByte, twoStages.TlmByte) << text;
+    EXPECT_EQ(onePass.FrameCount, twoStages.FrameCount) << text;
+  }
+}
+
 }  // namespace
 }  // namespace murelka

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 #include "analysis/analysis.h"
+#include "analysis/codepage.h"
 #include "test_support.h"
 
 namespace murelka {
@@ -99,6 +102,33 @@ TEST(Progress, PercentagesAndBarWidths) {
   EXPECT_EQ(ComputeProgressStep(19, 21, 3000).barWidth, 2857);
   EXPECT_EQ(ComputeProgressStep(0, 2, 3000).barWidth, 1500);
   EXPECT_EQ(ComputeProgressStep(0, 0, 3000).percent, 100);  // never divides by zero
+}
+
+
+// The command line writes the code page 932 report straight away: it must be
+// the UTF-8 report converted, byte for byte, for every status flag combination.
+TEST(Report, CodePageReportIsTheConvertedUtf8Report) {
+  for (int dump = 0; dump < 13; ++dump) {
+    std::vector<std::string> lines;
+    for (int f = 0; f < kMaxFrames; ++f) {
+      const int v = (dump * kMaxFrames + f) % 256;
+      char first[64], cw[64];
+      std::snprintf(first, sizeof first, "%02X %02X %02X %02X 01 5B 00 01 00 00", v & 0xFE, v, v ^ 0x55, v ^ 0xAA);
+      std::snprintf(cw, sizeof cw, "D5 02 %02X 0A 20 00 C8 40 00 00", v);
+      lines.push_back(first);
+      lines.insert(lines.end(), kSampleLines.begin() + 1, kSampleLines.begin() + 3);
+      lines.push_back(cw);
+      lines.insert(lines.end(), kSampleLines.begin() + 4, kSampleLines.begin() + 6);
+    }
+    TelemetryStore store;
+    const std::string text = Join(lines);
+    const AnalysisOutcome utf8 = RunAnalysis(store, text);
+    const AnalysisOutcome cp932 = RunAnalysis(store, text, nullptr, ReportEncoding::Cp932);
+    ASSERT_TRUE(utf8.accepted) << dump;
+    EXPECT_EQ(store.LastFrame, kMaxFrames - 1);
+    EXPECT_EQ(cp932.report, Utf8ToCp932(utf8.report)) << dump;
+    EXPECT_EQ(cp932.rawText, utf8.rawText);
+  }
 }
 
 }  // namespace

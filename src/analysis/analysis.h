@@ -15,11 +15,15 @@ class ProgressSink {
   virtual void FrameReported(int frameIndex, int frameCount) = 0;
 };
 
+// The encoding of the report: UTF-8 inside the program, code page 932 for a
+// file written straight away (the same bytes as the UTF-8 report converted).
+enum class ReportEncoding { Utf8, Cp932 };
+
 struct AnalysisOutcome {
   bool accepted = false;  // false: the frame check rejected the dump (grids cleared)
   std::string rawText;    // every line as read plus CR LF (UTF-8); empty when rejected
-  std::string report;     // the analysis report (UTF-8, CR LF lines); empty when rejected
-                          // or when the dump holds no frame
+  std::string report;     // the analysis report (CR LF lines) in the encoding asked for;
+                          // empty when rejected or when the dump holds no frame
 };
 
 // The message that a rejected dump gets.
@@ -28,7 +32,8 @@ inline constexpr std::string_view kRejectMessage = "データが正しくあり�
 // Reads the dump (bytes in code page 932), checks and orders its frames and
 // decodes every present frame into the report. Starts from empty grids.
 AnalysisOutcome RunAnalysis(TelemetryStore& store, std::string_view dumpBytes,
-                            ProgressSink* progress = nullptr);
+                            ProgressSink* progress = nullptr,
+                            ReportEncoding encoding = ReportEncoding::Utf8);
 
 // What the progress window shows after frame `frameIndex` of `frameCount`:
 // the percentage and the width of the growing bar inside a frame `frameWidth` wide.
@@ -43,10 +48,18 @@ ProgressStep ComputeProgressStep(int frameIndex, int frameCount, int frameWidth)
 // stores the cells, sets FrameCount and returns the raw text.
 std::string ReadDumpText(TelemetryStore& store, std::string_view utf8Text);
 void ConvertHexCells(TelemetryStore& store);
+// Both in one pass, as the analysis reads: the rows stored are those of
+// ReadDumpText followed by ConvertHexCells. Rows from `rowsStored` on are left
+// as they were (the analysis empties them with ClearGrids(rowsStored)).
+std::string ReadAndConvertDumpText(TelemetryStore& store, std::string_view utf8Text, int& rowsStored);
 // True when every frame passed; false when the dump must be rejected.
 bool CheckFrames(TelemetryStore& store, std::string_view rawText);
 
-// The frame decoders: each appends its report lines for frame f and fills the store.
+// Frame f's block of the report: its heading, the four decoders' lines and a
+// blank line, in `encoding`.
+void AppendFrameReport(TelemetryStore& store, int f, ReportEncoding encoding, std::string& report);
+
+// The frame decoders: each appends its report lines (UTF-8) for frame f and fills the store.
 void DecodeStatusWords(const TelemetryStore& store, int f, std::string& report);
 void DecodeSpinPeriod(TelemetryStore& store, int f, std::string& report);
 void DecodeSunAngle(TelemetryStore& store, int f, std::string& report);

@@ -2,18 +2,26 @@
 
 #include <cerrno>
 #include <cstdint>
+#include <cstring>
 #include <vector>
 #include <iconv.h>
 
 namespace murelka {
 
-namespace {
-
-bool IsAscii(std::string_view bytes) {
-  for (unsigned char c : bytes)
-    if (c >= 0x80) return false;
-  return true;
+bool IsAsciiText(std::string_view bytes) {
+  // Eight bytes at a time: any high bit among them is a byte of 0x80 or more.
+  std::size_t i = 0;
+  std::uint64_t high = 0;
+  for (; i + 8 <= bytes.size(); i += 8) {
+    std::uint64_t word;
+    std::memcpy(&word, bytes.data() + i, sizeof word);
+    high |= word;
+  }
+  for (; i < bytes.size(); ++i) high |= static_cast<unsigned char>(bytes[i]);
+  return (high & 0x8080808080808080ULL) == 0;
 }
+
+namespace {
 
 // One converter per direction, opened on first use and kept for the run.
 class Converter {
@@ -68,25 +76,27 @@ class Converter {
 }  // namespace
 
 std::string Cp932ToUtf8(std::string_view bytes) {
-  if (IsAscii(bytes)) return std::string(bytes);  // the same characters in both
+  if (IsAsciiText(bytes)) return std::string(bytes);  // the same characters in both
   static Converter converter("UTF-8", "CP932");
   return converter.Run(bytes, "\xEF\xBF\xBD", false);
 }
 
 std::string Utf8ToCp932(std::string_view utf8) {
-  if (IsAscii(utf8)) return std::string(utf8);
+  if (IsAsciiText(utf8)) return std::string(utf8);
   static Converter converter("CP932", "UTF-8");
   // A report repeats a few dozen characters many times: ask the converter once
   // per character and keep its answer for the run (bit 31: known; bits 16-17:
   // how many bytes; low 16 bits: the bytes).
   static std::vector<std::uint32_t> known(0x10000, 0);
-  std::string out;
-  out.reserve(utf8.size());
+  // No character grows: code page 932 takes at most two bytes for a character
+  // that UTF-8 writes in two or more, and one '?' for each unit it cannot hold.
+  std::string out(utf8.size(), '\0');
+  std::size_t used = 0;
   std::size_t i = 0;
   while (i < utf8.size()) {
     const unsigned char lead = static_cast<unsigned char>(utf8[i]);
     if (lead < 0x80) {
-      out.push_back(static_cast<char>(lead));
+      out[used++] = static_cast<char>(lead);
       ++i;
       continue;
     }
@@ -103,18 +113,21 @@ std::string Utf8ToCp932(std::string_view utf8) {
     }
     if (slot && (*slot & 0x80000000U)) {
       const std::uint32_t bytes = *slot;
-      if (((bytes >> 16) & 3U) == 2) out.push_back(static_cast<char>((bytes >> 8) & 0xFF));
-      out.push_back(static_cast<char>(bytes & 0xFF));
+      if (((bytes >> 16) & 3U) == 2) out[used++] = static_cast<char>((bytes >> 8) & 0xFF);
+      out[used++] = static_cast<char>(bytes & 0xFF);
       continue;
     }
     const std::string converted = converter.Run(character, "?", true);
-    out.append(converted);
+    if (out.size() - used < converted.size()) out.resize(out.size() + converted.size());  // never, by the above
+    out.replace(used, converted.size(), converted);
+    used += converted.size();
     if (slot && converted.size() <= 2 && !converted.empty()) {
       std::uint32_t bytes = 0x80000000U | (static_cast<std::uint32_t>(converted.size()) << 16);
       for (unsigned char c : converted) bytes = (bytes & 0xFFFF0000U) | ((bytes & 0xFFU) << 8) | c;
       *slot = bytes;
     }
   }
+  out.resize(used);
   return out;
 }
 

@@ -6,6 +6,9 @@
 
 namespace murelka {
 
+// True when every byte is below 0x80: the same characters in both code pages.
+bool IsAsciiText(std::string_view bytes);
+
 // Bytes that are not valid code page 932 each become U+FFFD.
 std::string Cp932ToUtf8(std::string_view bytes);
 // Characters that code page 932 cannot hold become '?'.

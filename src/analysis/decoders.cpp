@@ -4,8 +4,10 @@
 #include <cstring>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "analysis/analysis.h"
+#include "analysis/codepage.h"
 #include "analysis/textcell.h"
 
 namespace murelka {
@@ -142,45 +144,130 @@ double EngineeringValue(const AnalogChannel& channel, double raw) {
   return channel.formula == Formula::Decibel ? std::pow(10.0, linear / 10.0) : linear;
 }
 
-void AppendValueLine(std::string& report, std::string_view label, std::string_view cell,
-                     std::string_view unit) {
-  report.append(label).append(cell).append(unit).append(kCrLf);
-}
-
-}  // namespace
-
-void DecodeStatusWords(const TelemetryStore& store, int f, std::string& report) {
-  int row = -1, column = -1;
-  std::uint64_t value = 0;
-  for (const StatusFlag& flag : kStatusFlags) {
-    if (flag.frameRow != row || flag.column != column) {  // flags of one byte stand together
-      row = flag.frameRow;
-      column = flag.column;
-      value = ByteBits(store, f, row, column);
-    }
-    const bool set = Bit(value, flag.bit);
-    switch (flag.kind) {
-      case FlagKind::Left:
-        report.append(set ? flag.setText : flag.clearText);
-        break;
-      case FlagKind::Right:
-        report.append(set ? flag.setText : flag.clearText).append(kCrLf);
-        break;
-      case FlagKind::PairLow:
-        if (set) report.append(flag.setText).append(kCrLf);
-        break;
-      case FlagKind::PairHigh:
-        if (set)
-          report.append(flag.setText).append(kCrLf);
-        else if (!Bit(value, flag.bit - 1))
-          report.append(flag.clearText).append(kCrLf);
-        break;
-    }
+// What a flag writes for its bit (`lowerSet`: the bit below it, for PairHigh).
+void AppendFlagText(const StatusFlag& flag, bool set, bool lowerSet, std::string& out) {
+  switch (flag.kind) {
+    case FlagKind::Left:
+      out.append(set ? flag.setText : flag.clearText);
+      break;
+    case FlagKind::Right:
+      out.append(set ? flag.setText : flag.clearText).append(kCrLf);
+      break;
+    case FlagKind::PairLow:
+      if (set) out.append(flag.setText).append(kCrLf);
+      break;
+    case FlagKind::PairHigh:
+      if (set)
+        out.append(flag.setText).append(kCrLf);
+      else if (!lowerSet)
+        out.append(flag.clearText).append(kCrLf);
+      break;
   }
-  report.append(kCrLf);  // ends the CW telemetry line, which has no right half
 }
 
-void DecodeSpinPeriod(TelemetryStore& store, int f, std::string& report) {
+// ---------------------------------------------------------------- report texts
+
+// The fixed texts of a frame's block, in the encoding of the report: a block is
+// these texts with the value cells (ASCII, the same in every encoding) set in.
+// Derived once from the tables above, so that a frame costs a few dozen appends.
+struct ReportTexts {
+  // A run of flags of one status byte up to the end of a line: its text for
+  // each combination of the run's bits (bit j of the index: flag j is set).
+  struct StatusRun {
+    int frameRow, column;
+    std::vector<int> bits;
+    std::vector<std::string> texts;
+  };
+  // A value line: label, kCellWidth blanks where the cell goes, unit, CR LF.
+  struct ValueLine {
+    std::string text;
+    std::size_t cellAt;
+  };
+
+  std::array<std::string, kMaxFrames> headers;
+  std::vector<StatusRun> status;
+  std::string crLf;
+  ValueLine spin, sun;
+  std::array<ValueLine, kAnalogChannels.size()> analog;
+};
+
+ReportTexts MakeReportTexts(std::string (*encode)(std::string_view)) {
+  ReportTexts texts;
+  for (int f = 0; f < kMaxFrames; ++f)
+    texts.headers[f] = encode("-----------\r\n データ " + std::to_string(f + 1) + "\r\n-----------\r\n");
+  // A run ends with the flag that ends a line (Right, PairHigh) or where the
+  // byte changes; a PairHigh's partner, the PairLow before it, is in its run.
+  for (std::size_t i = 0; i < kStatusFlags.size();) {
+    std::size_t end = i + 1;
+    while (end < kStatusFlags.size() && kStatusFlags[end].frameRow == kStatusFlags[i].frameRow &&
+           kStatusFlags[end].column == kStatusFlags[i].column && kStatusFlags[end - 1].kind != FlagKind::Right &&
+           kStatusFlags[end - 1].kind != FlagKind::PairHigh)
+      ++end;
+    ReportTexts::StatusRun run{kStatusFlags[i].frameRow, kStatusFlags[i].column, {}, {}};
+    for (std::size_t j = i; j < end; ++j) run.bits.push_back(kStatusFlags[j].bit);
+    for (unsigned combination = 0; combination < (1U << run.bits.size()); ++combination) {
+      std::uint64_t byte = 0;
+      for (std::size_t j = 0; j < run.bits.size(); ++j)
+        if ((combination >> j) & 1U) byte |= std::uint64_t{1} << run.bits[j];
+      std::string text;
+      for (std::size_t j = i; j < end; ++j) {
+        const StatusFlag& flag = kStatusFlags[j];
+        AppendFlagText(flag, Bit(byte, flag.bit), flag.bit > 0 && Bit(byte, flag.bit - 1), text);
+      }
+      run.texts.push_back(encode(text));
+    }
+    texts.status.push_back(std::move(run));
+    i = end;
+  }
+  texts.crLf = encode(kCrLf);
+  auto line = [&](std::string_view label, std::string_view unit) {
+    const std::string encodedLabel = encode(label);
+    std::string text = encodedLabel;
+    text.append(kCellWidth, ' ').append(encode(unit)).append(encode(kCrLf));
+    return ReportTexts::ValueLine{std::move(text), encodedLabel.size()};
+  };
+  texts.spin = line("　スピン周期　　　　　　　　", " [msec]");
+  texts.sun = line("　太陽角(サンアングル)　　　", " [deg]");
+  for (std::size_t c = 0; c < kAnalogChannels.size(); ++c)
+    texts.analog[c] = line(kAnalogChannels[c].label, kAnalogChannels[c].unit);
+  return texts;
+}
+
+std::string AsUtf8(std::string_view text) { return std::string(text); }
+std::string AsCp932(std::string_view text) { return Utf8ToCp932(text); }
+
+const ReportTexts& TextsFor(ReportEncoding encoding) {
+  if (encoding == ReportEncoding::Cp932) {
+    static const ReportTexts cp932 = MakeReportTexts(AsCp932);
+    return cp932;
+  }
+  static const ReportTexts utf8 = MakeReportTexts(AsUtf8);
+  return utf8;
+}
+
+// Appends the line with `cell` set in.
+void AppendValueLine(std::string& report, const ReportTexts::ValueLine& line, std::string_view cell) {
+  if (cell.size() == kCellWidth) {  // always so for the cells the decoders write
+    const std::size_t at = report.size() + line.cellAt;
+    report.append(line.text);
+    std::memcpy(report.data() + at, cell.data(), kCellWidth);
+    return;
+  }
+  const std::string_view text = line.text;
+  report.append(text.substr(0, line.cellAt)).append(cell).append(text.substr(line.cellAt + kCellWidth));
+}
+
+void StatusWords(const TelemetryStore& store, int f, const ReportTexts& texts, std::string& report) {
+  for (const ReportTexts::StatusRun& run : texts.status) {
+    const std::uint64_t value = ByteBits(store, f, run.frameRow, run.column);
+    unsigned combination = 0;
+    for (std::size_t j = 0; j < run.bits.size(); ++j) combination |= static_cast<unsigned>(Bit(value, run.bits[j])) << j;
+    report.append(run.texts[combination]);
+  }
+  report.append(texts.crLf);  // ends the CW telemetry line, which has no right half
+}
+
+void SpinPeriod(TelemetryStore& store, int f, const ReportTexts& texts, std::string& report) {
   // A is the high byte; within each byte bit 0 carries the highest weight.
   const std::uint64_t a = ByteBits(store, f, 4, 1);
   const std::uint64_t b = ByteBits(store, f, 4, 0);
@@ -191,12 +278,12 @@ void DecodeSpinPeriod(TelemetryStore& store, int f, std::string& report) {
   }
   const double milliseconds = whole + (Bit(b, 7) ? 0.5 : 0.0);
   std::string& cell = store.SpinData[f];
-  cell = FormatCell(milliseconds);
-  AppendValueLine(report, "　スピン周期　　　　　　　　", cell, " [msec]");
+  FormatCell(milliseconds, cell);
+  AppendValueLine(report, texts.spin, cell);
   store.OfferItemMax(0, f, cell);
 }
 
-void DecodeSunAngle(TelemetryStore& store, int f, std::string& report) {
+void SunAngle(TelemetryStore& store, int f, const ReportTexts& texts, std::string& report) {
   // The pattern text: the bits of the sun byte as decimal digits, bit 7 leftmost.
   const std::uint64_t s = ByteBits(store, f, 4, 4);
   std::int64_t pattern = 0, digit = 1;
@@ -208,22 +295,51 @@ void DecodeSunAngle(TelemetryStore& store, int f, std::string& report) {
   }
   std::string& cell = store.SunData[f];
   if (const int tenths = kSunAngleByCode[code]; tenths != 0)
-    cell = FormatCell(tenths / 10.0);
+    FormatCell(tenths / 10.0, cell);
   else
     cell = LeftJustify(std::to_string(pattern));
-  AppendValueLine(report, "　太陽角(サンアングル)　　　", cell, " [deg]");
+  AppendValueLine(report, texts.sun, cell);
   store.OfferItemMax(1, f, cell);
 }
 
-void DecodeAnalogChannels(TelemetryStore& store, int f, std::string& report) {
-  for (const AnalogChannel& channel : kAnalogChannels) {
+void AnalogChannels(TelemetryStore& store, int f, const ReportTexts& texts, std::string& report) {
+  for (std::size_t c = 0; c < kAnalogChannels.size(); ++c) {
+    const AnalogChannel& channel = kAnalogChannels[c];
     const int row = f * kRowsPerFrame + channel.frameRow;
     const double raw = NumericValue(store.TlmByte[row][channel.column]);
     std::string& cell = store.TlmData[row][channel.column];
-    cell = FormatCell(EngineeringValue(channel, raw));
-    AppendValueLine(report, channel.label, cell, channel.unit);
+    FormatCell(EngineeringValue(channel, raw), cell);
+    AppendValueLine(report, texts.analog[c], cell);
     store.OfferItemMax(channel.item, f, cell);
   }
+}
+
+}  // namespace
+
+void DecodeStatusWords(const TelemetryStore& store, int f, std::string& report) {
+  StatusWords(store, f, TextsFor(ReportEncoding::Utf8), report);
+}
+
+void DecodeSpinPeriod(TelemetryStore& store, int f, std::string& report) {
+  SpinPeriod(store, f, TextsFor(ReportEncoding::Utf8), report);
+}
+
+void DecodeSunAngle(TelemetryStore& store, int f, std::string& report) {
+  SunAngle(store, f, TextsFor(ReportEncoding::Utf8), report);
+}
+
+void DecodeAnalogChannels(TelemetryStore& store, int f, std::string& report) {
+  AnalogChannels(store, f, TextsFor(ReportEncoding::Utf8), report);
+}
+
+void AppendFrameReport(TelemetryStore& store, int f, ReportEncoding encoding, std::string& report) {
+  const ReportTexts& texts = TextsFor(encoding);
+  report.append(texts.headers[f]);
+  StatusWords(store, f, texts, report);
+  SpinPeriod(store, f, texts, report);
+  SunAngle(store, f, texts, report);
+  AnalogChannels(store, f, texts, report);
+  report.append(texts.crLf);
 }
 
 }  // namespace murelka

@@ -5,31 +5,19 @@
 #include <cmath>
 
 #include "analysis/analysis.h"
+#include "analysis/codepage.h"
 #include "analysis/textcell.h"
 
 namespace murelka {
 
 namespace {
 
-bool IsAscii(std::string_view text) {
-  for (unsigned char c : text)
-    if (c >= 0x80) return false;
-  return true;
-}
+bool IsAscii(std::string_view text) { return IsAsciiText(text); }
 
 // Characters `start`, `start`+1 (0-based) of the line; fewer where the line ends.
 std::string_view TwoChars(std::string_view line, bool ascii, std::size_t start) {
   if (ascii) return start < line.size() ? line.substr(start, 2) : std::string_view();
   return CharSlice(line, start, 2);
-}
-
-void StoreCells(std::array<std::string, kGridColumns>& row, std::string_view line) {
-  const bool ascii = IsAscii(line);
-  // Columns 0 to 8 stand at fixed places, three characters apart.
-  for (int c = 0; c < 9; ++c) row[c].assign(TwoChars(line, ascii, static_cast<std::size_t>(3 * c)));
-  // Column 9 is always the last two characters, wherever the line ends.
-  const std::size_t chars = ascii ? line.size() : CharCount(line);
-  row[9].assign(TwoChars(line, ascii, chars >= 2 ? chars - 2 : 0));
 }
 
 // The decimal texts of the byte values 0 to 255.
@@ -65,6 +53,67 @@ std::string_view LastChar(std::string_view cell) {
   return i > 0 ? cell.substr(i - 1) : std::string_view();
 }
 
+// The value of a byte cell: its first and last characters as hexadecimal digits.
+int HexCellValue(std::string_view cell) {
+  if (cell.empty()) return 0;
+  const auto first = static_cast<unsigned char>(cell.front());
+  const auto last = static_cast<unsigned char>(cell.back());
+  if (cell.size() <= 2 && first < 0x80 && last < 0x80)  // the usual two hexadecimal digits
+    return 16 * kHexDigit[first] + kHexDigit[last];
+  return 16 * DigitValue(FirstChar(cell)) + DigitValue(LastChar(cell));
+}
+
+// Stores one line's cells into its row; with `convert`, as the decimal texts
+// that ConvertHexCells would give them. Returns false when the row has no
+// column-1 cell, where ConvertHexCells stops.
+bool StoreCells(std::array<std::string, kGridColumns>& row, std::string_view line, bool convert) {
+  const bool ascii = IsAscii(line);
+  std::array<std::string_view, kGridColumns> cells;
+  // Columns 0 to 8 stand at fixed places, three characters apart.
+  for (int c = 0; c < 9; ++c) cells[c] = TwoChars(line, ascii, static_cast<std::size_t>(3 * c));
+  // Column 9 is always the last two characters, wherever the line ends.
+  const std::size_t chars = ascii ? line.size() : CharCount(line);
+  cells[9] = TwoChars(line, ascii, chars >= 2 ? chars - 2 : 0);
+  convert = convert && !cells[1].empty();
+  for (int c = 0; c < kGridColumns; ++c) {
+    if (convert)
+      row[c].assign(kByteTexts[HexCellValue(cells[c])]);
+    else
+      row[c].assign(cells[c]);
+  }
+  return !cells[1].empty();
+}
+
+// Splits the text into lines (CR LF or CR end a line; a LF alone does not),
+// stores the cells of the first kGridRows lines (converting them as long as
+// ConvertHexCells would) and sets FrameCount. Returns the raw text.
+std::string ReadLines(TelemetryStore& store, std::string_view text, bool convert, int& rowsStored) {
+  std::string raw;
+  raw.reserve(text.size() + 16);
+  long lines = 0;
+  std::size_t pos = 0;
+  while (pos < text.size()) {
+    // A line ends at CR LF or at a CR alone; a LF alone stays part of the line.
+    const std::size_t cr = text.find('\r', pos);
+    const std::size_t end = cr == std::string_view::npos ? text.size() : cr;
+    const std::string_view line = text.substr(pos, end - pos);
+    if (text.substr(end, 2) == "\r\n") {
+      raw.append(text.substr(pos, end + 2 - pos));  // the line as it stands, with its CR LF
+      pos = end + 2;
+    } else {
+      raw.append(line).append("\r\n");
+      pos = end < text.size() ? end + 1 : end;
+    }
+    if (lines < kGridRows) convert = StoreCells(store.TlmByte[lines], line, convert) && convert;
+    ++lines;
+  }
+  rowsStored = static_cast<int>(lines < kGridRows ? lines : kGridRows);
+  // Frames by line count, halves to even; only the progress display uses it.
+  const double frames = RoundHalfEven(static_cast<double>(lines) / kRowsPerFrame);
+  store.FrameCount = static_cast<std::int16_t>(frames > 32767 ? 32767 : frames);
+  return raw;
+}
+
 // The parity used by the frame check: the cell's number rounded with halves to
 // even, modulo 2 (negative numbers keep their sign, as -1).
 double Parity(const std::string& cell) { return std::fmod(RoundHalfEven(NumericValue(cell)), 2.0); }
@@ -74,43 +123,19 @@ bool CharIsBlank(std::string_view text, std::size_t index) { return CharSlice(te
 }  // namespace
 
 std::string ReadDumpText(TelemetryStore& store, std::string_view text) {
-  std::string raw;
-  raw.reserve(text.size() + 16);
-  long lines = 0;
-  std::size_t pos = 0;
-  while (pos < text.size()) {
-    // A line ends at CR LF or at a CR alone; a LF alone stays part of the line.
-    std::size_t cr = text.find('\r', pos);
-    const std::size_t end = cr == std::string_view::npos ? text.size() : cr;
-    const std::string_view line = text.substr(pos, end - pos);
-    pos = end;
-    if (pos < text.size()) {
-      ++pos;  // the CR
-      if (pos < text.size() && text[pos] == '\n') ++pos;
-    }
-    raw.append(line).append("\r\n");
-    if (lines < kGridRows) StoreCells(store.TlmByte[lines], line);
-    ++lines;
-  }
-  // Frames by line count, halves to even; only the progress display uses it.
-  const double frames = RoundHalfEven(static_cast<double>(lines) / kRowsPerFrame);
-  store.FrameCount = static_cast<std::int16_t>(frames > 32767 ? 32767 : frames);
-  return raw;
+  int rows = 0;
+  return ReadLines(store, text, false, rows);
 }
 
 void ConvertHexCells(TelemetryStore& store) {
   for (auto& row : store.TlmByte) {
     if (row[1].empty()) break;  // rows from here on keep the text as read
-    for (auto& cell : row) {
-      int value;
-      if (cell.size() <= 2 && IsAscii(cell))  // the usual two hexadecimal digits
-        value = cell.empty() ? 0 : 16 * kHexDigit[static_cast<unsigned char>(cell.front())] +
-                                       kHexDigit[static_cast<unsigned char>(cell.back())];
-      else
-        value = 16 * DigitValue(FirstChar(cell)) + DigitValue(LastChar(cell));
-      cell.assign(kByteTexts[value]);
-    }
+    for (auto& cell : row) cell.assign(kByteTexts[HexCellValue(cell)]);
   }
+}
+
+std::string ReadAndConvertDumpText(TelemetryStore& store, std::string_view text, int& rowsStored) {
+  return ReadLines(store, text, true, rowsStored);
 }
 
 bool CheckFrames(TelemetryStore& store, std::string_view rawText) {

@@ -6,13 +6,18 @@
 
 namespace murelka {
 
-AnalysisOutcome RunAnalysis(TelemetryStore& store, std::string_view dumpBytes, ProgressSink* progress) {
+AnalysisOutcome RunAnalysis(TelemetryStore& store, std::string_view dumpBytes, ProgressSink* progress,
+                            ReportEncoding encoding) {
   AnalysisOutcome outcome;
+  std::string converted;  // plain ASCII is read as it is
+  std::string_view text = dumpBytes;
+  if (!IsAsciiText(dumpBytes)) text = converted = Cp932ToUtf8(dumpBytes);
   // Every analysis starts from empty grids, so no row of an earlier, longer dump
-  // can stand in for a frame of this one.
-  store.ClearGrids();
-  std::string raw = ReadDumpText(store, Cp932ToUtf8(dumpBytes));
-  ConvertHexCells(store);
+  // can stand in for a frame of this one: the rows read are all written, the
+  // others emptied.
+  int rowsStored = 0;
+  std::string raw = ReadAndConvertDumpText(store, text, rowsStored);
+  store.ClearGrids(rowsStored);
   if (!CheckFrames(store, raw)) {
     store.ClearGrids();
     return outcome;
@@ -22,12 +27,7 @@ AnalysisOutcome RunAnalysis(TelemetryStore& store, std::string_view dumpBytes, P
   std::string& report = outcome.report;
   report.reserve(2560 * kMaxFrames);  // a frame's block is about 2.3 KB
   for (int f = 0; f < kMaxFrames && store.FramePresent(f); ++f) {
-    report.append("-----------\r\n データ ").append(std::to_string(f + 1)).append("\r\n-----------\r\n");
-    DecodeStatusWords(store, f, report);
-    DecodeSpinPeriod(store, f, report);
-    DecodeSunAngle(store, f, report);
-    DecodeAnalogChannels(store, f, report);
-    report.append("\r\n");
+    AppendFrameReport(store, f, encoding, report);
     store.LastFrame = static_cast<std::int16_t>(f);
     if (progress) progress->FrameReported(f, store.FrameCount);
   }

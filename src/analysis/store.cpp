@@ -19,9 +19,9 @@ TelemetryStore::TelemetryStore() {
   for (auto& row : TlmData) row.fill(kBlankCell);
 }
 
-void TelemetryStore::ClearGrids() {
-  for (auto& row : TlmByte)
-    for (auto& cell : row) cell.clear();
+void TelemetryStore::ClearGrids(int fromByteRow) {
+  for (int r = fromByteRow < 0 ? 0 : fromByteRow; r < kGridRows; ++r)
+    for (auto& cell : TlmByte[r]) cell.clear();
   for (auto& row : TlmData)
     for (auto& cell : row)
       if (!IsBlankCell(cell)) cell.assign(kBlankCell);  // most cells are blank already

@@ -36,8 +36,9 @@ struct TelemetryStore {
   // Frame f is present while its first row's column-1 byte cell is not empty.
   bool FramePresent(int f) const { return !TlmByte[f * kRowsPerFrame][1].empty(); }
 
-  // Empties every byte cell and sets every value cell to 8 blanks; the rest stays.
-  void ClearGrids();
+  // Empties every byte cell (of the rows from `fromByteRow` on) and sets every
+  // value cell to 8 blanks; the rest stays.
+  void ClearGrids(int fromByteRow = 0);
 
   // Frame 0 sets entry k; a later frame replaces it only with a greater text
   // (compared as text, character code by character code).

@@ -79,6 +79,13 @@ double RoundTenthsBy15Digits(double value) {
 }  // namespace
 
 double NumericValue(std::string_view text) {
+  // The usual cell: the decimal text of a byte, up to three digits and nothing more.
+  if (!text.empty() && text.size() <= 3 && IsDigit(text[0])) {
+    int whole = 0;
+    std::size_t i = 0;
+    while (i < text.size() && IsDigit(text[i])) whole = whole * 10 + (text[i++] - '0');
+    if (i == text.size()) return whole;
+  }
   std::size_t i = 0;
   while (i < text.size() && IsBlank(text[i])) ++i;
   double value = 0;
@@ -147,13 +154,25 @@ std::string FormatValue(double value) {
 }
 
 std::string FormatCell(double value) {
-  if (!std::isfinite(value)) return RightJustify(FormatValue(value));
+  std::string cell;
+  FormatCell(value, cell);
+  return cell;
+}
+
+void FormatCell(double value, std::string& cell) {
+  if (!std::isfinite(value)) {
+    cell = RightJustify(FormatValue(value));
+    return;
+  }
   char buf[420];
   char* end = buf + sizeof buf;
   char* begin = FormatTenths(value, end);
-  if (end - begin >= kCellWidth) return std::string(begin, kCellWidth);  // keeps the first 8
+  if (end - begin >= kCellWidth) {
+    cell.assign(begin, kCellWidth);  // keeps the first 8
+    return;
+  }
   while (end - begin < kCellWidth) *--begin = ' ';
-  return std::string(begin, end);
+  cell.assign(begin, end);
 }
 
 std::size_t CharCount(std::string_view utf8) {

@@ -30,6 +30,8 @@ std::string FormatValue(double value);
 
 // FormatValue's text right-justified in a value cell of 8 characters.
 std::string FormatCell(double value);
+// The same, written into `cell` (which keeps its storage).
+void FormatCell(double value, std::string& cell);
 
 // Number of characters (code points) in a UTF-8 text.
 std::size_t CharCount(std::string_view utf8);

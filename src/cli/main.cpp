@@ -57,13 +57,14 @@ std::string ItemNames() {
 }
 
 // Loads and analyses one dump into the store; reports on stderr when it fails.
-int Analyse(const std::string& path, AnalysisOutcome& outcome) {
+int Analyse(const std::string& path, AnalysisOutcome& outcome,
+            ReportEncoding encoding = ReportEncoding::Utf8) {
   DumpLoad load = LoadDumpFile(path);
   if (!load.ok) {
     Err("murelka-cli: " + path + ": ファイルを読み込めません (" + load.reason + ")\n");
     return kUnreadable;
   }
-  outcome = RunAnalysis(TheStore(), load.bytes);
+  outcome = RunAnalysis(TheStore(), load.bytes, nullptr, encoding);
   if (!outcome.accepted) {
     Err("murelka-cli: " + path + ": " + std::string(kRejectMessage) + "\n");
     return kRejected;
@@ -97,6 +98,14 @@ std::string SavedText(std::string text, bool utf8) {
   text.append("\r\n");
   return utf8 ? text : Utf8ToCp932(text);
 }
+
+// The report as a saved file holds it, made in the file's encoding straight away.
+std::string SavedReport(AnalysisOutcome& outcome) {
+  outcome.report.append("\r\n");
+  return std::move(outcome.report);
+}
+
+ReportEncoding ReportEncodingFor(bool utf8) { return utf8 ? ReportEncoding::Utf8 : ReportEncoding::Cp932; }
 
 std::string BaseName(const std::string& path) {
   const std::size_t slash = path.find_last_of('/');
@@ -176,17 +185,17 @@ int main(int argc, char** argv) {
     int worst = kDone;
     for (const std::string& dump : dumps) {
       AnalysisOutcome outcome;
-      int status = Analyse(dump, outcome);
-      if (status == kDone)
-        status = Emit(output + "/" + BaseName(dump) + ".report.txt", SavedText(std::move(outcome.report), utf8));
+      int status = Analyse(dump, outcome, ReportEncodingFor(utf8));
+      if (status == kDone) status = Emit(output + "/" + BaseName(dump) + ".report.txt", SavedReport(outcome));
       if (status > worst) worst = status;
     }
     return worst;
   }
 
   AnalysisOutcome outcome;
-  if (const int status = Analyse(dumps.front(), outcome); status != kDone) return status;
-  if (command == "report") return Emit(output, SavedText(std::move(outcome.report), utf8));
+  const ReportEncoding encoding = command == "report" ? ReportEncodingFor(utf8) : ReportEncoding::Utf8;
+  if (const int status = Analyse(dumps.front(), outcome, encoding); status != kDone) return status;
+  if (command == "report") return Emit(output, SavedReport(outcome));
   if (command == "csv") return Emit(output, BuildCsv(TheStore()));
   std::string chart = barItem ? BuildItemChart(TheStore(), *barItem) : BuildAllItemsChart(TheStore());
   return Emit(output, SavedText(std::move(chart), utf8));
