@@ -1,0 +1,99 @@
+// The program's memory, measured the way a user meets it.
+//
+//   memory_windows windows DUMP   main window, the dump analysed into the result
+//                                 window, the bar chart window (all items) and
+//                                 the line graph window open; prints the peak
+//                                 resident size (KiB).
+//   memory_windows repeat DUMP N  the same road, then the dump analysed N times
+//                                 more into the result window, each time with
+//                                 the bar chart's all-items text and a redraw of
+//                                 the line graph; prints the peak resident size
+//                                 before and after the N analyses.
+// The windows use the scripted services, so that nothing waits for a person.
+#include <QAction>
+#include <QApplication>
+#include <QPushButton>
+#include <QWindow>
+#include <sys/resource.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "analysis/store.h"
+#include "barchart/tlmgrph.h"
+#include "linegraph/tlmores.h"
+#include "shell/analyse_window.h"
+#include "shell/app_context.h"
+#include "shell/test_services.h"
+#include "shell/tlmcntr.h"
+#include "shell/tlmdecd.h"
+
+namespace {
+
+long PeakRssKib() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return usage.ru_maxrss;
+}
+
+void ShowAndWait(QWidget& window) {
+  window.show();
+  while (!window.windowHandle() || !window.windowHandle()->isExposed()) QApplication::processEvents();
+  QApplication::processEvents();
+}
+
+}  // namespace
+
+int main(int argc, char* argv[]) {
+  if (argc < 3 || (std::strcmp(argv[1], "windows") != 0 && std::strcmp(argv[1], "repeat") != 0)) {
+    std::fprintf(stderr, "usage: memory_windows windows DUMP | repeat DUMP N\n");
+    return 1;
+  }
+  const bool repeat = std::strcmp(argv[1], "repeat") == 0;
+  const int runs = repeat && argc > 3 ? std::atoi(argv[3]) : 0;
+  QApplication app(argc, argv);
+
+  murelka::ScriptedUiServices ui;
+  murelka::AppContext ctx(ui, murelka::TheStore());
+  murelka::TlmCntr main(ctx);
+  ShowAndWait(main);
+
+  murelka::TlmDecd result(ctx, &main);
+  result.setFileCaption(QString::fromLocal8Bit(argv[2]));
+  murelka::AnalyseIntoResultWindow(ctx, result);
+  if (result.report().isEmpty()) {
+    std::fprintf(stderr, "memory_windows: %s was not analysed\n", argv[2]);
+    return 2;
+  }
+  ShowAndWait(result);
+
+  QString title = QStringLiteral("太陽電池発生電流");
+  murelka::TlmGrph chart(ctx, title, &result);
+  chart.AllComd->click();
+  ShowAndWait(chart);
+  murelka::TlmOres graph(ctx, title, &chart);
+  ShowAndWait(graph);
+
+  const long before = PeakRssKib();
+  std::printf("peak_rss_kib %ld\n", before);
+  if (!repeat) return 0;
+
+  // Two items of the line graph's menu, drawn in turn.
+  QAction* items[] = {graph.findChild<QAction*>(QStringLiteral("BatAmp")),
+                      graph.findChild<QAction*>(QStringLiteral("SunAmp"))};
+  if (!items[0] || !items[1]) {
+    std::fprintf(stderr, "memory_windows: the line graph's item menu has changed\n");
+    return 2;
+  }
+  for (int i = 0; i < runs; ++i) {
+    ui.calls.clear();  // the scripted services' own record, not the program's memory
+    murelka::AnalyseIntoResultWindow(ctx, result);
+    chart.AllComd->click();
+    items[i % 2]->trigger();
+    QApplication::processEvents();
+  }
+  const long after = PeakRssKib();
+  std::printf("peak_rss_kib_after %ld runs %d growth_kib %ld\n", after, runs, after - before);
+  return 0;
+}
