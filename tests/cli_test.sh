@@ -90,6 +90,9 @@ for i in 1 2 3 4 5 6 7 8 9 10 11; do cat "$sample"; done >"$work/22-frames.txt"
 status_is "not a dump" 3 "データが正しくありません｡" report "$work/letter.txt"
 status_is "a binary file" 3 "データが正しくありません｡" report "$work/binary.bin"
 status_is "a blank line" 3 "データが正しくありません｡" report "$work/blank-line.txt"
+{ cat "$sample"; printf '\r\n\r\n'; } >"$work/blank-end.txt"
+status_is "blank lines at the end" 0 "" csv "$work/blank-end.txt"
+check "blank lines at the end: two frames" test "$(wc -l <"$work/stdout")" -eq 3
 status_is "LF-only line ends" 3 "データが正しくありません｡" csv "$work/lf-only.txt"
 status_is "a line of nine numbers" 0 "" csv "$work/nine.txt"
 check "nine numbers: two frames" test "$(wc -l <"$work/stdout")" -eq 3

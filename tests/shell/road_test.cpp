@@ -238,6 +238,7 @@ TEST_F(OpenFailureTest, WhatBadInputGets) {
       {"not a dump", "Dear friend,\r\nthis is a letter, not a dump.\r\n", -1, 0},
       {"a binary file", binary, -1, 0},
       {"a blank line", blankLine, -1, 0},
+      {"blank lines at the end", sample + "\r\n\r\n", 2, 14},
       {"LF-only line ends", lfOnly, -1, 0},
       {"a line of nine numbers", nine, 2, 12},
       {"more than 20 frames", tooMany, 20, 132},
