@@ -10,11 +10,14 @@
 //   frame's greys (green equals blue and red is at least green);
 // - every frame whose ratio falls inside the picture has a red marker at its
 //   ratio; with no ratio (a maximum of 0) nothing but the title is added;
-// - a redraw over whatever the picture held gives the picture of the first drawing;
-// - items that have no graph, and item numbers out of range, draw the frame only;
+// - a redraw over whatever the picture held gives the picture of the first
+//   drawing, and the BMP of it has the size of a 659 x 488 24-bit picture
+//   (one item per input, chosen by the input's bytes, to keep the runs fast);
+// - items that have no graph, item numbers out of range and unknown titles
+//   draw the frame only (one of them per input);
 // - no frame to span (one frame, none, or a rejected dump in a fresh program)
-//   draws nothing at all;
-// - the BMP of the picture has the size of a 659 x 488 24-bit picture.
+//   draws nothing at all; after a rejection the store keeps the frame count of
+//   the dump before, and drawing from it must not fail either.
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
