@@ -7,7 +7,6 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
-#include <QPrinter>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -19,7 +18,7 @@
 #include "linegraph/tlmores.h"
 #include "shell/app_context.h"
 #include "shell/chooser.h"
-#include "shell/printing.h"
+#include "shell/print_loader.h"
 #include "shell/window_rules.h"
 
 namespace murelka {
@@ -159,9 +158,7 @@ void TlmGrph::SaveChart() {
 
 void TlmGrph::PrintChart() {
   if (!GuardChart()) return;
-  QPrinter printer(QPrinter::HighResolution);
-  if (!ctx_.ui.askPrint(this, printer)) return;
-  PrintText(printer, chartText_);
+  PrintTextAfterDialog(ctx_.ui, this, chartText_);
 }
 
 void TlmGrph::LineGraph() {

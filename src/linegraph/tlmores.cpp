@@ -6,13 +6,13 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPainter>
-#include <QPrinter>
 #include <QVBoxLayout>
 
 #include "linegraph/bmp_file.h"
 #include "linegraph/item_menu.h"
 #include "shell/app_context.h"
 #include "shell/chooser.h"
+#include "shell/print_loader.h"
 #include "shell/window_rules.h"
 
 namespace murelka {
@@ -115,19 +115,6 @@ void TlmOres::SaveGraph() {
   NowFile->clear();
 }
 
-void TlmOres::PrintGraph() {
-  QPrinter printer(QPrinter::HighResolution);
-  if (!ctx_.ui.askPrint(this, printer)) return;
-  PrintImage(printer, image_);
-}
-
-void PrintImage(QPrinter& printer, const QImage& image) {
-  QPainter painter;
-  if (!painter.begin(&printer)) return;  // the platform has said why
-  const QRect area = painter.viewport();
-  const QSize size = image.size().scaled(area.size(), Qt::KeepAspectRatio);
-  painter.drawImage(QRect(area.topLeft(), size), image);
-  painter.end();
-}
+void TlmOres::PrintGraph() { PrintImageAfterDialog(ctx_.ui, this, image_); }
 
 }  // namespace murelka

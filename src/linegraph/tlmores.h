@@ -12,7 +12,6 @@ class QAction;
 class QLineEdit;
 class QMenu;
 class QMenuBar;
-class QPrinter;
 
 namespace murelka {
 
@@ -52,9 +51,5 @@ class TlmOres : public QDialog {
 
 // "BMP画像形式で保存します。ファイル名の拡張子を BMPにして下さい。"
 extern const char* const kSaveBmpNotice;
-
-// The picture on one page of `printer`, as large as the printable area allows
-// with its proportions kept, in the area's top-left corner; ends the document.
-void PrintImage(QPrinter& printer, const QImage& image);
 
 }  // namespace murelka

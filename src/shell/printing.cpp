@@ -1,16 +1,17 @@
 #include "shell/printing.h"
 
 #include <QFontMetrics>
+#include <QImage>
 #include <QPainter>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QStringList>
 
-#include "shell/window_rules.h"
+#include "shell/services.h"
 
 namespace murelka {
 
-void PrintText(QPrinter& printer, const QString& text) {
+void PrintText(QPrinter& printer, const QString& text, const QFont& font) {
   QString body = text;
   body.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
   body.replace(QLatin1Char('\r'), QLatin1Char('\n'));
@@ -19,7 +20,6 @@ void PrintText(QPrinter& printer, const QString& text) {
 
   QPainter painter;
   if (!painter.begin(&printer)) return;  // the platform's error; nothing to add
-  const QFont font = JapaneseFixedFont(10.5);
   painter.setFont(font);
   const QFontMetrics metrics(font, &printer);
   const int lineHeight = metrics.lineSpacing();
@@ -36,10 +36,52 @@ void PrintText(QPrinter& printer, const QString& text) {
   painter.end();
 }
 
+void PrintImage(QPrinter& printer, const QImage& image) {
+  QPainter painter;
+  if (!painter.begin(&printer)) return;  // the platform has said why
+  const QRect area = painter.viewport();
+  const QSize size = image.size().scaled(area.size(), Qt::KeepAspectRatio);
+  painter.drawImage(QRect(area.topLeft(), size), image);
+  painter.end();
+}
+
 void PresetPrintDialog(QPrintDialog& dialog) {
   dialog.setOption(QAbstractPrintDialog::PrintToFile, false);
   dialog.setOption(QAbstractPrintDialog::PrintSelection, false);
   if (QPrinter* printer = dialog.printer()) printer->setCopyCount(1);
 }
 
+namespace {
+
+void AskAndPrintText(UiServices& ui, QWidget* parent, const QString& text, const QFont& font) {
+  QPrinter printer(QPrinter::HighResolution);
+  if (!ui.askPrint(parent, printer)) return;
+  PrintText(printer, text, font);
+}
+
+void AskAndPrintImage(UiServices& ui, QWidget* parent, const QImage& image) {
+  QPrinter printer(QPrinter::HighResolution);
+  if (!ui.askPrint(parent, printer)) return;
+  PrintImage(printer, image);
+}
+
+bool RunPrintDialog(QWidget* parent, QPrinter& printer) {
+  QPrintDialog dialog(&printer, parent);
+  PresetPrintDialog(dialog);
+  return dialog.exec() == QDialog::Accepted;
+}
+
+void PrintToPdf(QPrinter& printer, const QString& path) {
+  printer.setOutputFormat(QPrinter::PdfFormat);
+  printer.setOutputFileName(path);
+}
+
+constexpr PrintModule kModule{AskAndPrintText, AskAndPrintImage, RunPrintDialog, PrintToPdf};
+
+}  // namespace
+
 }  // namespace murelka
+
+extern "C" const murelka::PrintModule* murelka_print_module() {
+  return &murelka::kModule;
+}

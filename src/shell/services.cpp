@@ -3,12 +3,10 @@
 #include <QApplication>
 #include <QDialog>
 #include <QMessageBox>
-#include <QPrintDialog>
-#include <QPrinter>
 #include <cstdio>
 #include <cstdlib>
 
-#include "shell/printing.h"
+#include "shell/print_loader.h"
 
 namespace murelka {
 
@@ -26,11 +24,7 @@ bool QtUiServices::ask(QWidget* parent, const QString& text) {
   return box.exec() == QMessageBox::Yes;
 }
 
-bool QtUiServices::askPrint(QWidget* parent, QPrinter& printer) {
-  QPrintDialog dialog(&printer, parent);
-  PresetPrintDialog(dialog);
-  return dialog.exec() == QDialog::Accepted;
-}
+bool QtUiServices::askPrint(QWidget* parent, QPrinter& printer) { return RunPrintDialog(parent, printer); }
 
 int QtUiServices::showModal(QDialog& dialog) { return dialog.exec(); }
 

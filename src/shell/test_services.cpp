@@ -1,8 +1,9 @@
 #include "shell/test_services.h"
 
 #include <QDialog>
-#include <QPrinter>
 #include <QStringList>
+
+#include "shell/print_loader.h"
 
 namespace murelka {
 
@@ -53,8 +54,7 @@ bool ScriptedUiServices::askPrint(QWidget*, QPrinter& printer) {
     printAnswers.pop_front();
   }
   if (answer && !pdfPath.isEmpty()) {
-    printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setOutputFileName(pdfPath);
+    PrintToPdf(printer, pdfPath);
   }
   return answer;
 }

@@ -3,12 +3,11 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPlainTextEdit>
-#include <QPrinter>
 #include <QPushButton>
 
 #include "shell/app_context.h"
 #include "shell/chooser.h"
-#include "shell/printing.h"
+#include "shell/print_loader.h"
 #include "shell/window_rules.h"
 
 namespace murelka {
@@ -123,9 +122,7 @@ void TlmDecd::Save() {
 
 void TlmDecd::Print() {
   if (!GuardReport()) return;
-  QPrinter printer(QPrinter::HighResolution);
-  if (!ctx_.ui.askPrint(this, printer)) return;
-  PrintText(printer, report_);
+  PrintTextAfterDialog(ctx_.ui, this, report_);
 }
 
 void TlmDecd::Graph() {

@@ -7,7 +7,6 @@
 #include <QMenuBar>
 #include <QPainter>
 #include <QPlainTextEdit>
-#include <QPrinter>
 
 #include "analysis/analysis.h"
 #include "analysis/codepage.h"
