@@ -8,7 +8,7 @@ if ! command -v xvfb-run >/dev/null; then
   echo "xvfb-run is not installed: skipped"
   exit 77
 fi
-for tool in xdotool; do
+for tool in xdotool xdpyinfo; do
   command -v "$tool" >/dev/null || { echo "$tool is missing"; exit 1; }
 done
 
@@ -18,6 +18,11 @@ cat >"$inner" <<'INNER'
 set -u
 exe="$1"
 unset QT_QPA_PLATFORM
+# On a busy machine the X server may need longer than the 3 s xvfb-run gives it.
+for _ in $(seq 1 300); do
+  xdpyinfo >/dev/null 2>&1 && break
+  sleep 0.1
+done
 "$exe" & pid=$!
 caption='衛星FO-29 ＰＳＫテレメトリ解析 Ver5.70'
 win=""
