@@ -1,4 +1,5 @@
 // The frame decoders: status flags, spin period, sun angle and the analogue channels.
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstring>
@@ -25,7 +26,7 @@ std::uint64_t BitSource(double value) {
 bool Bit(std::uint64_t bits, int k) { return (bits >> k) & 1U; }
 
 std::uint64_t ByteBits(const TelemetryStore& store, int f, int frameRow, int column) {
-  return BitSource(NumericValue(store.TlmByte[f * kRowsPerFrame + frameRow][column]));
+  return BitSource(CellValue(store.TlmByte[f * kRowsPerFrame + frameRow][column]));
 }
 
 // ---------------------------------------------------------------- status words
@@ -167,9 +168,13 @@ void AppendFlagText(const StatusFlag& flag, bool set, bool lowerSet, std::string
 
 // ---------------------------------------------------------------- report texts
 
+// The number of value cells in a frame's block: spin period, sun angle and the
+// analogue channels, in report order.
+constexpr std::size_t kBlockCells = 2 + kAnalogChannels.size();
+
 // The fixed texts of a frame's block, in the encoding of the report: a block is
 // these texts with the value cells (ASCII, the same in every encoding) set in.
-// Derived once from the tables above, so that a frame costs a few dozen appends.
+// Derived once from the tables above, so that a frame costs a few dozen copies.
 struct ReportTexts {
   // A run of flags of one status byte up to the end of a line: its text for
   // each combination of the run's bits (bit j of the index: flag j is set).
@@ -177,6 +182,8 @@ struct ReportTexts {
     int frameRow, column;
     std::vector<int> bits;
     std::vector<std::string> texts;
+    std::array<std::uint8_t, 256> combinationOf;  // the index for each byte value
+    std::size_t longest = 0;
   };
   // A value line: label, kCellWidth blanks where the cell goes, unit, CR LF.
   struct ValueLine {
@@ -189,6 +196,10 @@ struct ReportTexts {
   std::string crLf;
   ValueLine spin, sun;
   std::array<ValueLine, kAnalogChannels.size()> analog;
+  // The block after the status lines, cut at its value cells: between[0] comes
+  // before the first cell, between[i] after cell i-1 (the last one ends the block).
+  std::array<std::string, kBlockCells + 1> between;
+  std::size_t longestBlock = 0;  // with cells of kCellWidth characters
 };
 
 ReportTexts MakeReportTexts(std::string (*encode)(std::string_view)) {
@@ -203,7 +214,7 @@ ReportTexts MakeReportTexts(std::string (*encode)(std::string_view)) {
            kStatusFlags[end].column == kStatusFlags[i].column && kStatusFlags[end - 1].kind != FlagKind::Right &&
            kStatusFlags[end - 1].kind != FlagKind::PairHigh)
       ++end;
-    ReportTexts::StatusRun run{kStatusFlags[i].frameRow, kStatusFlags[i].column, {}, {}};
+    ReportTexts::StatusRun run{kStatusFlags[i].frameRow, kStatusFlags[i].column, {}, {}, {}, 0};
     for (std::size_t j = i; j < end; ++j) run.bits.push_back(kStatusFlags[j].bit);
     for (unsigned combination = 0; combination < (1U << run.bits.size()); ++combination) {
       std::uint64_t byte = 0;
@@ -215,6 +226,12 @@ ReportTexts MakeReportTexts(std::string (*encode)(std::string_view)) {
         AppendFlagText(flag, Bit(byte, flag.bit), flag.bit > 0 && Bit(byte, flag.bit - 1), text);
       }
       run.texts.push_back(encode(text));
+      run.longest = std::max(run.longest, run.texts.back().size());
+    }
+    for (unsigned value = 0; value < 256; ++value) {
+      unsigned combination = 0;
+      for (std::size_t j = 0; j < run.bits.size(); ++j) combination |= static_cast<unsigned>(Bit(value, run.bits[j])) << j;
+      run.combinationOf[value] = static_cast<std::uint8_t>(combination);
     }
     texts.status.push_back(std::move(run));
     i = end;
@@ -230,6 +247,22 @@ ReportTexts MakeReportTexts(std::string (*encode)(std::string_view)) {
   texts.sun = line("　太陽角(サンアングル)　　　", " [deg]");
   for (std::size_t c = 0; c < kAnalogChannels.size(); ++c)
     texts.analog[c] = line(kAnalogChannels[c].label, kAnalogChannels[c].unit);
+  // The status lines end with a line end of their own (the CW telemetry line
+  // has no right half); the value lines follow, and a blank line ends the block.
+  std::vector<const ReportTexts::ValueLine*> lines{&texts.spin, &texts.sun};
+  for (const auto& analog : texts.analog) lines.push_back(&analog);
+  texts.between[0] = texts.crLf;
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    const std::string& text = lines[i]->text;
+    texts.between[i].append(text, 0, lines[i]->cellAt);
+    texts.between[i + 1].append(text, lines[i]->cellAt + kCellWidth);
+  }
+  texts.between[kBlockCells].append(texts.crLf);
+  std::size_t longestHeader = 0;
+  for (const auto& header : texts.headers) longestHeader = std::max(longestHeader, header.size());
+  texts.longestBlock = longestHeader + kBlockCells * kCellWidth;
+  for (const auto& run : texts.status) texts.longestBlock += run.longest;
+  for (const auto& piece : texts.between) texts.longestBlock += piece.size();
   return texts;
 }
 
@@ -247,27 +280,27 @@ const ReportTexts& TextsFor(ReportEncoding encoding) {
 
 // Appends the line with `cell` set in.
 void AppendValueLine(std::string& report, const ReportTexts::ValueLine& line, std::string_view cell) {
-  if (cell.size() == kCellWidth) {  // always so for the cells the decoders write
-    const std::size_t at = report.size() + line.cellAt;
-    report.append(line.text);
-    std::memcpy(report.data() + at, cell.data(), kCellWidth);
-    return;
-  }
   const std::string_view text = line.text;
   report.append(text.substr(0, line.cellAt)).append(cell).append(text.substr(line.cellAt + kCellWidth));
 }
 
+// The status texts of a frame, one per run.
+const std::string& StatusRunText(const TelemetryStore& store, int f, const ReportTexts::StatusRun& run) {
+  const std::uint64_t value = ByteBits(store, f, run.frameRow, run.column);
+  if (value < 256) return run.texts[run.combinationOf[value]];
+  unsigned combination = 0;
+  for (std::size_t j = 0; j < run.bits.size(); ++j) combination |= static_cast<unsigned>(Bit(value, run.bits[j])) << j;
+  return run.texts[combination];
+}
+
 void StatusWords(const TelemetryStore& store, int f, const ReportTexts& texts, std::string& report) {
-  for (const ReportTexts::StatusRun& run : texts.status) {
-    const std::uint64_t value = ByteBits(store, f, run.frameRow, run.column);
-    unsigned combination = 0;
-    for (std::size_t j = 0; j < run.bits.size(); ++j) combination |= static_cast<unsigned>(Bit(value, run.bits[j])) << j;
-    report.append(run.texts[combination]);
-  }
+  for (const ReportTexts::StatusRun& run : texts.status) report.append(StatusRunText(store, f, run));
   report.append(texts.crLf);  // ends the CW telemetry line, which has no right half
 }
 
-void SpinPeriod(TelemetryStore& store, int f, const ReportTexts& texts, std::string& report) {
+// The value decoders: each sets its cell in the store, offers it as the item's
+// maximum and returns it.
+const std::string& SpinPeriodCell(TelemetryStore& store, int f) {
   // A is the high byte; within each byte bit 0 carries the highest weight.
   const std::uint64_t a = ByteBits(store, f, 4, 1);
   const std::uint64_t b = ByteBits(store, f, 4, 0);
@@ -279,11 +312,11 @@ void SpinPeriod(TelemetryStore& store, int f, const ReportTexts& texts, std::str
   const double milliseconds = whole + (Bit(b, 7) ? 0.5 : 0.0);
   std::string& cell = store.SpinData[f];
   FormatCell(milliseconds, cell);
-  AppendValueLine(report, texts.spin, cell);
   store.OfferItemMax(0, f, cell);
+  return cell;
 }
 
-void SunAngle(TelemetryStore& store, int f, const ReportTexts& texts, std::string& report) {
+const std::string& SunAngleCell(TelemetryStore& store, int f) {
   // The pattern text: the bits of the sun byte as decimal digits, bit 7 leftmost.
   const std::uint64_t s = ByteBits(store, f, 4, 4);
   std::int64_t pattern = 0, digit = 1;
@@ -298,20 +331,24 @@ void SunAngle(TelemetryStore& store, int f, const ReportTexts& texts, std::strin
     FormatCell(tenths / 10.0, cell);
   else
     cell = LeftJustify(std::to_string(pattern));
-  AppendValueLine(report, texts.sun, cell);
   store.OfferItemMax(1, f, cell);
+  return cell;
 }
 
-void AnalogChannels(TelemetryStore& store, int f, const ReportTexts& texts, std::string& report) {
-  for (std::size_t c = 0; c < kAnalogChannels.size(); ++c) {
-    const AnalogChannel& channel = kAnalogChannels[c];
-    const int row = f * kRowsPerFrame + channel.frameRow;
-    const double raw = NumericValue(store.TlmByte[row][channel.column]);
-    std::string& cell = store.TlmData[row][channel.column];
-    FormatCell(EngineeringValue(channel, raw), cell);
-    AppendValueLine(report, texts.analog[c], cell);
-    store.OfferItemMax(channel.item, f, cell);
-  }
+const std::string& AnalogCell(TelemetryStore& store, int f, std::size_t c) {
+  const AnalogChannel& channel = kAnalogChannels[c];
+  const int row = f * kRowsPerFrame + channel.frameRow;
+  const double raw = CellValue(store.TlmByte[row][channel.column]);
+  std::string& cell = store.TlmData[row][channel.column];
+  FormatCell(EngineeringValue(channel, raw), cell);
+  store.OfferItemMax(channel.item, f, cell);
+  return cell;
+}
+
+// Copies `text` to `out`; returns the end of the copy.
+char* Put(char* out, std::string_view text) {
+  std::memcpy(out, text.data(), text.size());
+  return out + text.size();
 }
 
 }  // namespace
@@ -321,25 +358,45 @@ void DecodeStatusWords(const TelemetryStore& store, int f, std::string& report) 
 }
 
 void DecodeSpinPeriod(TelemetryStore& store, int f, std::string& report) {
-  SpinPeriod(store, f, TextsFor(ReportEncoding::Utf8), report);
+  AppendValueLine(report, TextsFor(ReportEncoding::Utf8).spin, SpinPeriodCell(store, f));
 }
 
 void DecodeSunAngle(TelemetryStore& store, int f, std::string& report) {
-  SunAngle(store, f, TextsFor(ReportEncoding::Utf8), report);
+  AppendValueLine(report, TextsFor(ReportEncoding::Utf8).sun, SunAngleCell(store, f));
 }
 
 void DecodeAnalogChannels(TelemetryStore& store, int f, std::string& report) {
-  AnalogChannels(store, f, TextsFor(ReportEncoding::Utf8), report);
+  const ReportTexts& texts = TextsFor(ReportEncoding::Utf8);
+  for (std::size_t c = 0; c < kAnalogChannels.size(); ++c) AppendValueLine(report, texts.analog[c], AnalogCell(store, f, c));
 }
 
 void AppendFrameReport(TelemetryStore& store, int f, ReportEncoding encoding, std::string& report) {
   const ReportTexts& texts = TextsFor(encoding);
-  report.append(texts.headers[f]);
-  StatusWords(store, f, texts, report);
-  SpinPeriod(store, f, texts, report);
-  SunAngle(store, f, texts, report);
-  AnalogChannels(store, f, texts, report);
-  report.append(texts.crLf);
+  // The value cells first (they fill the store), then the block, put together
+  // on the stack and appended in one piece.
+  std::array<const std::string*, kBlockCells> cells;
+  cells[0] = &SpinPeriodCell(store, f);
+  cells[1] = &SunAngleCell(store, f);
+  for (std::size_t c = 0; c < kAnalogChannels.size(); ++c) cells[2 + c] = &AnalogCell(store, f, c);
+  std::size_t room = texts.longestBlock;
+  for (const std::string* cell : cells) room += cell->size() > kCellWidth ? cell->size() - kCellWidth : 0;
+  char onStack[4096];  // a block is about 2.3 KB
+  std::string onHeap;
+  char* const block = room <= sizeof onStack ? onStack : (onHeap.resize(room), onHeap.data());
+  char* out = Put(block, texts.headers[f]);
+  for (const ReportTexts::StatusRun& run : texts.status) out = Put(out, StatusRunText(store, f, run));
+  for (std::size_t i = 0; i < kBlockCells; ++i) {
+    out = Put(out, texts.between[i]);
+    const std::string& cell = *cells[i];
+    if (cell.size() == kCellWidth) {  // always so for the cells the decoders write
+      std::memcpy(out, cell.data(), kCellWidth);
+      out += kCellWidth;
+    } else {
+      out = Put(out, cell);
+    }
+  }
+  out = Put(out, texts.between[kBlockCells]);
+  report.append(block, static_cast<std::size_t>(out - block));
 }
 
 }  // namespace murelka

@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 #include <cmath>
+#include <cstring>
 
 #include "analysis/analysis.h"
 #include "analysis/codepage.h"
@@ -20,15 +21,39 @@ std::string_view TwoChars(std::string_view line, bool ascii, std::size_t start) 
   return CharSlice(line, start, 2);
 }
 
-// The decimal texts of the byte values 0 to 255.
-struct ByteTexts {
-  std::array<std::string, 256> text;
-  ByteTexts() {
-    for (int v = 0; v < 256; ++v) text[v] = std::to_string(v);
-  }
-  const std::string& operator[](int v) const { return text[v]; }
+// The decimal texts of the byte values 0 to 255, packed for writing: up to
+// three digits and zero bytes after them.
+struct PackedByteText {
+  char chars[4];
+  std::uint32_t length;
 };
-const ByteTexts kByteTexts;
+constexpr std::array<PackedByteText, 256> MakePackedByteTexts() {
+  std::array<PackedByteText, 256> texts{};
+  for (int v = 0; v < 256; ++v) {
+    PackedByteText& t = texts[v];
+    if (v >= 100) t.chars[t.length++] = static_cast<char>('0' + v / 100);
+    if (v >= 10) t.chars[t.length++] = static_cast<char>('0' + v / 10 % 10);
+    t.chars[t.length++] = static_cast<char>('0' + v % 10);
+  }
+  return texts;
+}
+constexpr auto kPackedByteTexts = MakePackedByteTexts();
+
+// Sets a cell to the decimal text of byte value v without a library call: a
+// cell of the same length gets the characters and its terminating zero in one
+// 4-byte store (every std::string holds at least 15 characters in place);
+// another cell is emptied and given the characters one by one.
+[[gnu::noinline]] void SetByteTextByChars(std::string& cell, const PackedByteText& t) {
+  cell.clear();
+  for (std::uint32_t i = 0; i < t.length; ++i) cell.push_back(t.chars[i]);
+}
+inline void SetByteText(std::string& cell, int v) {
+  const PackedByteText& t = kPackedByteTexts[v];
+  if (cell.size() == t.length)
+    std::memcpy(cell.data(), t.chars, 4);
+  else
+    SetByteTextByChars(cell, t);
+}
 
 // A digit's value: A to F in either case are 10 to 15, 0 to 9 their own value,
 // any other character 0.
@@ -65,9 +90,17 @@ int HexCellValue(std::string_view cell) {
 
 // Stores one line's cells into its row; with `convert`, as the decimal texts
 // that ConvertHexCells would give them. Returns false when the row has no
-// column-1 cell, where ConvertHexCells stops.
-bool StoreCells(std::array<std::string, kGridColumns>& row, std::string_view line, bool convert) {
-  const bool ascii = IsAscii(line);
+// column-1 cell, where ConvertHexCells stops. `ascii`: the line is plain ASCII.
+bool StoreCells(std::array<std::string, kGridColumns>& row, std::string_view line, bool ascii, bool convert) {
+  if (ascii && convert && line.size() >= 26) {
+    // The usual line: columns 0 to 8 are all two characters long, three apart,
+    // and column 9 is the last two characters.
+    const auto* s = reinterpret_cast<const unsigned char*>(line.data());
+    for (int c = 0; c < 9; ++c) SetByteText(row[c], 16 * kHexDigit[s[3 * c]] + kHexDigit[s[3 * c + 1]]);
+    const std::size_t n = line.size();
+    SetByteText(row[9], 16 * kHexDigit[s[n - 2]] + kHexDigit[s[n - 1]]);
+    return true;
+  }
   std::array<std::string_view, kGridColumns> cells;
   // Columns 0 to 8 stand at fixed places, three characters apart.
   for (int c = 0; c < 9; ++c) cells[c] = TwoChars(line, ascii, static_cast<std::size_t>(3 * c));
@@ -77,7 +110,7 @@ bool StoreCells(std::array<std::string, kGridColumns>& row, std::string_view lin
   convert = convert && !cells[1].empty();
   for (int c = 0; c < kGridColumns; ++c) {
     if (convert)
-      row[c].assign(kByteTexts[HexCellValue(cells[c])]);
+      SetByteText(row[c], HexCellValue(cells[c]));
     else
       row[c].assign(cells[c]);
   }
@@ -88,8 +121,11 @@ bool StoreCells(std::array<std::string, kGridColumns>& row, std::string_view lin
 // stores the cells of the first kGridRows lines (converting them as long as
 // ConvertHexCells would) and sets FrameCount. Returns the raw text.
 std::string ReadLines(TelemetryStore& store, std::string_view text, bool convert, int& rowsStored) {
+  const bool ascii = IsAscii(text);  // then every line is
+  // The raw text is every line with CR LF after it: the text itself while every
+  // line so far ended with CR LF, built line by line from the first that did not.
   std::string raw;
-  raw.reserve(text.size() + 16);
+  bool rawIsText = true;
   long lines = 0;
   std::size_t pos = 0;
   while (pos < text.size()) {
@@ -97,16 +133,23 @@ std::string ReadLines(TelemetryStore& store, std::string_view text, bool convert
     const std::size_t cr = text.find('\r', pos);
     const std::size_t end = cr == std::string_view::npos ? text.size() : cr;
     const std::string_view line = text.substr(pos, end - pos);
-    if (text.substr(end, 2) == "\r\n") {
-      raw.append(text.substr(pos, end + 2 - pos));  // the line as it stands, with its CR LF
+    if (end + 1 < text.size() && text[end + 1] == '\n') {
+      if (!rawIsText) raw.append(text.substr(pos, end + 2 - pos));  // the line as it stands, with its CR LF
       pos = end + 2;
     } else {
+      if (rawIsText) {
+        raw.reserve(text.size() + 16);
+        raw.assign(text.substr(0, pos));
+        rawIsText = false;
+      }
       raw.append(line).append("\r\n");
       pos = end < text.size() ? end + 1 : end;
     }
-    if (lines < kGridRows) convert = StoreCells(store.TlmByte[lines], line, convert) && convert;
+    if (lines < kGridRows)
+      convert = StoreCells(store.TlmByte[lines], line, ascii || IsAscii(line), convert) && convert;
     ++lines;
   }
+  if (rawIsText) raw.assign(text);
   rowsStored = static_cast<int>(lines < kGridRows ? lines : kGridRows);
   // Frames by line count, halves to even; only the progress display uses it.
   const double frames = RoundHalfEven(static_cast<double>(lines) / kRowsPerFrame);
@@ -116,7 +159,14 @@ std::string ReadLines(TelemetryStore& store, std::string_view text, bool convert
 
 // The parity used by the frame check: the cell's number rounded with halves to
 // even, modulo 2 (negative numbers keep their sign, as -1).
-double Parity(const std::string& cell) { return std::fmod(RoundHalfEven(NumericValue(cell)), 2.0); }
+double Parity(const std::string& cell) {
+  const std::size_t n = cell.size();
+  const auto* s = reinterpret_cast<const unsigned char*>(cell.data());
+  auto digit = [](unsigned char c) { return c >= '0' && c <= '9'; };
+  if (n >= 1 && n <= 3 && digit(s[0]) && (n < 2 || digit(s[1])) && (n < 3 || digit(s[2])))
+    return (s[n - 1] - '0') & 1;  // the usual byte text: the last digit tells
+  return std::fmod(RoundHalfEven(NumericValue(cell)), 2.0);
+}
 
 bool CharIsBlank(std::string_view text, std::size_t index) { return CharSlice(text, index, 1) == " "; }
 
@@ -130,7 +180,7 @@ std::string ReadDumpText(TelemetryStore& store, std::string_view text) {
 void ConvertHexCells(TelemetryStore& store) {
   for (auto& row : store.TlmByte) {
     if (row[1].empty()) break;  // rows from here on keep the text as read
-    for (auto& cell : row) cell.assign(kByteTexts[HexCellValue(cell)]);
+    for (auto& cell : row) SetByteText(cell, HexCellValue(cell));
   }
 }
 

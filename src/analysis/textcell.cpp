@@ -1,5 +1,6 @@
 #include "analysis/textcell.h"
 
+#include <charconv>
 #include <cstring>
 #include <cmath>
 #include <cstdio>
@@ -61,8 +62,10 @@ bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 // The value in tenths, rounded halves away from zero, judged on its decimal text
 // of 15 significant digits (a double that lies a hair below x.x5 rounds up).
 double RoundTenthsBy15Digits(double value) {
+  // d.dddddddddddddde±XX: the same digits as printf's "%.14e", without its cost.
   char text[40];
-  std::snprintf(text, sizeof text, "%.14e", std::fabs(value));  // d.dddddddddddddde±XX
+  const auto written = std::to_chars(text, text + sizeof text, std::fabs(value), std::chars_format::scientific, 14);
+  *written.ptr = '\0';
   char digits[15];
   digits[0] = text[0];
   for (int i = 0; i < 14; ++i) digits[i + 1] = text[i + 2];
@@ -166,13 +169,10 @@ void FormatCell(double value, std::string& cell) {
   }
   char buf[420];
   char* end = buf + sizeof buf;
-  char* begin = FormatTenths(value, end);
-  if (end - begin >= kCellWidth) {
-    cell.assign(begin, kCellWidth);  // keeps the first 8
-    return;
-  }
-  while (end - begin < kCellWidth) *--begin = ' ';
-  cell.assign(begin, end);
+  std::memset(end - kCellWidth, ' ', kCellWidth);  // the blanks before a shorter text
+  const char* begin = FormatTenths(value, end);
+  // A longer text keeps its first 8 characters.
+  SetCellText8(cell, end - begin >= kCellWidth ? begin : end - kCellWidth);
 }
 
 std::size_t CharCount(std::string_view utf8) {

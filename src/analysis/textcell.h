@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -16,6 +17,22 @@ inline constexpr int kCellWidth = 8;  // every value cell holds exactly this man
 // 0 when the text is empty or does not begin with a number.
 double NumericValue(std::string_view text);
 
+// NumericValue, with the usual byte cell (one to three digits) read inline.
+inline double CellValue(std::string_view text) {
+  const std::size_t n = text.size();
+  if (n >= 1 && n <= 3) {
+    unsigned value = 0;
+    std::size_t i = 0;
+    for (; i < n; ++i) {
+      const unsigned digit = static_cast<unsigned char>(text[i]) - static_cast<unsigned>('0');
+      if (digit > 9) break;
+      value = value * 10 + digit;
+    }
+    if (i == n) return value;
+  }
+  return NumericValue(text);
+}
+
 // The whole text as a number, blanks before and after allowed; nothing when any
 // other character stands beside the number (or there is no number at all).
 std::optional<double> StrictNumber(std::string_view text);
@@ -27,6 +44,13 @@ double RoundHalfEven(double value);
 // negative values, halves away from zero judged on the value taken to 15
 // significant digits. A value that rounds to zero is written "0.0".
 std::string FormatValue(double value);
+
+// Sets a cell to the 8 characters at `text`: while the cell already holds 8
+// characters, a single 8-byte store into its own storage.
+inline void SetCellText8(std::string& cell, const char* text) {
+  if (cell.size() != kCellWidth) cell.resize(kCellWidth);
+  std::memcpy(cell.data(), text, kCellWidth);
+}
 
 // FormatValue's text right-justified in a value cell of 8 characters.
 std::string FormatCell(double value);

@@ -1,6 +1,8 @@
 #include "barchart/chart_text.h"
 
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 
 #include "analysis/textcell.h"
 
@@ -38,10 +40,11 @@ const BarItem* FindBarItem(int k) {
   return nullptr;
 }
 
-int MarkCount(std::string_view valueText, const BarItem& item) {
-  const auto value = StrictNumber(valueText);
-  if (!value) return 0;  // not a number: the line is written without marks
-  double marks = *value;
+namespace {
+
+// The item's rule applied to a value, rounded with halves to even.
+int MarksFor(double value, const BarItem& item) {
+  double marks = value;
   switch (item.rule) {
     case MarkRule::Divide: marks = marks / item.divisor; break;
     case MarkRule::Negate: marks = -marks; break;
@@ -52,9 +55,45 @@ int MarkCount(std::string_view valueText, const BarItem& item) {
   return marks > 0 ? static_cast<int>(marks) : 0;
 }
 
+// The number of a value cell as the analysis writes it (blanks, an optional
+// minus, digits, a point and one digit); false for any other text. The value
+// is the one StrictNumber gives: the tenths divided by ten, one rounding.
+bool TenthsCellValue(std::string_view text, double& value) {
+  std::size_t i = 0;
+  const std::size_t n = text.size();
+  while (i < n && text[i] == ' ') ++i;
+  const bool negative = i < n && text[i] == '-';
+  if (negative) ++i;
+  const std::size_t digitsFrom = i;
+  std::uint64_t tenths = 0;
+  while (i < n && static_cast<unsigned>(text[i] - '0') < 10U) tenths = tenths * 10 + static_cast<unsigned>(text[i++] - '0');
+  if (i == digitsFrom || i - digitsFrom > 12 || n - i != 2 || text[i] != '.' ||
+      static_cast<unsigned>(text[i + 1] - '0') >= 10U)
+    return false;
+  tenths = tenths * 10 + static_cast<unsigned>(text[i + 1] - '0');
+  value = static_cast<double>(tenths) / 10.0;
+  if (negative) value = -value;
+  return true;
+}
+
+int CellMarkCount(std::string_view valueText, const BarItem& item) {
+  double value;
+  if (TenthsCellValue(valueText, value)) return MarksFor(value, item);
+  return MarkCount(valueText, item);
+}
+
+}  // namespace
+
+int MarkCount(std::string_view valueText, const BarItem& item) {
+  const auto value = StrictNumber(valueText);
+  if (!value) return 0;  // not a number: the line is written without marks
+  return MarksFor(*value, item);
+}
+
 namespace {
 
 // " ( Data 1 )" to " ( Data20 )": always 11 characters, a blank before a single digit.
+constexpr std::size_t kFrameLabelWidth = 11;
 struct FrameLabels {
   std::array<std::string, kMaxFrames> text;
   FrameLabels() {
@@ -65,37 +104,85 @@ struct FrameLabels {
 };
 const FrameLabels kFrameLabels;
 
-void AppendFrameLines(std::string& out, const TelemetryStore& store, const BarItem& bar,
-                      bool allItems) {
+// The lines of one item, one per present frame: label, value text, unit, marks.
+// The marks are counted first, so that the room of the lines is known.
+struct ItemLines {
+  std::string_view unit;
+  std::array<const std::string*, kMaxFrames> values;
+  std::array<int, kMaxFrames> marks;
+  std::size_t room = 0;  // bytes of all the lines
+};
+
+int PresentFrames(const TelemetryStore& store) {
+  int frames = 0;
+  while (frames < kMaxFrames && store.FramePresent(frames)) ++frames;
+  return frames;
+}
+
+void CountLines(const TelemetryStore& store, int frames, const BarItem& bar, bool allItems, ItemLines& lines) {
   const ItemInfo& item = kItems[bar.k];
-  const std::string_view unit = allItems ? bar.unitAllItems : bar.unitSingle;
-  for (int f = 0; f < kMaxFrames && store.FramePresent(f); ++f) {
+  lines.unit = allItems ? bar.unitAllItems : bar.unitSingle;
+  lines.room = 0;
+  for (int f = 0; f < frames; ++f) {
     const std::string& value = ItemValueText(store, item, f);
-    out.append(kFrameLabels[f]).append(value).append(unit);
-    out.append(static_cast<std::size_t>(MarkCount(value, bar)), '#');
-    out.append("\r\n");
+    lines.values[f] = &value;
+    lines.marks[f] = CellMarkCount(value, bar);
+    lines.room += kFrameLabelWidth + value.size() + lines.unit.size() + static_cast<std::size_t>(lines.marks[f]) + 2;
+  }
+}
+
+// Makes the lines' room filled with marks and writes the rest of each line over it.
+void AppendLines(std::string& out, int frames, const ItemLines& lines) {
+  const std::size_t start = out.size();
+  out.resize(start + lines.room, '#');
+  char* p = out.data() + start;
+  const std::string_view unit = lines.unit;
+  for (int f = 0; f < frames; ++f) {
+    std::memcpy(p, kFrameLabels[f].data(), kFrameLabelWidth);
+    p += kFrameLabelWidth;
+    const std::string& value = *lines.values[f];
+    if (value.size() == kCellWidth)
+      std::memcpy(p, value.data(), kCellWidth);
+    else
+      std::memcpy(p, value.data(), value.size());
+    p += value.size();
+    if (unit.size() == 7)  // every unit of the all-items chart
+      std::memcpy(p, unit.data(), 7);
+    else
+      std::memcpy(p, unit.data(), unit.size());
+    p += unit.size() + static_cast<std::size_t>(lines.marks[f]);
+    std::memcpy(p, "\r\n", 2);
+    p += 2;
   }
 }
 
 }  // namespace
 
 std::string BuildItemChart(const TelemetryStore& store, const BarItem& item) {
+  const int frames = PresentFrames(store);
+  ItemLines lines;
+  CountLines(store, frames, item, false, lines);
   std::string out;
-  out.reserve(1024);
+  out.reserve(item.heading.size() + 4 + lines.room);
   out.append(item.heading).append("\r\n\r\n");
-  AppendFrameLines(out, store, item, false);
+  AppendLines(out, frames, lines);
   return out;
 }
 
 std::string BuildAllItemsChart(const TelemetryStore& store) {
+  const int frames = PresentFrames(store);
+  std::array<ItemLines, kBarItems.size()> items;
+  std::size_t room = 0;
+  for (std::size_t i = 0; i < kBarItems.size(); ++i) {
+    CountLines(store, frames, kBarItems[i], true, items[i]);
+    room += 2 + kBarItems[i].heading.size() + 2 + items[i].room;
+  }
   std::string out;
-  out.reserve(16 * 1024);
-  bool first = true;
-  for (const BarItem& item : kBarItems) {
-    if (!first) out.append("\r\n");
-    first = false;
-    out.append(item.heading).append("\r\n");
-    AppendFrameLines(out, store, item, true);
+  out.reserve(room);
+  for (std::size_t i = 0; i < kBarItems.size(); ++i) {
+    if (i > 0) out.append("\r\n");
+    out.append(kBarItems[i].heading).append("\r\n");
+    AppendLines(out, frames, items[i]);
   }
   return out;
 }
