@@ -1,6 +1,7 @@
 // The frame decoders: status flags, spin period, sun angle and the analogue channels.
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cmath>
 #include <cstring>
 #include <cstdint>
@@ -335,12 +336,40 @@ const std::string& SunAngleCell(TelemetryStore& store, int f) {
   return cell;
 }
 
+// The value cell of each analogue channel for each raw byte value, made when
+// first needed and kept for the run (0: not made yet): a cell depends on
+// nothing but the channel and the byte.
+std::array<std::array<std::atomic<std::uint64_t>, 256>, kAnalogChannels.size()> gAnalogCellOfByte;
+
+// The value of a byte cell holding one to three digits for 0 to 255.
+bool ByteCellValue(std::string_view text, unsigned& value) {
+  const double v = text.size() >= 1 && text.size() <= 3 ? CellValue(text) : -1;
+  if (!(v >= 0 && v <= 255 && v == static_cast<unsigned>(v))) return false;
+  value = static_cast<unsigned>(v);
+  return true;
+}
+
 const std::string& AnalogCell(TelemetryStore& store, int f, std::size_t c) {
   const AnalogChannel& channel = kAnalogChannels[c];
   const int row = f * kRowsPerFrame + channel.frameRow;
-  const double raw = CellValue(store.TlmByte[row][channel.column]);
+  const std::string& byteCell = store.TlmByte[row][channel.column];
   std::string& cell = store.TlmData[row][channel.column];
-  FormatCell(EngineeringValue(channel, raw), cell);
+  unsigned byte = 0;
+  if (ByteCellValue(byteCell, byte)) {
+    std::atomic<std::uint64_t>& kept = gAnalogCellOfByte[c][byte];
+    std::uint64_t text = kept.load(std::memory_order_relaxed);
+    if (text != 0) {
+      SetCellText8(cell, reinterpret_cast<const char*>(&text));
+    } else {
+      FormatCell(EngineeringValue(channel, byte), cell);
+      if (cell.size() == kCellWidth) {
+        std::memcpy(&text, cell.data(), sizeof text);
+        kept.store(text, std::memory_order_relaxed);
+      }
+    }
+  } else {
+    FormatCell(EngineeringValue(channel, CellValue(byteCell)), cell);
+  }
   store.OfferItemMax(channel.item, f, cell);
   return cell;
 }

@@ -27,18 +27,7 @@ void TelemetryStore::ClearGrids(int fromByteRow) {
       if (!IsBlankCell(cell)) SetCellText8(cell, kBlankCell.data());  // most cells are blank already
 }
 
-void TelemetryStore::OfferItemMax(int k, int f, std::string_view valueText) {
-  if (k < 0 || k >= kItemCount) return;
-  std::string& entry = ItemMax[k];
-  if (valueText.size() == kCellWidth && entry.size() == kCellWidth) {
-    // Two texts of 8 bytes compare as their bytes read as big-endian numbers.
-    std::uint64_t offered, held;
-    std::memcpy(&offered, valueText.data(), sizeof offered);
-    std::memcpy(&held, entry.data(), sizeof held);
-    if (f == 0 || __builtin_bswap64(offered) > __builtin_bswap64(held))
-      std::memcpy(entry.data(), valueText.data(), kCellWidth);
-    return;
-  }
+void TelemetryStore::OfferOtherItemMax(std::string& entry, int f, std::string_view valueText) {
   // std::string_view compares as unsigned char codes, a proper prefix being smaller.
   if (f == 0 || valueText > std::string_view(entry)) entry.assign(valueText);
 }

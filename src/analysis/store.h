@@ -3,6 +3,7 @@
 
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -42,7 +43,20 @@ struct TelemetryStore {
 
   // Frame 0 sets entry k; a later frame replaces it only with a greater text
   // (compared as text, character code by character code).
-  void OfferItemMax(int k, int f, std::string_view valueText);
+  void OfferItemMax(int k, int f, std::string_view valueText) {
+    if (k < 0 || k >= kItemCount) return;
+    std::string& entry = ItemMax[k];
+    if (valueText.size() != kCellWidth || entry.size() != kCellWidth) return OfferOtherItemMax(entry, f, valueText);
+    // Two texts of 8 bytes compare as their bytes read as big-endian numbers.
+    std::uint64_t offered, held;
+    std::memcpy(&offered, valueText.data(), sizeof offered);
+    std::memcpy(&held, entry.data(), sizeof held);
+    if (f == 0 || __builtin_bswap64(offered) > __builtin_bswap64(held))
+      std::memcpy(entry.data(), valueText.data(), kCellWidth);
+  }
+
+ private:
+  static void OfferOtherItemMax(std::string& entry, int f, std::string_view valueText);
 };
 
 // The store of the running program, shared by every window.

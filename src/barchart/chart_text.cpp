@@ -50,27 +50,33 @@ int MarksFor(double value, const BarItem& item) {
     case MarkRule::Negate: marks = -marks; break;
     case MarkRule::AbsDivide: marks = std::fabs(marks) / item.divisor; break;
   }
-  marks = RoundHalfEven(marks);
-  if (!(marks >= -32768 && marks <= 32767)) return 0;  // does not fit in 16 bits
-  return marks > 0 ? static_cast<int>(marks) : 0;
+  // No marks for a count of zero or less (or not a number), nor for one that
+  // rounds beyond 16 bits (32767.5 rounds to 32768).
+  if (!(marks > 0) || marks >= 32767.5) return 0;
+  // Adding and taking away 2^52 rounds to an integer, halves to even, as
+  // RoundHalfEven does.
+  return static_cast<int>((marks + 0x1p52) - 0x1p52);
 }
 
-// The number of a value cell as the analysis writes it (blanks, an optional
-// minus, digits, a point and one digit); false for any other text. The value
-// is the one StrictNumber gives: the tenths divided by ten, one rounding.
+bool IsDigit(char c) { return static_cast<unsigned>(c - '0') < 10U; }
+
+// The number of a value cell as the analysis writes it: 8 characters, blanks,
+// an optional minus, digits, a point and one digit; false for any other text.
+// The value is the one StrictNumber gives: the tenths divided by ten, one
+// rounding of an exact quotient.
 bool TenthsCellValue(std::string_view text, double& value) {
-  std::size_t i = 0;
-  const std::size_t n = text.size();
-  while (i < n && text[i] == ' ') ++i;
-  const bool negative = i < n && text[i] == '-';
-  if (negative) ++i;
-  const std::size_t digitsFrom = i;
-  std::uint64_t tenths = 0;
-  while (i < n && static_cast<unsigned>(text[i] - '0') < 10U) tenths = tenths * 10 + static_cast<unsigned>(text[i++] - '0');
-  if (i == digitsFrom || i - digitsFrom > 12 || n - i != 2 || text[i] != '.' ||
-      static_cast<unsigned>(text[i + 1] - '0') >= 10U)
-    return false;
-  tenths = tenths * 10 + static_cast<unsigned>(text[i + 1] - '0');
+  if (text.size() != kCellWidth) return false;
+  const char* t = text.data();
+  if (t[6] != '.' || !IsDigit(t[7])) return false;
+  std::uint64_t tenths = static_cast<unsigned>(t[7] - '0');
+  std::uint64_t scale = 10;
+  int i = 5;
+  for (; i >= 0 && IsDigit(t[i]); --i, scale *= 10) tenths += static_cast<unsigned>(t[i] - '0') * scale;
+  if (i == 5) return false;  // no digit before the point
+  const bool negative = i >= 0 && t[i] == '-';
+  if (negative) --i;
+  for (; i >= 0; --i)  // blanks before
+    if (t[i] != ' ') return false;
   value = static_cast<double>(tenths) / 10.0;
   if (negative) value = -value;
   return true;
