@@ -53,18 +53,20 @@ check "a file in the way is kept" test "$(cat "$work/plain")" = "a file, not a f
 # A full disk: a small file system filled up, holding a file of each name.
 mkdir "$full"
 if mount -t tmpfs -o size=64k murelka-full "$full" 2>/dev/null; then
-  for name in report.txt chart.txt data.csv graph.bmp; do printf 'old %s\r\n' "$name" >"$full/$name"; done
+  for name in report.txt chart.txt data.csv graph.bmp a.txt.report.txt; do printf 'old %s\r\n' "$name" >"$full/$name"; done
   head -c 1048576 /dev/zero >"$full/filler" 2>/dev/null
+  cp "$sample" "$work/a.txt"; cp "$sample" "$work/b.txt"
+  status_is "batch onto a full disk" 5 "a.txt.report.txt: .*No space left on device" report "$work/a.txt" "$work/b.txt" -o "$full"
   status_is "report onto a full disk" 5 "No space left on device" report "$sample" -o "$full/report.txt"
   status_is "chart onto a full disk" 5 "No space left on device" chart "$sample" -o "$full/chart.txt"
   status_is "csv onto a full disk" 5 "No space left on device" csv "$sample" -o "$full/data.csv"
   if [ -x "$(dirname "$cli")/murelka-graph" ]; then
     status_is "graph onto a full disk" 5 "No space left on device" graph "$sample" --item SunAmp -o "$full/graph.bmp"
   fi
-  for name in report.txt chart.txt data.csv graph.bmp; do
+  for name in report.txt chart.txt data.csv graph.bmp a.txt.report.txt; do
     check "$name on the full disk kept" test "$(cat "$full/$name")" = "$(printf 'old %s\r\n' "$name")"
   done
-  check "no temporary file on the full disk" test "$(ls -A "$full" | tr '\n' ' ')" = "chart.txt data.csv filler graph.bmp report.txt "
+  check "no temporary file on the full disk" test "$(ls -A "$full" | tr '\n' ' ')" = "a.txt.report.txt chart.txt data.csv filler graph.bmp report.txt "
   umount -l "$full"
 else
   echo "skipped: full disk (cannot mount a small file system here)"
@@ -122,6 +124,18 @@ check "batch a" cmp "$work/out/a.txt.report.txt" "$golden/sample2.report.txt"
 check "batch b" cmp "$work/out/b.txt.report.txt" "$golden/sample2.report.txt"
 check "batch no file for the bad dump" test ! -e "$work/out/bad.txt.report.txt"
 status_is "batch needs a folder" 1 "DIR" report "$work/a.txt" "$work/b.txt"
+# A dump that an earlier report of the same call replaces, or creates, is read as
+# that report: not a dump.
+mkdir "$work/again" "$work/again-new"
+cp "$sample" "$work/again/a.txt.report.txt"
+status_is "batch reads what its reports replaced" 3 "again/a.txt.report.txt: データが正しくありません" \
+  report "$work/a.txt" "$work/again/a.txt.report.txt" -o "$work/again"
+status_is "batch reads what its reports created" 3 "again-new/a.txt.report.txt: データが正しくありません" \
+  report "$work/a.txt" "$work/again-new/a.txt.report.txt" -o "$work/again-new"
+for dir in again again-new; do
+  check "$dir: the report in place" cmp "$work/$dir/a.txt.report.txt" "$golden/sample2.report.txt"
+  check "$dir: nothing else" test "$(ls -A "$work/$dir")" = "a.txt.report.txt"
+done
 
 # The picture command hands over to murelka-graph beside murelka-cli (built with the windows).
 if [ -x "$(dirname "$cli")/murelka-graph" ]; then

@@ -90,6 +90,52 @@ TEST(FullDisk, FailedWriteKeepsTheOldFileByteForByte) {
   EXPECT_EQ(full.Names(), std::vector<std::string>{"report.txt"});
 }
 
+// A batch leaves every file as it was until it is committed; then each has its
+// new bytes and keeps its permissions, and a new file gets those a new file
+// gets. Files written and never committed leave nothing behind.
+TEST_F(Files, ABatchReplacesFilesWhenCommitted) {
+  namespace fs = std::filesystem;
+  const std::string a = Put("a.txt", "old a"), b = dir_ + "/b.txt";
+  ASSERT_EQ(chmod(a.c_str(), 0640), 0);
+  const mode_t mask = umask(0);
+  umask(mask);
+  struct stat info {};
+  ASSERT_EQ(stat(a.c_str(), &info), 0);
+  {
+    AtomicFileBatch batch;
+    std::string reason;
+    ASSERT_TRUE(batch.Write(a, "new a", reason)) << reason;
+    ASSERT_TRUE(batch.Write(b, "new b", reason)) << reason;
+    EXPECT_EQ(Slurp(a), "old a");
+    EXPECT_FALSE(fs::exists(b));
+    EXPECT_TRUE(batch.Replaces(info.st_dev, info.st_ino));
+    EXPECT_FALSE(batch.Replaces(info.st_dev, info.st_ino + 1));
+    EXPECT_TRUE(batch.Commit().empty());
+    EXPECT_EQ(batch.Waiting(), 0u);
+    EXPECT_EQ(Slurp(a), "new a");
+    EXPECT_EQ(Slurp(b), "new b");
+    ASSERT_EQ(stat(a.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 07777, 0640u);
+    ASSERT_EQ(stat(b.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 07777, 0666u & ~mask);
+    ASSERT_TRUE(batch.Write(a, "newer a", reason)) << reason;
+  }
+  EXPECT_EQ(Slurp(a), "new a");
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 2) << "temporary file left";
+}
+
+TEST(FullDisk, AFailedBatchWriteKeepsTheOldFile) {
+  testing::FullFolder full("report.txt", "old report\r\n");
+  if (!full.available()) GTEST_SKIP() << full.why();
+  AtomicFileBatch batch;
+  std::string reason;
+  EXPECT_FALSE(batch.Write(full.PathOf("report.txt"), std::string(20000, 'n'), reason));
+  EXPECT_EQ(reason, "No space left on device");
+  EXPECT_TRUE(batch.Commit().empty());
+  EXPECT_EQ(full.Read("report.txt"), "old report\r\n");
+  EXPECT_EQ(full.Names(), std::vector<std::string>{"report.txt"});
+}
+
 // A name that stands for a device is written into, never replaced by a file: as
 // root, a rename over /dev/null would put a regular file in its place. A link
 // stays a link, and the file it leads to gets the new bytes.

@@ -1,6 +1,9 @@
 #include "analysis/dumpfile.h"
 
+#include <atomic>
 #include <cerrno>
+#include <cstdint>
+#include <ctime>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -27,6 +30,8 @@ DumpLoad LoadDumpFile(const std::string& path) {
     ::close(fd);
     return load;
   }
+  load.device = static_cast<std::uint64_t>(info.st_dev);
+  load.inode = static_cast<std::uint64_t>(info.st_ino);
   if (S_ISDIR(info.st_mode)) {
     load.reason = SystemReason(EISDIR);
     ::close(fd);
@@ -34,10 +39,10 @@ DumpLoad LoadDumpFile(const std::string& path) {
   }
   // Read at most one byte past the limit: enough to know the file is too large,
   // also for files whose size the system does not report (pipes, devices).
+  const bool sized = S_ISREG(info.st_mode) && info.st_size > 0 &&
+                    static_cast<std::size_t>(info.st_size) <= kMaxDumpBytes;
   std::string bytes;
-  bytes.resize(S_ISREG(info.st_mode) && static_cast<std::size_t>(info.st_size) <= kMaxDumpBytes
-                   ? static_cast<std::size_t>(info.st_size) + 1
-                   : 64 * 1024);
+  bytes.resize(sized ? static_cast<std::size_t>(info.st_size) + 1 : 64 * 1024);
   std::size_t used = 0;
   for (;;) {
     if (used == bytes.size()) bytes.resize(std::min(bytes.size() * 2, kMaxDumpBytes + 1));
@@ -55,6 +60,8 @@ DumpLoad LoadDumpFile(const std::string& path) {
       load.reason = "the file is larger than 1 MiB, too large to be a dump";
       return load;
     }
+    // A regular file that gave the size it has, and less than was asked: its end.
+    if (sized && used == static_cast<std::size_t>(info.st_size) && used < bytes.size()) break;
   }
   ::close(fd);
   bytes.resize(used);
@@ -93,61 +100,186 @@ bool WriteInPlace(const std::string& path, std::string_view bytes, std::string& 
 
 }  // namespace
 
-bool WriteFileAtomically(const std::string& requested, std::string_view bytes, std::string& reason) {
-  // A device or a pipe (/dev/null, /dev/stdout, a FIFO) is written into: a
-  // regular file renamed over it would take its place for good.
-  struct stat target {};
-  if (::stat(requested.c_str(), &target) == 0 && !S_ISREG(target.st_mode) && !S_ISDIR(target.st_mode))
-    return WriteInPlace(requested, bytes, reason);
-  // A symbolic link stays a link: the file it leads to is replaced.
-  std::string path = requested;
-  if (char* resolved = ::realpath(requested.c_str(), nullptr)) {
-    path = resolved;
-    std::free(resolved);
+namespace {
+
+// What a name stands for when a file is written under it.
+struct Target {
+  bool writeInto = false;  // a device or a pipe: written into as it is
+  std::string path;        // the file to replace (a link's file for a link)
+  bool exists = false;     // path names a file now; then its mode and identity:
+  mode_t mode = 0;
+  dev_t device = 0;
+  ino_t inode = 0;
+};
+
+Target ResolveTarget(const std::string& requested) {
+  Target target;
+  target.path = requested;
+  struct stat info {};
+  if (::lstat(requested.c_str(), &info) != 0) return target;  // a new file (creating it tells what is wrong)
+  if (S_ISLNK(info.st_mode)) {
+    // A symbolic link stays a link: the file it leads to is replaced.
+    if (::stat(requested.c_str(), &info) != 0) return target;  // leads nowhere: the link is replaced
+    if (!S_ISREG(info.st_mode) && !S_ISDIR(info.st_mode)) {
+      target.writeInto = true;
+      return target;
+    }
+    if (char* resolved = ::realpath(requested.c_str(), nullptr)) {
+      target.path = resolved;
+      std::free(resolved);
+    }
+  } else if (!S_ISREG(info.st_mode) && !S_ISDIR(info.st_mode)) {
+    // A device or a pipe (/dev/null, /dev/stdout, a FIFO) is written into: a
+    // regular file renamed over it would take its place for good.
+    target.writeInto = true;
+    return target;
   }
-  // The temporary file stands in the same folder, so that the rename cannot
-  // cross file systems.
-  std::string temp = path + ".XXXXXX";
-  const int fd = ::mkstemp(temp.data());
-  if (fd < 0) {
-    reason = SystemReason(errno);
-    return false;
+  target.exists = true;
+  target.mode = info.st_mode & 07777;
+  target.device = info.st_dev;
+  target.inode = info.st_ino;
+  return target;
+}
+
+// Creates "<path>.XXXXXX" (six random letters and digits) that did not exist,
+// for writing, with `mode` less the creation mask.
+int CreateTemporary(const std::string& path, mode_t mode, std::string& temp) {
+  static std::atomic<std::uint64_t> state{static_cast<std::uint64_t>(::getpid()) * 0x9E3779B97F4A7C15ULL ^
+                                          static_cast<std::uint64_t>(std::time(nullptr)) ^
+                                          reinterpret_cast<std::uintptr_t>(&temp)};
+  static constexpr char kLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+  temp = path + ".XXXXXX";
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    std::uint64_t z = state.fetch_add(0x9E3779B97F4A7C15ULL) + 0x9E3779B97F4A7C15ULL;  // splitmix64
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ULL;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EBULL;
+    z ^= z >> 31;
+    for (std::size_t i = temp.size() - 6; i < temp.size(); ++i, z /= 62) temp[i] = kLetters[z % 62];
+    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+    if (fd >= 0 || errno != EEXIST) return fd;
   }
-  auto fail = [&](int error) {
-    ::close(fd);
-    ::unlink(temp.c_str());
-    reason = SystemReason(error);
-    return false;
-  };
+  errno = EEXIST;
+  return -1;
+}
+
+bool WriteAll(int fd, std::string_view bytes) {
   std::size_t done = 0;
   while (done < bytes.size()) {
     const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
     if (n < 0) {
       if (errno == EINTR) continue;
-      return fail(errno);
+      return false;
     }
     done += static_cast<std::size_t>(n);
   }
-  if (::fsync(fd) != 0 && errno != EINVAL && errno != EROFS) return fail(errno);
-  // mkstemp makes the file private; give it the permissions a new file gets.
-  const mode_t mask = ::umask(0);
-  ::umask(mask);
-  struct stat old {};
-  const mode_t mode = ::stat(path.c_str(), &old) == 0 ? (old.st_mode & 07777) : (0666 & ~mask);
-  ::fchmod(fd, mode);
-  if (::close(fd) != 0) {
-    const int error = errno;
+  return true;
+}
+
+// Writes the bytes into a new temporary file beside the target, with the
+// target's permissions (a new target: those a new file gets), flushed to the
+// disk when `flush`. Returns the open file, or -1 with the reason (and no
+// temporary file left).
+int WriteTemporary(const Target& target, std::string_view bytes, bool flush, std::string& temp,
+                   std::string& reason) {
+  const int fd = CreateTemporary(target.path, target.exists ? (target.mode & 0777) : 0666, temp);
+  if (fd < 0) {
+    reason = SystemReason(errno);
+    return -1;
+  }
+  auto fail = [&](int error) {
+    ::close(fd);
     ::unlink(temp.c_str());
     reason = SystemReason(error);
-    return false;
-  }
-  if (::rename(temp.c_str(), path.c_str()) != 0) {
+    return -1;
+  };
+  if (!WriteAll(fd, bytes)) return fail(errno);
+  // A replaced file's permissions stay; a new one has those a new file gets
+  // (the creation mask, or the folder's default permissions, applied by the system).
+  if (target.exists) ::fchmod(fd, target.mode);
+  if (flush && ::fsync(fd) != 0 && errno != EINVAL && errno != EROFS) return fail(errno);
+  return fd;
+}
+
+bool CloseAndRename(int fd, const std::string& temp, const std::string& path, std::string& reason) {
+  if (::close(fd) != 0 || ::rename(temp.c_str(), path.c_str()) != 0) {
     const int error = errno;
     ::unlink(temp.c_str());
     reason = SystemReason(error);
     return false;
   }
   return true;
+}
+
+std::string FolderOf(const std::string& path) {
+  const std::size_t slash = path.find_last_of('/');
+  return slash == std::string::npos ? "." : path.substr(0, slash + 1);
+}
+
+}  // namespace
+
+bool WriteFileAtomically(const std::string& requested, std::string_view bytes, std::string& reason) {
+  const Target target = ResolveTarget(requested);
+  if (target.writeInto) return WriteInPlace(requested, bytes, reason);
+  // The temporary file stands in the same folder, so that the rename cannot
+  // cross file systems.
+  std::string temp;
+  const int fd = WriteTemporary(target, bytes, true, temp, reason);
+  return fd >= 0 && CloseAndRename(fd, temp, target.path, reason);
+}
+
+AtomicFileBatch::~AtomicFileBatch() {
+  for (const WaitingFile& file : waiting_) {
+    ::close(file.fd);
+    ::unlink(file.temp.c_str());
+  }
+}
+
+bool AtomicFileBatch::Write(const std::string& path, std::string_view bytes, std::string& reason) {
+  const Target target = ResolveTarget(path);
+  if (target.writeInto) return WriteInPlace(path, bytes, reason);
+  WaitingFile file;
+  file.fd = WriteTemporary(target, bytes, false, file.temp, reason);
+  if (file.fd < 0) return false;
+  file.requested = path;
+  file.path = target.path;
+  file.replaces = target.exists;
+  file.device = static_cast<std::uint64_t>(target.device);
+  file.inode = static_cast<std::uint64_t>(target.inode);
+  waiting_.push_back(std::move(file));
+  return true;
+}
+
+bool AtomicFileBatch::Replaces(std::uint64_t device, std::uint64_t inode) const {
+  for (const WaitingFile& file : waiting_)
+    if (file.replaces && file.device == device && file.inode == inode) return true;
+  return false;
+}
+
+std::vector<AtomicFileBatch::Failure> AtomicFileBatch::Commit() {
+  std::vector<Failure> failures;
+  // One flush per folder (a folder lies on one file system) covers every
+  // temporary file in it; only then does any of them replace its file.
+  std::vector<std::pair<std::string, int>> flushed;  // folder, 0 or the error
+  for (const WaitingFile& file : waiting_) {
+    std::string folder = FolderOf(file.temp);
+    int error = -1;
+    for (const auto& [done, result] : flushed)
+      if (done == folder) error = result;
+    if (error < 0) {
+      error = ::syncfs(file.fd) == 0 ? 0 : errno;
+      flushed.emplace_back(std::move(folder), error);
+    }
+    std::string reason;
+    if (error != 0) {
+      ::close(file.fd);
+      ::unlink(file.temp.c_str());
+      failures.push_back({file.requested, SystemReason(error)});
+    } else if (!CloseAndRename(file.fd, file.temp, file.path, reason)) {
+      failures.push_back({file.requested, reason});
+    }
+  }
+  waiting_.clear();
+  return failures;
 }
 
 }  // namespace murelka

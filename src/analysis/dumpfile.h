@@ -2,8 +2,10 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace murelka {
 
@@ -14,6 +16,7 @@ struct DumpLoad {
   bool ok = false;
   std::string bytes;   // the file's content when ok
   std::string reason;  // why it could not be read, when not ok
+  std::uint64_t device = 0, inode = 0;  // which file it was, once opened
 };
 
 DumpLoad LoadDumpFile(const std::string& path);
@@ -23,5 +26,42 @@ DumpLoad LoadDumpFile(const std::string& path);
 // stays and its file is replaced; a device or a pipe is written into as it is.
 // On failure returns false with the system's reason and leaves `path` as it was.
 bool WriteFileAtomically(const std::string& path, std::string_view bytes, std::string& reason);
+
+// Many files written as WriteFileAtomically writes one, with one flush to the
+// disk for all of them: Write puts each file's bytes into its temporary file
+// (a device or a pipe is written into at once); Commit flushes the file
+// systems of the temporary files once per folder and only then renames each
+// over its name. A file whose flush fails is not renamed: every existing file
+// is replaced only by a complete new one. Temporary files not committed are
+// removed when the batch ends.
+class AtomicFileBatch {
+ public:
+  AtomicFileBatch() = default;
+  AtomicFileBatch(const AtomicFileBatch&) = delete;
+  AtomicFileBatch& operator=(const AtomicFileBatch&) = delete;
+  ~AtomicFileBatch();
+
+  // False with the system's reason when the file could not be written.
+  bool Write(const std::string& path, std::string_view bytes, std::string& reason);
+  // Files written and not yet committed (each holds an open file).
+  std::size_t Waiting() const { return waiting_.size(); }
+  // True when a file waiting to be committed will replace the file `device`, `inode`.
+  bool Replaces(std::uint64_t device, std::uint64_t inode) const;
+
+  struct Failure {
+    std::string path;    // as given to Write
+    std::string reason;  // the system's reason
+  };
+  std::vector<Failure> Commit();
+
+ private:
+  struct WaitingFile {
+    int fd = -1;
+    std::string temp, path, requested;
+    bool replaces = false;
+    std::uint64_t device = 0, inode = 0;
+  };
+  std::vector<WaitingFile> waiting_;
+};
 
 }  // namespace murelka

@@ -2,6 +2,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <unistd.h>
@@ -57,9 +58,13 @@ std::string ItemNames() {
 }
 
 // Loads and analyses one dump into the store; reports on stderr when it fails.
+// `mustReread`, when given, is asked with the file as loaded whether it must be
+// read again (because it was not yet as the batch before it leaves it).
 int Analyse(const std::string& path, AnalysisOutcome& outcome,
-            ReportEncoding encoding = ReportEncoding::Utf8) {
+            ReportEncoding encoding = ReportEncoding::Utf8,
+            const std::function<bool(const DumpLoad&)>& mustReread = nullptr) {
   DumpLoad load = LoadDumpFile(path);
+  if (mustReread && mustReread(load)) load = LoadDumpFile(path);
   if (!load.ok) {
     Err("murelka-cli: " + path + ": ファイルを読み込めません (" + load.reason + ")\n");
     return kUnreadable;
@@ -76,6 +81,10 @@ int Analyse(const std::string& path, AnalysisOutcome& outcome,
   return kDone;
 }
 
+void SaveFailed(const std::string& output, const std::string& reason) {
+  Err("murelka-cli: " + output + ": ファイルを保存できません (" + reason + ")\n");
+}
+
 int Emit(const std::string& output, std::string_view bytes) {
   if (output.empty() || output == "-") {
     std::size_t done = std::fwrite(bytes.data(), 1, bytes.size(), stdout);
@@ -87,7 +96,7 @@ int Emit(const std::string& output, std::string_view bytes) {
   }
   std::string reason;
   if (!WriteFileAtomically(output, bytes, reason)) {
-    Err("murelka-cli: " + output + ": ファイルを保存できません (" + reason + ")\n");
+    SaveFailed(output, reason);
     return kWriteFailed;
   }
   return kDone;
@@ -182,13 +191,39 @@ int main(int argc, char** argv) {
     // A night's passes in one call: one report per dump, written into a folder.
     if (output.empty() || !IsDirectory(output))
       return UsageError("several dumps need -o DIR, an existing folder");
+    // The reports are flushed to the disk together, a few dozen at a time,
+    // before any of them replaces an older report.
+    constexpr std::size_t kFilesPerFlush = 64;
+    AtomicFileBatch batch;
     int worst = kDone;
+    auto commit = [&] {
+      for (const AtomicFileBatch::Failure& failure : batch.Commit()) {
+        SaveFailed(failure.path, failure.reason);
+        worst = kWriteFailed > worst ? kWriteFailed : worst;
+      }
+    };
+    // A dump that a waiting report is to replace, or that cannot be read (it
+    // may be a report not yet in place), is read after the waiting reports are.
+    auto mustReread = [&](const DumpLoad& load) {
+      if (batch.Waiting() == 0 || (load.ok && !batch.Replaces(load.device, load.inode))) return false;
+      commit();
+      return true;
+    };
     for (const std::string& dump : dumps) {
       AnalysisOutcome outcome;
-      int status = Analyse(dump, outcome, ReportEncodingFor(utf8));
-      if (status == kDone) status = Emit(output + "/" + BaseName(dump) + ".report.txt", SavedReport(outcome));
+      int status = Analyse(dump, outcome, ReportEncodingFor(utf8), mustReread);
+      if (status == kDone) {
+        const std::string target = output + "/" + BaseName(dump) + ".report.txt";
+        std::string reason;
+        if (!batch.Write(target, SavedReport(outcome), reason)) {
+          SaveFailed(target, reason);
+          status = kWriteFailed;
+        }
+      }
       if (status > worst) worst = status;
+      if (batch.Waiting() >= kFilesPerFlush) commit();
     }
+    commit();
     return worst;
   }
 
