@@ -51,7 +51,9 @@ void ConvertHexCells(TelemetryStore& store);
 // Both in one pass, as the analysis reads: the rows stored are those of
 // ReadDumpText followed by ConvertHexCells. Rows from `rowsStored` on are left
 // as they were (the analysis empties them with ClearGrids(rowsStored)).
-std::string ReadAndConvertDumpText(TelemetryStore& store, std::string_view utf8Text, int& rowsStored);
+// `knownAscii`: the caller has found the text plain ASCII already.
+std::string ReadAndConvertDumpText(TelemetryStore& store, std::string_view utf8Text, int& rowsStored,
+                                   bool knownAscii = false);
 // True when every frame passed; false when the dump must be rejected.
 bool CheckFrames(TelemetryStore& store, std::string_view rawText);
 

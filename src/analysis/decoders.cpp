@@ -26,8 +26,24 @@ std::uint64_t BitSource(double value) {
 }
 bool Bit(std::uint64_t bits, int k) { return (bits >> k) & 1U; }
 
+// The number of a cell of one to three digits, as an integer; false for any other text.
+bool SmallNumberText(const std::string& text, unsigned& value) {
+  const std::size_t n = text.size();
+  if (n == 0 || n > 3) return false;
+  unsigned v = 0;
+  for (std::size_t i = 0; i < n; ++i) {
+    const unsigned digit = static_cast<unsigned char>(text[i]) - static_cast<unsigned>('0');
+    if (digit > 9) return false;
+    v = v * 10 + digit;
+  }
+  value = v;
+  return true;
+}
+
 std::uint64_t ByteBits(const TelemetryStore& store, int f, int frameRow, int column) {
-  return BitSource(CellValue(store.TlmByte[f * kRowsPerFrame + frameRow][column]));
+  const std::string& cell = store.TlmByte[f * kRowsPerFrame + frameRow][column];
+  unsigned value;
+  return SmallNumberText(cell, value) ? value : BitSource(NumericValue(cell));
 }
 
 // ---------------------------------------------------------------- status words
@@ -341,37 +357,39 @@ const std::string& SunAngleCell(TelemetryStore& store, int f) {
 // nothing but the channel and the byte.
 std::array<std::array<std::atomic<std::uint64_t>, 256>, kAnalogChannels.size()> gAnalogCellOfByte;
 
-// The value of a byte cell holding one to three digits for 0 to 255.
-bool ByteCellValue(std::string_view text, unsigned& value) {
-  const double v = text.size() >= 1 && text.size() <= 3 ? CellValue(text) : -1;
-  if (!(v >= 0 && v <= 255 && v == static_cast<unsigned>(v))) return false;
-  value = static_cast<unsigned>(v);
-  return true;
-}
-
-const std::string& AnalogCell(TelemetryStore& store, int f, std::size_t c) {
+// Formats channel c's cell of frame f from its byte cell, keeping it for the
+// byte value when it is one.
+[[gnu::noinline]] void MakeAnalogCell(TelemetryStore& store, int f, std::size_t c) {
   const AnalogChannel& channel = kAnalogChannels[c];
   const int row = f * kRowsPerFrame + channel.frameRow;
   const std::string& byteCell = store.TlmByte[row][channel.column];
   std::string& cell = store.TlmData[row][channel.column];
-  unsigned byte = 0;
-  if (ByteCellValue(byteCell, byte)) {
-    std::atomic<std::uint64_t>& kept = gAnalogCellOfByte[c][byte];
-    std::uint64_t text = kept.load(std::memory_order_relaxed);
-    if (text != 0) {
-      SetCellText8(cell, reinterpret_cast<const char*>(&text));
-    } else {
-      FormatCell(EngineeringValue(channel, byte), cell);
-      if (cell.size() == kCellWidth) {
-        std::memcpy(&text, cell.data(), sizeof text);
-        kept.store(text, std::memory_order_relaxed);
-      }
-    }
-  } else {
-    FormatCell(EngineeringValue(channel, CellValue(byteCell)), cell);
+  const double raw = CellValue(byteCell);
+  FormatCell(EngineeringValue(channel, raw), cell);
+  unsigned byte;
+  if (SmallNumberText(byteCell, byte) && byte < 256 && cell.size() == kCellWidth) {
+    std::uint64_t text;
+    std::memcpy(&text, cell.data(), sizeof text);
+    gAnalogCellOfByte[c][byte].store(text, std::memory_order_relaxed);
   }
-  store.OfferItemMax(channel.item, f, cell);
-  return cell;
+}
+
+// Sets the cells of every analogue channel of frame f; cells[c] is channel c's.
+void AnalogCells(TelemetryStore& store, int f, const std::string** cells) {
+  for (std::size_t c = 0; c < kAnalogChannels.size(); ++c) {
+    const AnalogChannel& channel = kAnalogChannels[c];
+    const int row = f * kRowsPerFrame + channel.frameRow;
+    std::string& cell = store.TlmData[row][channel.column];
+    unsigned byte;
+    std::uint64_t text;
+    if (SmallNumberText(store.TlmByte[row][channel.column], byte) && byte < 256 &&
+        (text = gAnalogCellOfByte[c][byte].load(std::memory_order_relaxed)) != 0)
+      SetCellText8(cell, reinterpret_cast<const char*>(&text));
+    else
+      MakeAnalogCell(store, f, c);
+    store.OfferItemMax(channel.item, f, cell);
+    cells[c] = &cell;
+  }
 }
 
 // Copies `text` to `out`; returns the end of the copy.
@@ -396,7 +414,9 @@ void DecodeSunAngle(TelemetryStore& store, int f, std::string& report) {
 
 void DecodeAnalogChannels(TelemetryStore& store, int f, std::string& report) {
   const ReportTexts& texts = TextsFor(ReportEncoding::Utf8);
-  for (std::size_t c = 0; c < kAnalogChannels.size(); ++c) AppendValueLine(report, texts.analog[c], AnalogCell(store, f, c));
+  std::array<const std::string*, kAnalogChannels.size()> cells;
+  AnalogCells(store, f, cells.data());
+  for (std::size_t c = 0; c < kAnalogChannels.size(); ++c) AppendValueLine(report, texts.analog[c], *cells[c]);
 }
 
 void AppendFrameReport(TelemetryStore& store, int f, ReportEncoding encoding, std::string& report) {
@@ -406,7 +426,7 @@ void AppendFrameReport(TelemetryStore& store, int f, ReportEncoding encoding, st
   std::array<const std::string*, kBlockCells> cells;
   cells[0] = &SpinPeriodCell(store, f);
   cells[1] = &SunAngleCell(store, f);
-  for (std::size_t c = 0; c < kAnalogChannels.size(); ++c) cells[2 + c] = &AnalogCell(store, f, c);
+  AnalogCells(store, f, cells.data() + 2);
   std::size_t room = texts.longestBlock;
   for (const std::string* cell : cells) room += cell->size() > kCellWidth ? cell->size() - kCellWidth : 0;
   char onStack[4096];  // a block is about 2.3 KB

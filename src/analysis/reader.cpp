@@ -120,8 +120,9 @@ bool StoreCells(std::array<std::string, kGridColumns>& row, std::string_view lin
 // Splits the text into lines (CR LF or CR end a line; a LF alone does not),
 // stores the cells of the first kGridRows lines (converting them as long as
 // ConvertHexCells would) and sets FrameCount. Returns the raw text.
-std::string ReadLines(TelemetryStore& store, std::string_view text, bool convert, int& rowsStored) {
-  const bool ascii = IsAscii(text);  // then every line is
+std::string ReadLines(TelemetryStore& store, std::string_view text, bool convert, int& rowsStored,
+                      bool knownAscii = false) {
+  const bool ascii = knownAscii || IsAscii(text);  // then every line is
   // The raw text is every line with CR LF after it: the text itself while every
   // line so far ended with CR LF, built line by line from the first that did not.
   std::string raw;
@@ -184,8 +185,8 @@ void ConvertHexCells(TelemetryStore& store) {
   }
 }
 
-std::string ReadAndConvertDumpText(TelemetryStore& store, std::string_view text, int& rowsStored) {
-  return ReadLines(store, text, true, rowsStored);
+std::string ReadAndConvertDumpText(TelemetryStore& store, std::string_view text, int& rowsStored, bool knownAscii) {
+  return ReadLines(store, text, true, rowsStored, knownAscii);
 }
 
 bool CheckFrames(TelemetryStore& store, std::string_view rawText) {

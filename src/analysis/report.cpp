@@ -11,12 +11,13 @@ AnalysisOutcome RunAnalysis(TelemetryStore& store, std::string_view dumpBytes, P
   AnalysisOutcome outcome;
   std::string converted;  // plain ASCII is read as it is
   std::string_view text = dumpBytes;
-  if (!IsAsciiText(dumpBytes)) text = converted = Cp932ToUtf8(dumpBytes);
+  const bool ascii = IsAsciiText(dumpBytes);
+  if (!ascii) text = converted = Cp932ToUtf8(dumpBytes);
   // Every analysis starts from empty grids, so no row of an earlier, longer dump
   // can stand in for a frame of this one: the rows read are all written, the
   // others emptied.
   int rowsStored = 0;
-  std::string raw = ReadAndConvertDumpText(store, text, rowsStored);
+  std::string raw = ReadAndConvertDumpText(store, text, rowsStored, ascii);
   store.ClearGrids(rowsStored);
   if (!CheckFrames(store, raw)) {
     store.ClearGrids();
