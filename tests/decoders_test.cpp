@@ -121,16 +121,28 @@ TEST(SunAngle, GrayCodeTableAndPatterns) {
   }
 }
 
-std::vector<std::string> AnalogCells(int raw) {
+// The value cells of every analogue channel when each channel's byte cell holds `byteText`.
+std::vector<std::string> AnalogCells(const std::string& byteText) {
   FrameBuilder frame;
   const int cells[][2] = {{1, 5}, {1, 6}, {1, 7}, {1, 8}, {1, 9}, {2, 0}, {2, 1}, {2, 2}, {2, 3}, {2, 4}, {2, 5},
                           {2, 6}, {2, 7}, {2, 8}, {2, 9}, {4, 2}, {4, 3}, {4, 8}, {4, 9}, {5, 4}, {5, 3}};
-  for (const auto& c : cells) frame.Set(c[0], c[1], raw);
+  for (const auto& c : cells) frame.store.TlmByte[c[0]][c[1]] = byteText;
   std::string report;
   DecodeAnalogChannels(frame.store, 0, report);
   std::vector<std::string> values;
   for (const auto& c : cells) values.push_back(frame.store.TlmData[c[0]][c[1]]);
   return values;
+}
+
+std::vector<std::string> AnalogCells(int raw) { return AnalogCells(std::to_string(raw)); }
+
+// The analysis keeps each channel's cell per byte value once made; a byte text
+// with a blank before the digits is always formatted afresh. Twice over every
+// byte value: made and kept, then taken from what was kept.
+TEST(AnalogChannels, KeptCellsAreTheCellsMadeAfresh) {
+  for (int pass = 0; pass < 2; ++pass)
+    for (int raw = 0; raw < 256; ++raw)
+      ASSERT_EQ(AnalogCells(raw), AnalogCells(" " + std::to_string(raw))) << "raw " << raw << ", pass " << pass;
 }
 
 TEST(AnalogChannels, RawZeroAndFull) {

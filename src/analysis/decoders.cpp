@@ -354,12 +354,15 @@ const std::string& SunAngleCell(TelemetryStore& store, int f) {
 
 // The value cell of each analogue channel for each raw byte value, made when
 // first needed and kept for the run (0: not made yet): a cell depends on
-// nothing but the channel and the byte.
+// nothing but the channel and the byte. The table (43 KB) is only worth its
+// page faults in a program that analyses more than one dump, so it is used
+// from the 21st frame decoded on.
 std::array<std::array<std::atomic<std::uint64_t>, 256>, kAnalogChannels.size()> gAnalogCellOfByte;
+std::atomic<int> gFramesBeforeKeeping{kMaxFrames};
 
 // Formats channel c's cell of frame f from its byte cell, keeping it for the
 // byte value when it is one.
-[[gnu::noinline]] void MakeAnalogCell(TelemetryStore& store, int f, std::size_t c) {
+[[gnu::noinline]] void MakeAnalogCell(TelemetryStore& store, int f, std::size_t c, bool keep) {
   const AnalogChannel& channel = kAnalogChannels[c];
   const int row = f * kRowsPerFrame + channel.frameRow;
   const std::string& byteCell = store.TlmByte[row][channel.column];
@@ -367,7 +370,7 @@ std::array<std::array<std::atomic<std::uint64_t>, 256>, kAnalogChannels.size()> 
   const double raw = CellValue(byteCell);
   FormatCell(EngineeringValue(channel, raw), cell);
   unsigned byte;
-  if (SmallNumberText(byteCell, byte) && byte < 256 && cell.size() == kCellWidth) {
+  if (keep && SmallNumberText(byteCell, byte) && byte < 256 && cell.size() == kCellWidth) {
     std::uint64_t text;
     std::memcpy(&text, cell.data(), sizeof text);
     gAnalogCellOfByte[c][byte].store(text, std::memory_order_relaxed);
@@ -376,17 +379,19 @@ std::array<std::array<std::atomic<std::uint64_t>, 256>, kAnalogChannels.size()> 
 
 // Sets the cells of every analogue channel of frame f; cells[c] is channel c's.
 void AnalogCells(TelemetryStore& store, int f, const std::string** cells) {
+  const bool keep = gFramesBeforeKeeping.load(std::memory_order_relaxed) <= 0 ||
+                    gFramesBeforeKeeping.fetch_sub(1, std::memory_order_relaxed) <= 0;
   for (std::size_t c = 0; c < kAnalogChannels.size(); ++c) {
     const AnalogChannel& channel = kAnalogChannels[c];
     const int row = f * kRowsPerFrame + channel.frameRow;
     std::string& cell = store.TlmData[row][channel.column];
     unsigned byte;
     std::uint64_t text;
-    if (SmallNumberText(store.TlmByte[row][channel.column], byte) && byte < 256 &&
+    if (keep && SmallNumberText(store.TlmByte[row][channel.column], byte) && byte < 256 &&
         (text = gAnalogCellOfByte[c][byte].load(std::memory_order_relaxed)) != 0)
       SetCellText8(cell, reinterpret_cast<const char*>(&text));
     else
-      MakeAnalogCell(store, f, c);
+      MakeAnalogCell(store, f, c, keep);
     store.OfferItemMax(channel.item, f, cell);
     cells[c] = &cell;
   }
