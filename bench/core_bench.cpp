@@ -43,6 +43,12 @@ void BM_AllItemsChartTwentyFrames(benchmark::State& state) {
 }
 BENCHMARK(BM_AllItemsChartTwentyFrames)->Unit(benchmark::kMicrosecond);
 
+// Exactly 200 calls each, for instruction counts: under callgrind with
+// --toggle-collect on the function, the total divided by 200 is the count per
+// call (the texts made once per process included, about 1 K per call).
+BENCHMARK(BM_AnalyseTwentyFrames)->Name("Count/Analyse")->Iterations(200);
+BENCHMARK(BM_AllItemsChartTwentyFrames)->Name("Count/AllItemsChart")->Iterations(200);
+
 void BM_ReportToCodePage(benchmark::State& state) {
   TelemetryStore store;
   const std::string report = RunAnalysis(store, TwentyFrameDump()).report;
