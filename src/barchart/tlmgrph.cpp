@@ -146,8 +146,7 @@ void TlmGrph::ShowItem(const ItemInfo& item) {
 
 bool TlmGrph::GuardChart() {
   if (!chartText_.isEmpty()) return true;
-  ctx_.ui.beep();
-  ctx_.ui.message(this, QString::fromUtf8(kChooseItemFirst));
+  ctx_.ui.complain(this, QString::fromUtf8(kChooseItemFirst));
   return false;
 }
 
@@ -166,8 +165,7 @@ void TlmGrph::LineGraph() {
                         : Title.isEmpty()         ? kChooseItemForGraph
                                                   : nullptr;
   if (refusal != nullptr) {
-    ctx_.ui.beep();
-    ctx_.ui.message(this, QString::fromUtf8(refusal));
+    ctx_.ui.complain(this, QString::fromUtf8(refusal));
     return;
   }
   OpenLineGraph();

@@ -130,8 +130,7 @@ void TlmOres::SaveGraph() {
     const QString path = QDir::current().absoluteFilePath(name);
     QString reason;
     if (!WriteBmpFile(path, image(), reason)) {
-      ctx_.ui.beep();
-      ctx_.ui.message(this, QStringLiteral("ファイルを保存できませんでした。\n%1\n%2")
+      ctx_.ui.complain(this, QStringLiteral("ファイルを保存できませんでした。\n%1\n%2")
                                 .arg(QDir::toNativeSeparators(path), reason));
     }
   }

@@ -35,8 +35,7 @@ const PrintModule* PrintModuleOrSay(UiServices& ui, QWidget* parent) {
   QString error;
   const PrintModule* module = LoadPrintModule(error);
   if (module == nullptr) {
-    ui.beep();
-    ui.message(parent, QStringLiteral("印刷機能を読み込めませんでした。\n%1").arg(error));
+    ui.complain(parent, QStringLiteral("印刷機能を読み込めませんでした。\n%1").arg(error));
   }
   return module;
 }

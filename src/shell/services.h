@@ -29,6 +29,12 @@ class UiServices {
   // no beep of its own. Returns when the user has closed it.
   virtual void message(QWidget* parent, const QString& text) = 0;
 
+  // An error of the user's doing: the beep, then the message box.
+  void complain(QWidget* parent, const QString& text) {
+    beep();
+    message(parent, text);
+  }
+
   // A question with Yes and No buttons, title "murelka", no beep. True on Yes.
   virtual bool ask(QWidget* parent, const QString& text) = 0;
 

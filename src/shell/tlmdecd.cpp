@@ -110,8 +110,7 @@ void TlmDecd::keyPressEvent(QKeyEvent* event) {
 
 bool TlmDecd::GuardReport() {
   if (!report_.isEmpty()) return true;
-  ctx_.ui.beep();
-  ctx_.ui.message(this, QString::fromUtf8(kNoReportMessage));
+  ctx_.ui.complain(this, QString::fromUtf8(kNoReportMessage));
   return false;
 }
 

@@ -89,8 +89,7 @@ void AnalyseIntoResultWindow(AppContext& ctx, TlmDecd& result) {
   const DumpLoad load = LoadDumpFile(QFile::encodeName(path).toStdString());
   if (!load.ok) {
     ctx.ui.setBusy(false);
-    ctx.ui.beep();
-    ctx.ui.message(owner, QString::fromUtf8(kCannotReadMessage) + QLatin1Char('\n') + path +
+    ctx.ui.complain(owner, QString::fromUtf8(kCannotReadMessage) + QLatin1Char('\n') + path +
                               QLatin1Char('\n') + QString::fromLocal8Bit(load.reason.c_str()));
     return;
   }

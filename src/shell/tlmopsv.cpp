@@ -187,8 +187,7 @@ void TlmOpSv::DriveChanged(int index) {
   const QString root = Drive1->itemData(index).toString();
   const QStorageInfo volume(root);
   if (!volume.isReady() || !Readable(root)) {
-    ctx_.ui.beep();
-    ctx_.ui.message(this, QStringLiteral("ドライブ %1 は使用できません。").arg(Native(root)));
+    ctx_.ui.complain(this, QStringLiteral("ドライブ %1 は使用できません。").arg(Native(root)));
     Drive1->setCurrentIndex(driveIndex_);
     return;
   }
@@ -203,8 +202,7 @@ void TlmOpSv::DirActivated() {
 bool TlmOpSv::setDirPath(const QString& path) {
   const QString absolute = QDir(path).absolutePath();
   if (!Readable(absolute)) {
-    ctx_.ui.beep();
-    ctx_.ui.message(this, QStringLiteral("フォルダ %1 を開けません。").arg(Native(absolute)));
+    ctx_.ui.complain(this, QStringLiteral("フォルダ %1 を開けません。").arg(Native(absolute)));
     return false;
   }
   dirPath_ = absolute;
@@ -316,8 +314,7 @@ bool TlmOpSv::WriteText(const QString& text, const QString& name) {
   const std::string bytes = Utf8ToCp932((text + QStringLiteral("\r\n")).toStdString());
   std::string reason;
   if (WriteFileAtomically(QFile::encodeName(path).toStdString(), bytes, reason)) return true;
-  ctx_.ui.beep();
-  ctx_.ui.message(this, QStringLiteral("ファイルを保存できませんでした。\n%1\n%2")
+  ctx_.ui.complain(this, QStringLiteral("ファイルを保存できませんでした。\n%1\n%2")
                             .arg(Native(path), QString::fromLocal8Bit(reason.c_str())));
   return false;
 }
