@@ -13,18 +13,12 @@
 #include "analysis/items.h"
 #include "analysis/textcell.h"
 #include "barchart/chart_text.h"
+#include "fuzz_support.h"
 
 namespace {
 
 using namespace murelka;
 
-[[noreturn]] void Fail(const char* what) {
-  std::fprintf(stderr, "invariant broken: %s\n", what);
-  std::abort();
-}
-void Require(bool ok, const char* what) {
-  if (!ok) Fail(what);
-}
 
 // Every line ends in CR LF: no lone CR or LF, and the text ends with CR LF.
 void RequireCrLfLines(std::string_view text, const char* what) {

@@ -39,6 +39,7 @@
 #include "analysis/textcell.h"
 #include "linegraph/bmp_file.h"
 #include "linegraph/graph_drawing.h"
+#include "fuzz_support.h"
 
 // The pixel loops steer nothing: they are kept out of the coverage that guides
 // the fuzzer (and out of its comparison tracing, which would make them slow).
@@ -48,13 +49,6 @@ namespace {
 
 using namespace murelka;
 
-[[noreturn]] void Fail(const char* what) {
-  std::fprintf(stderr, "invariant broken: %s\n", what);
-  std::abort();
-}
-void Require(bool ok, const char* what) {
-  if (!ok) Fail(what);
-}
 
 constexpr QRgb kRed = 0xFFFF0000;
 
