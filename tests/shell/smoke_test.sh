@@ -1,11 +1,11 @@
 #!/usr/bin/env bash
 # Starts murelka under Xvfb as a user would, waits for the main window by its
 # caption, presses its end button and expects the program to end cleanly.
-# Exit 77 (skipped) when xvfb-run is not installed.
+# Exit 77 (skipped) when Xvfb is not installed.
 set -u
 exe="$1"
-if ! command -v xvfb-run >/dev/null; then
-  echo "xvfb-run is not installed: skipped"
+if ! command -v Xvfb >/dev/null; then
+  echo "Xvfb is not installed: skipped"
   exit 77
 fi
 for tool in xdotool xdpyinfo; do
@@ -50,4 +50,15 @@ wait "$pid"; status=$?
 echo "murelka ended with status $status"
 exit "$status"
 INNER
-xvfb-run -a -s "-screen 0 1280x1024x24" bash "$inner" "$exe"
+# Xvfb picks a free display itself and tells which (-displayfd): no race with
+# another X server starting or ending at the same moment.
+displayfile=$(mktemp)
+trap 'rm -f "$inner" "$displayfile"; [ -n "${xpid:-}" ] && kill "$xpid" 2>/dev/null' EXIT
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$displayfile" 2>/dev/null & xpid=$!
+for _ in $(seq 1 300); do
+  [ -s "$displayfile" ] && break
+  kill -0 "$xpid" 2>/dev/null || { echo "Xvfb did not start"; exit 1; }
+  sleep 0.1
+done
+[ -s "$displayfile" ] || { echo "Xvfb gave no display within 30 s"; exit 1; }
+DISPLAY=":$(head -n 1 "$displayfile")" bash "$inner" "$exe"
