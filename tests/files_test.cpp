@@ -2,6 +2,7 @@
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <sstream>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <unistd.h>
@@ -158,6 +159,24 @@ TEST_F(Files, DevicesAreWrittenIntoAndLinksStayLinks) {
   EXPECT_TRUE(fs::is_symlink(dir_ + "/link.txt"));
   EXPECT_EQ(Slurp(real), "new");
   EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 4) << "temporary file left";
+}
+
+TEST_F(Files, APipeIsWrittenIntoAndStaysAPipe) {
+  namespace fs = std::filesystem;
+  const std::string pipe = dir_ + "/pipe";
+  ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+  // Our end of the pipe, open for reading and writing so that nothing blocks:
+  // the report must arrive here, whatever happens to the name.
+  const int end = open(pipe.c_str(), O_RDWR | O_NONBLOCK);
+  ASSERT_GE(end, 0);
+  std::string reason;
+  EXPECT_TRUE(WriteFileAtomically(pipe, "report\r\n", reason)) << reason;
+  char received[32] = {};
+  const ssize_t n = read(end, received, sizeof received);
+  close(end);
+  EXPECT_EQ(std::string(received, n > 0 ? static_cast<std::size_t>(n) : 0), "report\r\n");
+  EXPECT_TRUE(fs::is_fifo(pipe));
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 1) << "temporary file left";
 }
 
 TEST(CodePage, RoundTripsTheReportsCharacters) {
