@@ -29,13 +29,7 @@ const TelemetryStore& TwentyFrames() {
   return store;
 }
 
-QImage DrawnGraph() {
-  QImage image = NewGraphImage();
-  QPainter painter(&image);
-  GraphState state;
-  DrawInitialGraph(painter, image.size(), TwentyFrames(), kItems[2].title, state);
-  return image;
-}
+QImage DrawnGraph() { return InitialGraphImage(TwentyFrames(), kItems[2].title); }
 
 // An item command: clear, frame, title and polyline, one item after another.
 void BM_RedrawGraph(benchmark::State& state) {

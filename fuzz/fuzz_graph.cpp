@@ -75,13 +75,7 @@ QImage FrameOnly(const TelemetryStore& store) {
   return image;
 }
 
-QImage Initial(const TelemetryStore& store, std::string_view title) {
-  QImage image = NewGraphImage();
-  QPainter painter(&image);
-  GraphState state;
-  DrawInitialGraph(painter, image.size(), store, title, state);
-  return image;
-}
+QImage Initial(const TelemetryStore& store, std::string_view title) { return InitialGraphImage(store, title); }
 
 // The smallest rectangle that holds every pixel in which the two pictures differ.
 MURELKA_NO_COVERAGE QRect ChangedBox(const QImage& image, const QImage& before) {

@@ -211,4 +211,13 @@ void RedrawGraph(QPainter& painter, QSize size, const TelemetryStore& store, int
   PlotGraphItem(painter, size, store, kItems[k], state);
 }
 
+QImage InitialGraphImage(const TelemetryStore& store, std::string_view title) {
+  QImage image = NewGraphImage();
+  QPainter painter(&image);
+  GraphState state;
+  DrawInitialGraph(painter, image.size(), store, title, state);
+  painter.end();
+  return image;
+}
+
 }  // namespace murelka

@@ -68,6 +68,9 @@ void PlotGraphItem(QPainter& painter, QSize size, const TelemetryStore& store,
 // (only the frame when no item has that title).
 void DrawInitialGraph(QPainter& painter, QSize size, const TelemetryStore& store,
                       std::string_view title, GraphState& state);
+// The picture the line graph window shows (and saves) right after opening on
+// `title`: a new image with DrawInitialGraph's drawing.
+QImage InitialGraphImage(const TelemetryStore& store, std::string_view title);
 // An item command's drawing: clears the surface, then frame and item k.
 void RedrawGraph(QPainter& painter, QSize size, const TelemetryStore& store, int k,
                  GraphState& state);

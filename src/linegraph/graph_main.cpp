@@ -116,12 +116,7 @@ int Run(int argc, char** argv) {
   char* qtArgv[] = {argv[0], nullptr};
   QGuiApplication app(qtArgc, qtArgv);
 
-  QImage image = NewGraphImage();
-  {
-    QPainter painter(&image);
-    GraphState state;
-    DrawInitialGraph(painter, image.size(), store, item->title, state);
-  }
+  const QImage image = InitialGraphImage(store, item->title);
   QString reason;
   const QString output = QString::fromLocal8Bit(args.output.c_str());
   if (!WriteBmpFile(output, image, reason)) {

@@ -31,10 +31,7 @@ class BmpFile : public ::testing::Test {
  protected:
   void SetUp() override {
     testing::Analyse(store_, testing::kTwentyFrameDump);
-    image_ = NewGraphImage();
-    QPainter painter(&image_);
-    GraphState state;
-    DrawInitialGraph(painter, image_.size(), store_, kItems[2].title, state);
+    image_ = InitialGraphImage(store_, kItems[2].title);
   }
   TelemetryStore store_;
   QImage image_;

@@ -114,12 +114,7 @@ TEST_F(GraphCommand, WritesTheFirstDrawingOfTheItemAsBmp) {
     const ToolRun run = RunGraph({sample_, "--item", name, "-o", out_});
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.err, "");
-    QImage expected = NewGraphImage();
-    {
-      QPainter painter(&expected);
-      GraphState state;
-      DrawInitialGraph(painter, expected.size(), store, FindItemByName(name)->title, state);
-    }
+    const QImage expected = InitialGraphImage(store, FindItemByName(name)->title);
     EXPECT_EQ(ReadAll(out_), QByteArray::fromStdString(EncodeBmp24(expected)));
   }
   // Options may come in any order.

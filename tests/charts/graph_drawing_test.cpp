@@ -57,13 +57,7 @@ bool IsRed(QRgb p) { return p == kRed; }
 class GraphDrawing : public ::testing::Test {
  protected:
   // The picture that the window shows right after opening on `title`.
-  QImage Initial(const TelemetryStore& store, std::string_view title) {
-    QImage image = NewGraphImage();
-    QPainter painter(&image);
-    GraphState state;
-    DrawInitialGraph(painter, image.size(), store, title, state);
-    return image;
-  }
+  QImage Initial(const TelemetryStore& store, std::string_view title) { return InitialGraphImage(store, title); }
   QImage FrameOnly(const TelemetryStore& store) { return Initial(store, ""); }
 
   double Ratio(const TelemetryStore& store, const ItemInfo& item, int f) {

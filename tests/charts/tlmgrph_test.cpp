@@ -33,13 +33,7 @@ std::vector<UiCall> Refused(const QString& text) { return {{UiCall::Beep, {}}, {
 class BarChartWindow : public testing::ChartWindowTest {
  protected:
   // The picture that the line graph window draws first for `title`.
-  QImage FirstDrawing(const QString& title) {
-    QImage image = NewGraphImage();
-    QPainter painter(&image);
-    GraphState state;
-    DrawInitialGraph(painter, image.size(), store, title.toStdString(), state);
-    return image;
-  }
+  QImage FirstDrawing(const QString& title) { return InitialGraphImage(store, title.toStdString()); }
   // The next modal window is the line graph: remember which picture it opened with.
   void ExpectLineGraphOf(const QString& title) {
     ui.modalSteps.push_back([this, title](QDialog& dialog) {
