@@ -19,10 +19,12 @@ set -u
 exe="$1"
 unset QT_QPA_PLATFORM
 # On a busy machine the X server may need longer than the 3 s xvfb-run gives it.
+answers=0
 for _ in $(seq 1 300); do
-  xdpyinfo >/dev/null 2>&1 && break
+  xdpyinfo >/dev/null 2>&1 && { answers=1; break; }
   sleep 0.1
 done
+[ "$answers" = 1 ] || { echo "the X server on $DISPLAY does not answer"; exit 75; }
 "$exe" & pid=$!
 caption='衛星FO-29 ＰＳＫテレメトリ解析 Ver5.70'
 win=""
@@ -32,7 +34,11 @@ for _ in $(seq 1 300); do  # up to 30 s on a busy machine
   sleep 0.1
 done
 if [ -z "$win" ]; then
-  echo "no window captioned $caption"; kill "$pid"; exit 1
+  echo "no window captioned $caption (DISPLAY=$DISPLAY)"
+  ls -la /tmp/.X11-unix/ 2>&1 | head -5
+  kill "$pid" 2>/dev/null
+  xdpyinfo >/dev/null 2>&1 || { echo "the X server does not answer any more"; exit 75; }
+  exit 1
 fi
 echo "found window $win: $(xdotool getwindowname "$win")"
 # The end button "終　了" stands 360 twips in from the left, 1320 to 2055 twips
@@ -51,14 +57,26 @@ echo "murelka ended with status $status"
 exit "$status"
 INNER
 # Xvfb picks a free display itself and tells which (-displayfd): no race with
-# another X server starting or ending at the same moment.
+# another X server starting or ending at the same moment. Under a heavily
+# loaded machine the X server has been seen to go away; the program is then
+# tried once more on a fresh server (status 75 from the inner script).
 displayfile=$(mktemp)
 trap 'rm -f "$inner" "$displayfile"; [ -n "${xpid:-}" ] && kill "$xpid" 2>/dev/null' EXIT
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$displayfile" 2>/dev/null & xpid=$!
-for _ in $(seq 1 300); do
-  [ -s "$displayfile" ] && break
-  kill -0 "$xpid" 2>/dev/null || { echo "Xvfb did not start"; exit 1; }
-  sleep 0.1
+for attempt in 1 2; do
+  : >"$displayfile"
+  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$displayfile" 2>/dev/null & xpid=$!
+  for _ in $(seq 1 300); do
+    [ -s "$displayfile" ] && break
+    kill -0 "$xpid" 2>/dev/null || break
+    sleep 0.1
+  done
+  if [ -s "$displayfile" ]; then
+    DISPLAY=":$(head -n 1 "$displayfile")" bash "$inner" "$exe"; status=$?
+  else
+    echo "Xvfb gave no display"; status=75
+  fi
+  kill "$xpid" 2>/dev/null; wait "$xpid" 2>/dev/null; xpid=""
+  [ "$status" -ne 75 ] && exit "$status"
+  echo "attempt $attempt: no usable X server"
 done
-[ -s "$displayfile" ] || { echo "Xvfb gave no display within 30 s"; exit 1; }
-DISPLAY=":$(head -n 1 "$displayfile")" bash "$inner" "$exe"
+exit 1
