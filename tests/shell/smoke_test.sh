@@ -57,14 +57,16 @@ echo "murelka ended with status $status"
 exit "$status"
 INNER
 # Xvfb picks a free display itself and tells which (-displayfd): no race with
-# another X server starting or ending at the same moment. Under a heavily
+# another X server starting or ending at the same moment. -noreset: without
+# it the server resets when its last client (xdpyinfo below) leaves, and a
+# program connecting during the reset is refused. Under a heavily
 # loaded machine the X server has been seen to go away; the program is then
 # tried once more on a fresh server (status 75 from the inner script).
 displayfile=$(mktemp)
 trap 'rm -f "$inner" "$displayfile"; [ -n "${xpid:-}" ] && kill "$xpid" 2>/dev/null' EXIT
 for attempt in 1 2; do
   : >"$displayfile"
-  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$displayfile" 2>/dev/null & xpid=$!
+  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$displayfile" 2>/dev/null & xpid=$!
   for _ in $(seq 1 300); do
     [ -s "$displayfile" ] && break
     kill -0 "$xpid" 2>/dev/null || break
