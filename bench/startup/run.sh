@@ -49,5 +49,5 @@ INNER
 if [ -n "${DISPLAY:-}" ]; then
   bash "$inner" "$bin"
 else
-  xvfb-run -a -s "-screen 0 1280x1024x24" bash "$inner" "$bin"
+  xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" bash "$inner" "$bin"
 fi
