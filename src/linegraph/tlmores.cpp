@@ -6,7 +6,6 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPainter>
-#include <QPicture>
 #include <QVBoxLayout>
 
 #include "linegraph/bmp_file.h"
@@ -22,24 +21,23 @@ const char* const kSaveBmpNotice = "BMP画像形式で保存します。ファ�
 
 namespace {
 
-// The client area: paints the persistent picture, nothing else.
+// The client area: copies the persistent picture, nothing else.
 class GraphCanvas : public QWidget {
  public:
-  GraphCanvas(const TlmOres& window, QWidget* parent) : QWidget(parent), window_(window) {
+  GraphCanvas(const QImage& image, QWidget* parent) : QWidget(parent), image_(image) {
     setObjectName(QStringLiteral("GraphCanvas"));
-    setFixedSize(GraphImageSize());
+    setFixedSize(image.size());
     setAttribute(Qt::WA_OpaquePaintEvent);
   }
 
  protected:
   void paintEvent(QPaintEvent*) override {
     QPainter painter(this);
-    painter.fillRect(rect(), kGraphBackground);
-    window_.PaintPicture(painter);
+    painter.drawImage(0, 0, image_);
   }
 
  private:
-  const TlmOres& window_;
+  const QImage& image_;
 };
 
 QAction* AddCommand(QMenuBar* bar, const char* name, const QString& caption) {
@@ -51,7 +49,7 @@ QAction* AddCommand(QMenuBar* bar, const char* name, const QString& caption) {
 }  // namespace
 
 TlmOres::TlmOres(AppContext& ctx, const QString& title, QWidget* opener)
-    : QDialog(opener), ctx_(ctx) {
+    : QDialog(opener), ctx_(ctx), image_(NewGraphImage()) {
   setObjectName(QStringLiteral("TlmOres"));
   QPalette white = palette();
   white.setColor(QPalette::Window, kGraphBackground);
@@ -71,7 +69,7 @@ TlmOres::TlmOres(AppContext& ctx, const QString& title, QWidget* opener)
   connect(Back, &QAction::triggered, this, [this] { done(QDialog::Rejected); });
   connect(End, &QAction::triggered, this, [this] { ctx_.ui.endProgram(); });
 
-  canvas_ = new GraphCanvas(*this, this);
+  canvas_ = new GraphCanvas(image_, this);
   NowFile = new QLineEdit(canvas_);
   NowFile->setObjectName(QStringLiteral("NowFile"));
   NowFile->setGeometry(TwipsRect(9480, 6900, 255, 285));
@@ -85,42 +83,21 @@ TlmOres::TlmOres(AppContext& ctx, const QString& title, QWidget* opener)
 
   // The client area is the picture; the menu bar comes on top of it.
   SetUpSubWindow(*this, QStringLiteral("murelka 折れ線グラフ表示"), kGraphWidthTwips, kGraphHeightTwips);
-  setFixedSize(kGraphWidthPixels, kGraphHeightPixels + menuBar->sizeHint().height());
+  setFixedSize(image_.width(), image_.height() + menuBar->sizeHint().height());
   CentreOnScreen(*this);
 
   NowFile->clear();
-  Draw(true, title.toStdString(), -1);
+  QPainter painter(&image_);
+  DrawInitialGraph(painter, image_.size(), ctx_.store, title.toStdString(), state_);
 }
 
-GraphState TlmOres::PaintPicture(QPainter& painter) const {
-  GraphState state = drawing_.stateBefore;
-  if (drawing_.opening) {
-    DrawInitialGraph(painter, GraphImageSize(), ctx_.store, drawing_.title, state);
-  } else {
-    RedrawGraph(painter, GraphImageSize(), ctx_.store, drawing_.k, state);
+void TlmOres::Redraw(const ItemInfo& item) {
+  {
+    QPainter painter(&image_);
+    RedrawGraph(painter, image_.size(), ctx_.store, item.k, state_);
   }
-  return state;
-}
-
-QImage TlmOres::image() const {
-  QImage image = NewGraphImage();
-  QPainter painter(&image);
-  PaintPicture(painter);
-  return image;
-}
-
-void TlmOres::Draw(bool opening, std::string title, int k) {
-  drawing_ = {opening, std::move(title), k, state_};
-  // The state that the drawing leaves for the next one; what it paints goes
-  // nowhere (the screen gets it from the canvas when it repaints).
-  QPicture nowhere;
-  QPainter painter(&nowhere);
-  state_ = PaintPicture(painter);
-  painter.end();
   canvas_->update();
 }
-
-void TlmOres::Redraw(const ItemInfo& item) { Draw(false, {}, item.k); }
 
 void TlmOres::SaveGraph() {
   ctx_.ui.message(this, QString::fromUtf8(kSaveBmpNotice));
@@ -129,7 +106,7 @@ void TlmOres::SaveGraph() {
   if (!name.isEmpty()) {
     const QString path = QDir::current().absoluteFilePath(name);
     QString reason;
-    if (!WriteBmpFile(path, image(), reason)) {
+    if (!WriteBmpFile(path, image_, reason)) {
       ctx_.ui.complain(this, QStringLiteral("ファイルを保存できませんでした。\n%1\n%2")
                                 .arg(QDir::toNativeSeparators(path), reason));
     }
@@ -137,6 +114,6 @@ void TlmOres::SaveGraph() {
   NowFile->clear();
 }
 
-void TlmOres::PrintGraph() { PrintImageAfterDialog(ctx_.ui, this, image()); }
+void TlmOres::PrintGraph() { PrintImageAfterDialog(ctx_.ui, this, image_); }
 
 }  // namespace murelka

@@ -5,7 +5,6 @@
 #include <QDialog>
 #include <QImage>
 #include <QString>
-#include <string>
 
 #include "linegraph/graph_drawing.h"
 
@@ -13,7 +12,6 @@ class QAction;
 class QLineEdit;
 class QMenu;
 class QMenuBar;
-class QPainter;
 
 namespace murelka {
 
@@ -35,34 +33,18 @@ class TlmOres : public QDialog {
   QAction* End;
   QLineEdit* NowFile;  // never visible: the chooser puts the chosen name here
 
-  // The persistent picture: what the window shows, saves and prints. Made
-  // when it is asked for (saving, printing): the window keeps only what its
-  // last drawing was, and the client area paints that straight onto the screen.
-  QImage image() const;
-  // Draws the persistent picture with `painter` onto a surface of the
-  // picture's size that holds the background colour; returns the state that
-  // the drawing leaves.
-  GraphState PaintPicture(QPainter& painter) const;
+  // The persistent picture: what the window shows, saves and prints.
+  const QImage& image() const { return image_; }
   // The client area under the menu bar, where the picture is shown.
   QWidget* canvas() const { return canvas_; }
 
  private:
-  // The last drawing: at opening the frame and the item titled `title`,
-  // afterwards item `k`'s command; `stateBefore` is the state it started from.
-  struct Drawing {
-    bool opening = true;
-    std::string title;
-    int k = -1;
-    GraphState stateBefore;
-  };
-
-  void Draw(bool opening, std::string title, int k);
   void Redraw(const ItemInfo& item);
   void SaveGraph();
   void PrintGraph();
 
   AppContext& ctx_;
-  Drawing drawing_;
+  QImage image_;
   GraphState state_;
   QWidget* canvas_;
 };
