@@ -123,6 +123,27 @@ status_is "batch" 3 "bad.txt" report "$work/a.txt" "$work/bad.txt" "$work/b.txt"
 check "batch a" cmp "$work/out/a.txt.report.txt" "$golden/sample2.report.txt"
 check "batch b" cmp "$work/out/b.txt.report.txt" "$golden/sample2.report.txt"
 check "batch no file for the bad dump" test ! -e "$work/out/bad.txt.report.txt"
+# A long batch (reports are written while the next dumps are analysed): every
+# failure is named once, in the order of the dumps, and every report is whole.
+mkdir "$work/many" "$work/many-out"
+expected_err=""
+for i in $(seq -w 1 150); do
+  if [ $((10#$i % 23)) -eq 0 ]; then
+    cp "$work/bad.txt" "$work/many/d$i.txt"
+    expected_err+="murelka-cli: $work/many/d$i.txt: データが正しくありません｡"$'\n'
+  elif [ $((10#$i % 37)) -eq 0 ]; then
+    expected_err+="murelka-cli: $work/many/d$i.txt: ファイルを読み込めません (No such file or directory)"$'\n'
+  else
+    cp "$sample" "$work/many/d$i.txt"
+  fi
+done
+names=(); for i in $(seq -w 1 150); do names+=("$work/many/d$i.txt"); done
+status_is "long batch" 3 "" report "${names[@]}" -o "$work/many-out"
+check "long batch: failures in order" test "$(cat "$work/err")"$'\n' = "$expected_err"
+check "long batch: one report per good dump" test "$(ls "$work/many-out" | wc -l)" -eq $((150 - 6 - 4))
+for report in "$work/many-out"/*; do
+  cmp -s "$report" "$golden/sample2.report.txt" || { echo "FAIL: long batch: $report"; failures=$((failures + 1)); }
+done
 status_is "batch needs a folder" 1 "DIR" report "$work/a.txt" "$work/b.txt"
 # A dump that an earlier report of the same call replaces, or creates, is read as
 # that report: not a dump.

@@ -100,20 +100,9 @@ bool WriteInPlace(const std::string& path, std::string_view bytes, std::string& 
 
 }  // namespace
 
-namespace {
-
-// What a name stands for when a file is written under it.
-struct Target {
-  bool writeInto = false;  // a device or a pipe: written into as it is
-  std::string path;        // the file to replace (a link's file for a link)
-  bool exists = false;     // path names a file now; then its mode and identity:
-  mode_t mode = 0;
-  dev_t device = 0;
-  ino_t inode = 0;
-};
-
-Target ResolveTarget(const std::string& requested) {
-  Target target;
+WriteTarget ResolveWriteTarget(const std::string& requested) {
+  WriteTarget target;
+  target.requested = requested;
   target.path = requested;
   struct stat info {};
   if (::lstat(requested.c_str(), &info) != 0) return target;  // a new file (creating it tells what is wrong)
@@ -140,6 +129,8 @@ Target ResolveTarget(const std::string& requested) {
   target.inode = info.st_ino;
   return target;
 }
+
+namespace {
 
 // Creates "<path>.XXXXXX" (six random letters and digits) that did not exist,
 // for writing, with `mode` less the creation mask.
@@ -179,7 +170,7 @@ bool WriteAll(int fd, std::string_view bytes) {
 // target's permissions (a new target: those a new file gets), flushed to the
 // disk when `flush`. Returns the open file, or -1 with the reason (and no
 // temporary file left).
-int WriteTemporary(const Target& target, std::string_view bytes, bool flush, std::string& temp,
+int WriteTemporary(const WriteTarget& target, std::string_view bytes, bool flush, std::string& temp,
                    std::string& reason) {
   const int fd = CreateTemporary(target.path, target.exists ? (target.mode & 0777) : 0666, temp);
   if (fd < 0) {
@@ -218,7 +209,7 @@ std::string FolderOf(const std::string& path) {
 }  // namespace
 
 bool WriteFileAtomically(const std::string& requested, std::string_view bytes, std::string& reason) {
-  const Target target = ResolveTarget(requested);
+  const WriteTarget target = ResolveWriteTarget(requested);
   if (target.writeInto) return WriteInPlace(requested, bytes, reason);
   // The temporary file stands in the same folder, so that the rename cannot
   // cross file systems.
@@ -235,7 +226,11 @@ AtomicFileBatch::~AtomicFileBatch() {
 }
 
 bool AtomicFileBatch::Write(const std::string& path, std::string_view bytes, std::string& reason) {
-  const Target target = ResolveTarget(path);
+  return Write(ResolveWriteTarget(path), bytes, reason);
+}
+
+bool AtomicFileBatch::Write(const WriteTarget& target, std::string_view bytes, std::string& reason) {
+  const std::string& path = target.requested;
   if (target.writeInto) return WriteInPlace(path, bytes, reason);
   WaitingFile file;
   file.fd = WriteTemporary(target, bytes, false, file.temp, reason);

@@ -27,6 +27,17 @@ DumpLoad LoadDumpFile(const std::string& path);
 // On failure returns false with the system's reason and leaves `path` as it was.
 bool WriteFileAtomically(const std::string& path, std::string_view bytes, std::string& reason);
 
+// What a name stands for when a file is written under it, as looked up now.
+struct WriteTarget {
+  std::string requested;   // the name as given
+  bool writeInto = false;  // a device or a pipe: written into as it is
+  std::string path;        // the file to replace (a link's file for a link)
+  bool exists = false;     // path names a file now; then its mode and identity:
+  unsigned mode = 0;
+  std::uint64_t device = 0, inode = 0;
+};
+WriteTarget ResolveWriteTarget(const std::string& path);
+
 // Many files written as WriteFileAtomically writes one, with one flush to the
 // disk for all of them: Write puts each file's bytes into its temporary file
 // (a device or a pipe is written into at once); Commit flushes the file
@@ -43,6 +54,8 @@ class AtomicFileBatch {
 
   // False with the system's reason when the file could not be written.
   bool Write(const std::string& path, std::string_view bytes, std::string& reason);
+  // The same for a name looked up beforehand.
+  bool Write(const WriteTarget& target, std::string_view bytes, std::string& reason);
   // Files written and not yet committed (each holds an open file).
   std::size_t Waiting() const { return waiting_.size(); }
   // True when a file waiting to be committed will replace the file `device`, `inode`.

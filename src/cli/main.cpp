@@ -14,6 +14,7 @@
 #include "analysis/dumpfile.h"
 #include "analysis/items.h"
 #include "barchart/chart_text.h"
+#include "cli/report_writer.h"
 
 namespace {
 
@@ -60,30 +61,30 @@ std::string ItemNames() {
 // Loads and analyses one dump into the store; reports on stderr when it fails.
 // `mustReread`, when given, is asked with the file as loaded whether it must be
 // read again (because it was not yet as the batch before it leaves it).
+// `say`, when given, takes the line for stderr and the status instead.
 int Analyse(const std::string& path, AnalysisOutcome& outcome,
             ReportEncoding encoding = ReportEncoding::Utf8,
-            const std::function<bool(const DumpLoad&)>& mustReread = nullptr) {
+            const std::function<bool(const DumpLoad&)>& mustReread = nullptr,
+            const std::function<void(std::string, int)>& say = nullptr) {
+  auto fail = [&](std::string_view why, int status) {
+    std::string line = "murelka-cli: " + path + ": " + std::string(why) + "\n";
+    if (say) {
+      say(std::move(line), status);
+    } else {
+      Err(line);
+    }
+    return status;
+  };
   DumpLoad load = LoadDumpFile(path);
   if (mustReread && mustReread(load)) load = LoadDumpFile(path);
-  if (!load.ok) {
-    Err("murelka-cli: " + path + ": ファイルを読み込めません (" + load.reason + ")\n");
-    return kUnreadable;
-  }
+  if (!load.ok) return fail("ファイルを読み込めません (" + load.reason + ")", kUnreadable);
   outcome = RunAnalysis(TheStore(), load.bytes, nullptr, encoding);
-  if (!outcome.accepted) {
-    Err("murelka-cli: " + path + ": " + std::string(kRejectMessage) + "\n");
-    return kRejected;
-  }
-  if (outcome.report.empty()) {
-    Err("murelka-cli: " + path + ": 解析できるデータがありません。\n");
-    return kNoFrame;
-  }
+  if (!outcome.accepted) return fail(kRejectMessage, kRejected);
+  if (outcome.report.empty()) return fail("解析できるデータがありません。", kNoFrame);
   return kDone;
 }
 
-void SaveFailed(const std::string& output, const std::string& reason) {
-  Err("murelka-cli: " + output + ": ファイルを保存できません (" + reason + ")\n");
-}
+void SaveFailed(const std::string& output, const std::string& reason) { Err(SaveFailedLine(output, reason)); }
 
 int Emit(const std::string& output, std::string_view bytes) {
   if (output.empty() || output == "-") {
@@ -192,39 +193,25 @@ int main(int argc, char** argv) {
     if (output.empty() || !IsDirectory(output))
       return UsageError("several dumps need -o DIR, an existing folder");
     // The reports are flushed to the disk together, a few dozen at a time,
-    // before any of them replaces an older report.
+    // before any of them replaces an older report; the writing runs beside
+    // the analysis of the next dumps.
     constexpr std::size_t kFilesPerFlush = 64;
-    AtomicFileBatch batch;
-    int worst = kDone;
-    auto commit = [&] {
-      for (const AtomicFileBatch::Failure& failure : batch.Commit()) {
-        SaveFailed(failure.path, failure.reason);
-        worst = kWriteFailed > worst ? kWriteFailed : worst;
-      }
-    };
+    ReportWriter writer(kFilesPerFlush);
     // A dump that a waiting report is to replace, or that cannot be read (it
     // may be a report not yet in place), is read after the waiting reports are.
     auto mustReread = [&](const DumpLoad& load) {
-      if (batch.Waiting() == 0 || (load.ok && !batch.Replaces(load.device, load.inode))) return false;
-      commit();
+      if (!writer.AnyWaiting() || (load.ok && !writer.Replaces(load.device, load.inode))) return false;
+      writer.Commit();
       return true;
     };
+    auto say = [&](std::string line, int status) { writer.Say(std::move(line), status); };
     for (const std::string& dump : dumps) {
       AnalysisOutcome outcome;
-      int status = Analyse(dump, outcome, ReportEncodingFor(utf8), mustReread);
-      if (status == kDone) {
-        const std::string target = output + "/" + BaseName(dump) + ".report.txt";
-        std::string reason;
-        if (!batch.Write(target, SavedReport(outcome), reason)) {
-          SaveFailed(target, reason);
-          status = kWriteFailed;
-        }
+      if (Analyse(dump, outcome, ReportEncodingFor(utf8), mustReread, say) == kDone) {
+        writer.Write(ResolveWriteTarget(output + "/" + BaseName(dump) + ".report.txt"), SavedReport(outcome));
       }
-      if (status > worst) worst = status;
-      if (batch.Waiting() >= kFilesPerFlush) commit();
     }
-    commit();
-    return worst;
+    return writer.Finish();
   }
 
   AnalysisOutcome outcome;
