@@ -22,6 +22,7 @@
 
 #include "analysis/store.h"
 #include "barchart/tlmgrph.h"
+#include "shell/app_setup.h"
 #include "linegraph/tlmores.h"
 #include "shell/analyse_window.h"
 #include "shell/app_context.h"
@@ -53,6 +54,7 @@ int main(int argc, char* argv[]) {
   const bool repeat = std::strcmp(argv[1], "repeat") == 0;
   const int runs = repeat && argc > 3 ? std::atoi(argv[3]) : 0;
   QApplication app(argc, argv);
+  murelka::SetUpApplication(app);
 
   murelka::ScriptedUiServices ui;
   murelka::AppContext ctx(ui, murelka::TheStore());

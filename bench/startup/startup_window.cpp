@@ -10,7 +10,7 @@
 #ifdef STARTUP_MAIN_WINDOW
 #include "analysis/store.h"
 #include "shell/app_context.h"
-#include "shell/picture.h"
+#include "shell/app_setup.h"
 #include "shell/services.h"
 #include "shell/tlmcntr.h"
 #endif
@@ -33,7 +33,7 @@ class QuitWhenExposed : public QObject {
 int main(int argc, char* argv[]) {
   QApplication app(argc, argv);
 #ifdef STARTUP_MAIN_WINDOW
-  QApplication::setWindowIcon(murelka::SatelliteIcon());
+  murelka::SetUpApplication(app);
   murelka::QtUiServices ui;
   murelka::AppContext ctx(ui, murelka::TheStore());
   murelka::TlmCntr window(ctx);

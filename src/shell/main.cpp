@@ -3,14 +3,14 @@
 
 #include "analysis/store.h"
 #include "shell/app_context.h"
-#include "shell/picture.h"
+#include "shell/app_setup.h"
 #include "shell/services.h"
 #include "shell/tlmcntr.h"
 #include "shell/wiring.h"
 
 int main(int argc, char* argv[]) {
   QApplication app(argc, argv);
-  QApplication::setWindowIcon(murelka::SatelliteIcon());
+  murelka::SetUpApplication(app);
 
   murelka::QtUiServices ui;
   murelka::AppContext ctx(ui, murelka::TheStore());

@@ -1,16 +1,19 @@
 // The main window's picture (Image1) and the windows' icon: a satellite above
-// the Earth, drawn by this program at whatever size it is shown.
+// the Earth. The build draws them ahead at the usual sizes; any other size is
+// drawn when it is shown.
 #pragma once
 
 #include <QIcon>
+#include <QImage>
 #include <QWidget>
 
-class QPainter;
+#include "shell/satellite_drawing.h"
 
 namespace murelka {
 
-// Draws the picture stretched into `area`.
-void DrawSatellitePicture(QPainter& painter, const QRectF& area);
+// The pictures the build drew: Image1 at 96 dpi, and the icon.
+QImage BakedImage1();
+QImage BakedIcon();
 
 QIcon SatelliteIcon();
 

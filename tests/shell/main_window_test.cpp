@@ -34,6 +34,23 @@ TEST_F(ShellTest, MainWindowCaptionControlsAndFileType) {
   EXPECT_LT(main.Label1->geometry().right(), main.Combo1->x());
 }
 
+// The build draws the picture and the icon ahead; what it drew must be what the
+// drawing gives now, and Image1 shows it at that size and draws any other.
+TEST_F(ShellTest, TheSatellitePictureIsTheDrawingAtEverySize) {
+  EXPECT_EQ(BakedImage1(), DrawSatelliteImage(kImage1BakedWidth, kImage1BakedHeight));
+  EXPECT_EQ(BakedIcon(), DrawSatelliteImage(kIconBakedSize, kIconBakedSize));
+  EXPECT_EQ(SatelliteIcon().pixmap(kIconBakedSize).toImage().convertToFormat(QImage::Format_RGB32), BakedIcon());
+
+  TlmCntr main(ctx);
+  EXPECT_EQ(main.Image1->size(), QSize(kImage1BakedWidth, kImage1BakedHeight));  // 2805 x 2505 twips at 96 dpi
+  for (const QSize size : {main.Image1->size(), QSize(120, 100), QSize(300, 260)}) {
+    main.Image1->resize(size);
+    EXPECT_EQ(main.Image1->grab().toImage().convertToFormat(QImage::Format_RGB32),
+              DrawSatelliteImage(size.width(), size.height()))
+        << size.width() << " x " << size.height();
+  }
+}
+
 TEST_F(ShellTest, HelpMenuAndTheThreeHelpWindows) {
   TlmCntr main(ctx);
   main.show();

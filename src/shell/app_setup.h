@@ -1,0 +1,11 @@
+// What the program sets up once, before its first window: the windows' icon
+// and the style. The program, its start-up and memory benchmarks use the same.
+#pragma once
+
+class QApplication;
+
+namespace murelka {
+
+void SetUpApplication(QApplication& app);
+
+}  // namespace murelka
