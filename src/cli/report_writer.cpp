@@ -4,14 +4,15 @@
 #include <cstdio>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 namespace murelka {
 
 namespace {
 
 // Reports queued and not yet taken by the writer: a bound on the memory they
-// hold, and on how far the analysis runs ahead of the disk. The writer takes
-// them a few at a time: waking a thread costs more than writing one report.
+// hold, and on how far the analysis runs ahead of the disk. They are handed
+// over a few at a time: waking a thread costs more than writing one report.
 constexpr std::size_t kMaxQueued = 16;
 constexpr std::size_t kTakenTogether = 4;
 constexpr int kWriteFailed = 5;  // murelka-cli's status when the output cannot be written
@@ -33,11 +34,18 @@ ReportWriter::~ReportWriter() { Finish(); }
 
 void ReportWriter::Queue(Job job) {
   const bool now = job.kind == Job::kCommit;
+  gathered_.push_back(std::move(job));
+  if (now || gathered_.size() >= kTakenTogether) HandOver();
+}
+
+void ReportWriter::HandOver() {
+  std::vector<Job> spent;  // freed here, after the lock is let go
   std::unique_lock lock(mutex_);
+  spent.swap(spent_);
   done_.wait(lock, [this] { return jobs_.size() < kMaxQueued; });
-  jobs_.push_back(std::move(job));
-  urgent_ = urgent_ || now;
-  if (urgent_ || jobs_.size() >= kTakenTogether) queued_.notify_one();
+  for (Job& job : gathered_) jobs_.push_back(std::move(job));
+  gathered_.clear();
+  queued_.notify_one();
 }
 
 void ReportWriter::Write(WriteTarget target, std::string bytes) {
@@ -51,11 +59,7 @@ void ReportWriter::Say(std::string line, int status) {
 }
 
 void ReportWriter::Drop() {
-  std::uint64_t through;
-  {
-    std::lock_guard lock(mutex_);
-    through = committedThrough_;
-  }
+  const std::uint64_t through = committedThrough_.load();
   while (!pending_.empty() && pending_.front().number <= through) pending_.pop_front();
 }
 
@@ -81,6 +85,7 @@ void ReportWriter::Commit() {
 
 int ReportWriter::Finish() {
   if (thread_.joinable()) {
+    if (!gathered_.empty()) HandOver();
     {
       std::lock_guard lock(mutex_);
       finishing_ = true;
@@ -110,10 +115,13 @@ void ReportWriter::Run() {
   for (;;) {
     {
       std::unique_lock lock(mutex_);
-      queued_.wait(lock, [this] { return jobs_.size() >= kTakenTogether || urgent_ || finishing_; });
+      queued_.wait(lock, [this] { return !jobs_.empty() || finishing_; });
       if (jobs_.empty()) break;  // finishing, and nothing is left
+      // The jobs written last go back to the analysing thread to be freed
+      // there: the heap they came from is then worked on by that thread only.
+      for (Job& job : taken) spent_.push_back(std::move(job));
+      taken.clear();
       taken.swap(jobs_);
-      urgent_ = false;
       done_.notify_all();  // room in the queue
     }
     for (Job& job : taken) {
@@ -137,7 +145,6 @@ void ReportWriter::Run() {
           break;
       }
     }
-    taken.clear();
   }
   commit(last);
 }

@@ -4,6 +4,7 @@
 // the order of the dumps, so the output is the same as one thread would give.
 #pragma once
 
+#include <atomic>
 #include <condition_variable>
 #include <cstddef>
 #include <cstdint>
@@ -11,6 +12,7 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "analysis/dumpfile.h"
 
@@ -57,6 +59,7 @@ class ReportWriter {
   };
 
   void Queue(Job job);
+  void HandOver();  // gives the jobs gathered so far to the writer
   void Run();
   void Drop();  // forgets pending reports that are in place by now
 
@@ -64,12 +67,13 @@ class ReportWriter {
   mutable std::mutex mutex_;
   std::condition_variable queued_, done_;
   std::deque<Job> jobs_;
+  std::vector<Job> spent_;  // written, to be freed by the analysing thread
   bool finishing_ = false;
-  bool urgent_ = false;  // a commit is asked for: the writer takes what is queued at once
-  std::uint64_t committedThrough_ = 0;  // every job up to this number is done and in place
+  std::atomic<std::uint64_t> committedThrough_ = 0;  // every job up to this number is done and in place
   int worst_ = 0;
 
   // The analysing thread's own.
+  std::vector<Job> gathered_;  // jobs not yet handed over: a few go together
   std::uint64_t lastNumber_ = 0;
   std::deque<Pending> pending_;
 
