@@ -153,6 +153,27 @@ status_is "batch reads what its reports replaced" 3 "again/a.txt.report.txt: デ
   report "$work/a.txt" "$work/again/a.txt.report.txt" -o "$work/again"
 status_is "batch reads what its reports created" 3 "again-new/a.txt.report.txt: データが正しくありません" \
   report "$work/a.txt" "$work/again-new/a.txt.report.txt" -o "$work/again-new"
+# A dump that a waiting report replaces: the waiting reports are put in place
+# first (a folder in the way of one of them is named then), and the dump is read
+# as the report it has become.
+mkdir -p "$work/order/in" "$work/order/out/y.txt.report.txt"
+for n in x f1 f2 y; do cp "$sample" "$work/order/in/$n.txt"; done
+cp "$sample" "$work/order/out/x.txt.report.txt"
+status_is "batch puts waiting reports in place before reading one" 5 "" report "$work/order/in/x.txt" \
+  "$work/order/in/f1.txt" "$work/order/in/f2.txt" "$work/order/in/y.txt" "$work/order/out/x.txt.report.txt" -o "$work/order/out"
+check "batch: the folder in the way is named, then the dump read as a report" test "$(cat "$work/err")" = \
+  "murelka-cli: $work/order/out/y.txt.report.txt: ファイルを保存できません (Is a directory)
+murelka-cli: $work/order/out/x.txt.report.txt: データが正しくありません｡"
+# No second thread to be had (a process limit): the batch does the same work in turn.
+if [ "$(id -u)" = 0 ] && command -v setpriv >/dev/null && command -v prlimit >/dev/null; then
+  mkdir -m 777 "$work/nothread"
+  cp "$cli" "$work/nothread/cli"; cp "$sample" "$work/nothread/a.txt"; cp "$sample" "$work/nothread/b.txt"
+  chmod 755 "$work"
+  prlimit --nproc=1 setpriv --reuid=65534 --regid=65534 --clear-groups \
+    "$work/nothread/cli" report "$work/nothread/a.txt" "$work/nothread/b.txt" -o "$work/nothread" 2>"$work/err"
+  check "batch without a thread: status" test $? -eq 0
+  check "batch without a thread: reports" cmp "$work/nothread/b.txt.report.txt" "$golden/sample2.report.txt"
+fi
 for dir in again again-new; do
   check "$dir: the report in place" cmp "$work/$dir/a.txt.report.txt" "$golden/sample2.report.txt"
   check "$dir: nothing else" test "$(ls -A "$work/$dir")" = "a.txt.report.txt"

@@ -108,6 +108,7 @@ WriteTarget ResolveWriteTarget(const std::string& requested) {
   if (::lstat(requested.c_str(), &info) != 0) return target;  // a new file (creating it tells what is wrong)
   if (S_ISLNK(info.st_mode)) {
     // A symbolic link stays a link: the file it leads to is replaced.
+    target.link = true;
     if (::stat(requested.c_str(), &info) != 0) return target;  // leads nowhere: the link is replaced
     if (!S_ISREG(info.st_mode) && !S_ISDIR(info.st_mode)) {
       target.writeInto = true;

@@ -30,6 +30,7 @@ bool WriteFileAtomically(const std::string& path, std::string_view bytes, std::s
 // What a name stands for when a file is written under it, as looked up now.
 struct WriteTarget {
   std::string requested;   // the name as given
+  bool link = false;       // a symbolic link
   bool writeInto = false;  // a device or a pipe: written into as it is
   std::string path;        // the file to replace (a link's file for a link)
   bool exists = false;     // path names a file now; then its mode and identity:

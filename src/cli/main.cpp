@@ -58,13 +58,11 @@ std::string ItemNames() {
   return names;
 }
 
-// Loads and analyses one dump into the store; reports on stderr when it fails.
-// `mustReread`, when given, is asked with the file as loaded whether it must be
-// read again (because it was not yet as the batch before it leaves it).
-// `say`, when given, takes the line for stderr and the status instead.
+// Loads (with `load`) and analyses one dump into the store; reports on stderr
+// when it fails, or hands the line and the status to `say` when given.
 int Analyse(const std::string& path, AnalysisOutcome& outcome,
             ReportEncoding encoding = ReportEncoding::Utf8,
-            const std::function<bool(const DumpLoad&)>& mustReread = nullptr,
+            const std::function<DumpLoad(const std::string&)>& load = LoadDumpFile,
             const std::function<void(std::string, int)>& say = nullptr) {
   auto fail = [&](std::string_view why, int status) {
     std::string line = "murelka-cli: " + path + ": " + std::string(why) + "\n";
@@ -75,10 +73,9 @@ int Analyse(const std::string& path, AnalysisOutcome& outcome,
     }
     return status;
   };
-  DumpLoad load = LoadDumpFile(path);
-  if (mustReread && mustReread(load)) load = LoadDumpFile(path);
-  if (!load.ok) return fail("ファイルを読み込めません (" + load.reason + ")", kUnreadable);
-  outcome = RunAnalysis(TheStore(), load.bytes, nullptr, encoding);
+  const DumpLoad dump = load(path);
+  if (!dump.ok) return fail("ファイルを読み込めません (" + dump.reason + ")", kUnreadable);
+  outcome = RunAnalysis(TheStore(), dump.bytes, nullptr, encoding);
   if (!outcome.accepted) return fail(kRejectMessage, kRejected);
   if (outcome.report.empty()) return fail("解析できるデータがありません。", kNoFrame);
   return kDone;
@@ -197,18 +194,14 @@ int main(int argc, char** argv) {
     // the analysis of the next dumps.
     constexpr std::size_t kFilesPerFlush = 64;
     ReportWriter writer(kFilesPerFlush);
-    // A dump that a waiting report is to replace, or that cannot be read (it
-    // may be a report not yet in place), is read after the waiting reports are.
-    auto mustReread = [&](const DumpLoad& load) {
-      if (!writer.AnyWaiting() || (load.ok && !writer.Replaces(load.device, load.inode))) return false;
-      writer.Commit();
-      return true;
-    };
+    // A dump may be a report of this same call: the writer reads each dump as
+    // it stands when the reports before it are where they would be by then.
+    auto load = [&](const std::string& path) { return writer.Load(path); };
     auto say = [&](std::string line, int status) { writer.Say(std::move(line), status); };
     for (const std::string& dump : dumps) {
       AnalysisOutcome outcome;
-      if (Analyse(dump, outcome, ReportEncodingFor(utf8), mustReread, say) == kDone) {
-        writer.Write(ResolveWriteTarget(output + "/" + BaseName(dump) + ".report.txt"), SavedReport(outcome));
+      if (Analyse(dump, outcome, ReportEncodingFor(utf8), load, say) == kDone) {
+        writer.Write(output + "/" + BaseName(dump) + ".report.txt", SavedReport(outcome));
       }
     }
     return writer.Finish();
