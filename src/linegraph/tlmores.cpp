@@ -51,6 +51,7 @@ QAction* AddCommand(QMenuBar* bar, const char* name, const QString& caption) {
 TlmOres::TlmOres(AppContext& ctx, const QString& title, QWidget* opener)
     : QDialog(opener), ctx_(ctx), image_(NewGraphImage()) {
   setObjectName(QStringLiteral("TlmOres"));
+  setFont(JapaneseFixedFont(9.75));  // the menus in the face and size the drawing starts with
   QPalette white = palette();
   white.setColor(QPalette::Window, kGraphBackground);
   setPalette(white);
