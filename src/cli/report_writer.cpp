@@ -13,9 +13,11 @@ namespace {
 
 // Reports queued and not yet taken by the writer: a bound on the memory they
 // hold, and on how far the analysis runs ahead of the disk. They are handed
-// over a few at a time: waking a thread costs more than writing one report.
-constexpr std::size_t kMaxQueued = 16;
-constexpr std::size_t kTakenTogether = 4;
+// over sixteen at a time: waking the other thread costs more than writing a
+// report, and on a busy virtual machine far more (4 at a time was slower than
+// one thread there; 16 and 32 as fast or faster).
+constexpr std::size_t kMaxQueued = 48;
+constexpr std::size_t kTakenTogether = 16;
 constexpr int kWriteFailed = 5;  // murelka-cli's status when the output cannot be written
 
 void Err(std::string_view text) { std::fwrite(text.data(), 1, text.size(), stderr); }
