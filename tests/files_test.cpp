@@ -125,6 +125,36 @@ TEST_F(Files, ABatchReplacesFilesWhenCommitted) {
   EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 2) << "temporary file left";
 }
 
+// A replaced file keeps its permissions whatever the creation mask takes away
+// from a new file, alone or in a batch.
+TEST_F(Files, AReplacedFileKeepsItsPermissions) {
+  struct Case {
+    mode_t mode, mask;
+  };
+  const Case cases[] = {{0640, 022}, {0664, 022}, {0644, 077}, {0755, 027}, {0600, 0}};
+  const mode_t saved = umask(0);
+  for (const Case& c : cases) {
+    umask(c.mask);
+    for (const bool batched : {false, true}) {
+      const std::string path = Put("kept.txt", "old");
+      ASSERT_EQ(chmod(path.c_str(), c.mode), 0);
+      std::string reason;
+      if (batched) {
+        AtomicFileBatch batch;
+        ASSERT_TRUE(batch.Write(path, "new", reason)) << reason;
+        EXPECT_TRUE(batch.Commit().empty());
+      } else {
+        ASSERT_TRUE(WriteFileAtomically(path, "new", reason)) << reason;
+      }
+      struct stat info {};
+      ASSERT_EQ(stat(path.c_str(), &info), 0);
+      EXPECT_EQ(info.st_mode & 07777, c.mode) << std::oct << "mode " << c.mode << " mask " << c.mask
+                                               << (batched ? " batch" : " alone");
+    }
+  }
+  umask(saved);
+}
+
 TEST(FullDisk, AFailedBatchWriteKeepsTheOldFile) {
   testing::FullFolder full("report.txt", "old report\r\n");
   if (!full.available()) GTEST_SKIP() << full.why();
