@@ -14,6 +14,7 @@
 #include "analysis/dumpfile.h"
 #include "analysis/items.h"
 #include "barchart/chart_text.h"
+#include "cli/output.h"
 #include "cli/report_writer.h"
 
 namespace {
@@ -39,10 +40,6 @@ constexpr std::string_view kHelp =
     "exit status: 0 done, 1 usage error, 2 the dump cannot be read,\n"
     "             3 the dump is not valid, 4 the dump holds no frame (graph: fewer than two),\n"
     "             5 the output cannot be written\n";
-
-enum Status { kDone = 0, kUsageError = 1, kUnreadable = 2, kRejected = 3, kNoFrame = 4, kWriteFailed = 5 };
-
-void Err(std::string_view text) { std::fwrite(text.data(), 1, text.size(), stderr); }
 
 int UsageError(std::string_view message) {
   Err("murelka-cli: ");
@@ -80,8 +77,6 @@ int Analyse(const std::string& path, AnalysisOutcome& outcome,
   if (outcome.report.empty()) return fail("解析できるデータがありません。", kNoFrame);
   return kDone;
 }
-
-void SaveFailed(const std::string& output, const std::string& reason) { Err(SaveFailedLine(output, reason)); }
 
 int Emit(const std::string& output, std::string_view bytes) {
   if (output.empty() || output == "-") {

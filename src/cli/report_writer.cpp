@@ -1,11 +1,11 @@
 #include "cli/report_writer.h"
 
 #include <algorithm>
-#include <cstdio>
-#include <string_view>
 #include <system_error>
 #include <utility>
 #include <vector>
+
+#include "cli/output.h"
 
 namespace murelka {
 
@@ -18,17 +18,7 @@ namespace {
 // one thread there; 16 and 32 as fast or faster).
 constexpr std::size_t kMaxQueued = 48;
 constexpr std::size_t kTakenTogether = 16;
-constexpr int kWriteFailed = 5;  // murelka-cli's status when the output cannot be written
-
-void Err(std::string_view text) { std::fwrite(text.data(), 1, text.size(), stderr); }
-
-void SaveFailed(const std::string& path, const std::string& reason) { Err(SaveFailedLine(path, reason)); }
-
 }  // namespace
-
-std::string SaveFailedLine(const std::string& path, const std::string& reason) {
-  return "murelka-cli: " + path + ": ファイルを保存できません (" + reason + ")\n";
-}
 
 ReportWriter::ReportWriter(std::size_t filesPerFlush) : filesPerFlush_(filesPerFlush) {
   try {
@@ -158,7 +148,7 @@ int ReportWriter::Finish() {
 void ReportWriter::CommitBatch(std::uint64_t through) {
   for (const AtomicFileBatch::Failure& failure : batch_.Commit()) {
     SaveFailed(failure.path, failure.reason);
-    worst_ = std::max(worst_, kWriteFailed);
+    worst_ = std::max<int>(worst_, kWriteFailed);
   }
   std::lock_guard lock(mutex_);
   committedThrough_ = through;
@@ -171,7 +161,7 @@ void ReportWriter::Handle(Job& job) {
       std::string reason;
       if (!batch_.Write(job.target, job.bytes, reason)) {
         SaveFailed(job.target.requested, reason);
-        worst_ = std::max(worst_, kWriteFailed);
+        worst_ = std::max<int>(worst_, kWriteFailed);
       }
       if (batch_.Waiting() >= filesPerFlush_) CommitBatch(job.number);
       break;

@@ -21,9 +21,6 @@
 
 namespace murelka {
 
-// The line murelka-cli says when `path` cannot be written.
-std::string SaveFailedLine(const std::string& path, const std::string& reason);
-
 class ReportWriter {
  public:
   // `filesPerFlush`: reports written before they are flushed and put in place together.

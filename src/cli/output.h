@@ -1,0 +1,21 @@
+// What murelka-cli says: its exit statuses and its lines on stderr.
+#pragma once
+
+#include <cstdio>
+#include <string>
+#include <string_view>
+
+namespace murelka {
+
+enum Status { kDone = 0, kUsageError = 1, kUnreadable = 2, kRejected = 3, kNoFrame = 4, kWriteFailed = 5 };
+
+inline void Err(std::string_view text) { std::fwrite(text.data(), 1, text.size(), stderr); }
+
+// The line said when `path` cannot be written.
+inline std::string SaveFailedLine(const std::string& path, const std::string& reason) {
+  return "murelka-cli: " + path + ": ファイルを保存できません (" + reason + ")\n";
+}
+
+inline void SaveFailed(const std::string& path, const std::string& reason) { Err(SaveFailedLine(path, reason)); }
+
+}  // namespace murelka
