@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 #include <functional>
+#include <malloc.h>
 #include <string>
 #include <string_view>
 #include <unistd.h>
@@ -188,6 +189,10 @@ int main(int argc, char** argv) {
     // before any of them replaces an older report; the writing runs beside
     // the analysis of the next dumps.
     constexpr std::size_t kFilesPerFlush = 64;
+    // The reports in flight (a few dozen of about 50 KB) are freed and made
+    // anew all the time: the freed memory is kept for the next ones instead
+    // of going back to the system, to be cleared and faulted in again.
+    mallopt(M_TRIM_THRESHOLD, 32 << 20);
     ReportWriter writer(kFilesPerFlush);
     // A dump may be a report of this same call: the writer reads each dump as
     // it stands when the reports before it are where they would be by then.
