@@ -144,6 +144,14 @@ check "long batch: one report per good dump" test "$(ls "$work/many-out" | wc -l
 for report in "$work/many-out"/*; do
   cmp -s "$report" "$golden/sample2.report.txt" || { echo "FAIL: long batch: $report"; failures=$((failures + 1)); }
 done
+# Reports waiting to be put in place do not each hold an open file: a batch of
+# more reports than the process may open files at once.
+mkdir "$work/few-in" "$work/few-out"
+fewnames=(); for i in $(seq -w 1 100); do cp "$sample" "$work/few-in/d$i.txt"; fewnames+=("$work/few-in/d$i.txt"); done
+( ulimit -n 32 && exec "$cli" report "${fewnames[@]}" -o "$work/few-out" ) 2>"$work/err"
+check "batch under a low open-file limit: status" test $? -eq 0
+check "batch under a low open-file limit: every report" test "$(ls "$work/few-out" | wc -l)" -eq 100
+check "batch under a low open-file limit: nothing said" test ! -s "$work/err"
 status_is "batch needs a folder" 1 "DIR" report "$work/a.txt" "$work/b.txt"
 # A dump that an earlier report of the same call replaces, or creates, is read as
 # that report: not a dump.

@@ -125,6 +125,34 @@ TEST_F(Files, ABatchReplacesFilesWhenCommitted) {
   EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 2) << "temporary file left";
 }
 
+// However many files wait for the commit, a batch holds one open file per
+// folder; the files are all in place after it, and nothing is left open.
+TEST_F(Files, ABatchHoldsOneOpenFilePerFolder) {
+  namespace fs = std::filesystem;
+  auto openFiles = [] {
+    return std::distance(fs::directory_iterator("/proc/self/fd"), fs::directory_iterator());
+  };
+  const std::string other = dir_ + "/other";
+  ASSERT_EQ(mkdir(other.c_str(), 0755), 0);
+  const auto before = openFiles();
+  {
+    AtomicFileBatch batch;
+    std::string reason;
+    for (int i = 0; i < 100; ++i) {
+      const std::string& folder = i % 2 == 0 ? dir_ : other;
+      ASSERT_TRUE(batch.Write(folder + "/f" + std::to_string(i), "file " + std::to_string(i), reason)) << reason;
+    }
+    EXPECT_EQ(openFiles(), before + 2);
+    EXPECT_TRUE(batch.Commit().empty());
+    EXPECT_EQ(openFiles(), before);
+  }
+  for (int i = 0; i < 100; ++i) {
+    const std::string& folder = i % 2 == 0 ? dir_ : other;
+    EXPECT_EQ(Slurp(folder + "/f" + std::to_string(i)), "file " + std::to_string(i)) << i;
+  }
+  EXPECT_EQ(std::distance(fs::directory_iterator(other), fs::directory_iterator()), 50) << "temporary file left";
+}
+
 // A replaced file keeps its permissions whatever the creation mask takes away
 // from a new file, alone or in a batch.
 TEST_F(Files, AReplacedFileKeepsItsPermissions) {

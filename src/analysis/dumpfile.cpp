@@ -10,6 +10,7 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 
 namespace murelka {
 
@@ -192,8 +193,9 @@ int WriteTemporary(const WriteTarget& target, std::string_view bytes, bool flush
   return fd;
 }
 
+// `fd` -1: the temporary file is closed already.
 bool CloseAndRename(int fd, const std::string& temp, const std::string& path, std::string& reason) {
-  if (::close(fd) != 0 || ::rename(temp.c_str(), path.c_str()) != 0) {
+  if ((fd >= 0 && ::close(fd) != 0) || ::rename(temp.c_str(), path.c_str()) != 0) {
     const int error = errno;
     ::unlink(temp.c_str());
     reason = SystemReason(error);
@@ -221,7 +223,7 @@ bool WriteFileAtomically(const std::string& requested, std::string_view bytes, s
 
 AtomicFileBatch::~AtomicFileBatch() {
   for (const WaitingFile& file : waiting_) {
-    ::close(file.fd);
+    if (file.fd >= 0) ::close(file.fd);
     ::unlink(file.temp.c_str());
   }
 }
@@ -236,6 +238,24 @@ bool AtomicFileBatch::Write(const WriteTarget& target, std::string_view bytes, s
   WaitingFile file;
   file.fd = WriteTemporary(target, bytes, false, file.temp, reason);
   if (file.fd < 0) return false;
+  // The first file waiting in a folder stays open until the commit: flushing
+  // its file system reports every write error since it was opened, and so
+  // covers the later files of the folder, which are closed at once. A batch
+  // then holds one open file per folder, not one per file (dozens of open
+  // files would run into a low limit on open files, and growing the process's
+  // table of open files while another thread runs makes the system wait).
+  const std::string folder = FolderOf(file.temp);
+  for (const WaitingFile& waiting : waiting_) {
+    if (waiting.fd >= 0 && FolderOf(waiting.temp) == folder) {
+      const int fd = std::exchange(file.fd, -1);
+      if (::close(fd) != 0) {
+        reason = SystemReason(errno);
+        ::unlink(file.temp.c_str());
+        return false;
+      }
+      break;
+    }
+  }
   file.requested = path;
   file.path = target.path;
   file.replaces = target.exists;
@@ -261,13 +281,13 @@ std::vector<AtomicFileBatch::Failure> AtomicFileBatch::Commit() {
     int error = -1;
     for (const auto& [done, result] : flushed)
       if (done == folder) error = result;
-    if (error < 0) {
+    if (error < 0) {  // the folder's first file, which is open
       error = ::syncfs(file.fd) == 0 ? 0 : errno;
       flushed.emplace_back(std::move(folder), error);
     }
     std::string reason;
     if (error != 0) {
-      ::close(file.fd);
+      if (file.fd >= 0) ::close(file.fd);
       ::unlink(file.temp.c_str());
       failures.push_back({file.requested, SystemReason(error)});
     } else if (!CloseAndRename(file.fd, file.temp, file.path, reason)) {

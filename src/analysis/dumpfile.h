@@ -57,7 +57,7 @@ class AtomicFileBatch {
   bool Write(const std::string& path, std::string_view bytes, std::string& reason);
   // The same for a name looked up beforehand.
   bool Write(const WriteTarget& target, std::string_view bytes, std::string& reason);
-  // Files written and not yet committed (each holds an open file).
+  // Files written and not yet committed (the first of each folder holds an open file).
   std::size_t Waiting() const { return waiting_.size(); }
   // True when a file waiting to be committed will replace the file `device`, `inode`.
   bool Replaces(std::uint64_t device, std::uint64_t inode) const;
@@ -70,7 +70,7 @@ class AtomicFileBatch {
 
  private:
   struct WaitingFile {
-    int fd = -1;
+    int fd = -1;  // open for the first file of its folder, -1 for the others
     std::string temp, path, requested;
     bool replaces = false;
     std::uint64_t device = 0, inode = 0;
