@@ -17,13 +17,13 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QWidget>
-#include <QWindow>
-#include <sys/resource.h>
 
 #include <array>
 #include <cstdio>
 #include <cstring>
 #include <memory>
+
+#include "peak.h"
 
 #include "shell/window_rules.h"
 
@@ -60,13 +60,7 @@ int main(int argc, char* argv[]) {
   QImage picture(sizes[3], QImage::Format_RGB32);  // what the line graph window keeps drawn
   picture.fill(Qt::white);
 
-  for (QWidget& window : windows) {
-    window.show();
-    while (!window.windowHandle() || !window.windowHandle()->isExposed()) QApplication::processEvents();
-    QApplication::processEvents();  // the first paint
-  }
-  rusage usage{};
-  getrusage(RUSAGE_SELF, &usage);
-  std::printf("peak_rss_kib %ld\n", usage.ru_maxrss);
+  for (QWidget& window : windows) bench::ShowUntilPainted(window);
+  std::printf("peak_rss_kib %ld\n", bench::PeakRssKib());
   return 0;
 }

@@ -13,12 +13,12 @@
 #include <QAction>
 #include <QApplication>
 #include <QPushButton>
-#include <QWindow>
-#include <sys/resource.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+
+#include "peak.h"
 
 #include "analysis/store.h"
 #include "barchart/tlmgrph.h"
@@ -29,22 +29,6 @@
 #include "shell/test_services.h"
 #include "shell/tlmcntr.h"
 #include "shell/tlmdecd.h"
-
-namespace {
-
-long PeakRssKib() {
-  rusage usage{};
-  getrusage(RUSAGE_SELF, &usage);
-  return usage.ru_maxrss;
-}
-
-void ShowAndWait(QWidget& window) {
-  window.show();
-  while (!window.windowHandle() || !window.windowHandle()->isExposed()) QApplication::processEvents();
-  QApplication::processEvents();
-}
-
-}  // namespace
 
 int main(int argc, char* argv[]) {
   if (argc < 3 || (std::strcmp(argv[1], "windows") != 0 && std::strcmp(argv[1], "repeat") != 0)) {
@@ -59,7 +43,7 @@ int main(int argc, char* argv[]) {
   murelka::ScriptedUiServices ui;
   murelka::AppContext ctx(ui, murelka::TheStore());
   murelka::TlmCntr main(ctx);
-  ShowAndWait(main);
+  bench::ShowUntilPainted(main);
 
   murelka::TlmDecd result(ctx, &main);
   result.setFileCaption(QString::fromLocal8Bit(argv[2]));
@@ -68,16 +52,16 @@ int main(int argc, char* argv[]) {
     std::fprintf(stderr, "memory_windows: %s was not analysed\n", argv[2]);
     return 2;
   }
-  ShowAndWait(result);
+  bench::ShowUntilPainted(result);
 
   QString title = QStringLiteral("太陽電池発生電流");
   murelka::TlmGrph chart(ctx, title, &result);
   chart.AllComd->click();
-  ShowAndWait(chart);
+  bench::ShowUntilPainted(chart);
   murelka::TlmOres graph(ctx, title, &chart);
-  ShowAndWait(graph);
+  bench::ShowUntilPainted(graph);
 
-  const long before = PeakRssKib();
+  const long before = bench::PeakRssKib();
   std::printf("peak_rss_kib %ld\n", before);
   if (!repeat) return 0;
 
@@ -95,7 +79,7 @@ int main(int argc, char* argv[]) {
     items[i % 2]->trigger();
     QApplication::processEvents();
   }
-  const long after = PeakRssKib();
+  const long after = bench::PeakRssKib();
   std::printf("peak_rss_kib_after %ld runs %d growth_kib %ld\n", after, runs, after - before);
   return 0;
 }
