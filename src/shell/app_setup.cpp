@@ -2,9 +2,11 @@
 
 #include <QApplication>
 #include <QIcon>
+#include <QLibraryInfo>
 #include <QPainter>
 #include <QPixmap>
 #include <QProxyStyle>
+#include <QTranslator>
 
 #include "shell/picture.h"
 
@@ -50,8 +52,19 @@ class MurelkaStyle : public QProxyStyle {
 
 }  // namespace
 
+QTranslator* InstallJapaneseQtTexts(QApplication& app) {
+  auto* qtTexts = new QTranslator(&app);
+  if (!qtTexts->load(QStringLiteral("qtbase_ja"), QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+    delete qtTexts;
+    return nullptr;
+  }
+  QApplication::installTranslator(qtTexts);
+  return qtTexts;
+}
+
 void SetUpApplication(QApplication& app) {
   app.setStyle(new MurelkaStyle(QApplication::style()->name()));  // the application owns it
+  InstallJapaneseQtTexts(app);
   QApplication::setWindowIcon(SatelliteIcon());
 }
 

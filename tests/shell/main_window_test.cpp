@@ -4,10 +4,13 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
+#include <QTranslator>
 
 #include "analysis/analysis.h"
+#include "shell/app_setup.h"
 #include "shell/help_windows.h"
 #include "shell/picture.h"
 #include "shell/tlmcntr.h"
@@ -49,6 +52,16 @@ TEST_F(ShellTest, TheSatellitePictureIsTheDrawingAtEverySize) {
               DrawSatelliteImage(size.width(), size.height()))
         << size.width() << " x " << size.height();
   }
+}
+
+TEST_F(ShellTest, QtsOwnButtonsSpeakJapanese) {
+  QTranslator* texts = InstallJapaneseQtTexts(*qApp);
+  if (texts == nullptr) GTEST_SKIP() << "Qt's Japanese translation is not installed";
+  QMessageBox box(QMessageBox::NoIcon, QString(), QString(), QMessageBox::Yes | QMessageBox::No);
+  EXPECT_EQ(box.button(QMessageBox::Yes)->text(), QStringLiteral("はい(&Y)"));
+  EXPECT_EQ(box.button(QMessageBox::No)->text(), QStringLiteral("いいえ(&N)"));
+  QApplication::removeTranslator(texts);
+  delete texts;
 }
 
 TEST_F(ShellTest, HelpMenuAndTheThreeHelpWindows) {
