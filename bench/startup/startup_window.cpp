@@ -1,7 +1,10 @@
 // Start-up time of the program's first window against a minimal Qt Widgets
 // program built the same way. Each binary creates the application, shows its
 // window and quits as soon as the window has been exposed (and painted).
-// STARTUP_MAIN_WINDOW selects TlmCntr; without it an empty QMainWindow.
+// STARTUP_MAIN_WINDOW selects TlmCntr; STARTUP_FLOOR a plain window of
+// TlmCntr's size showing the main window's texts in one label, in its bold
+// Japanese font (what any window with these texts pays: a floor under
+// TlmCntr's figure); without either an empty QMainWindow.
 #include <QApplication>
 #include <QMainWindow>
 #include <QTimer>
@@ -13,6 +16,11 @@
 #include "shell/app_setup.h"
 #include "shell/services.h"
 #include "shell/tlmcntr.h"
+#endif
+#ifdef STARTUP_FLOOR
+#include <QLabel>
+
+#include "shell/window_rules.h"
 #endif
 
 namespace {
@@ -37,6 +45,12 @@ int main(int argc, char* argv[]) {
   murelka::QtUiServices ui;
   murelka::AppContext ctx(ui, murelka::TheStore());
   murelka::TlmCntr window(ctx);
+#elif defined(STARTUP_FLOOR)
+  QWidget window;
+  window.setFixedSize(murelka::TwipsSize(6885, 4995));
+  window.setFont(murelka::JapaneseFixedFont(11.25, true));
+  QLabel texts(QStringLiteral("murelka Ver5.70 Help データファイルの選択 終　了 Help ファイルの種類：*.*"), &window);
+  texts.move(10, 10);
 #else
   QMainWindow window;
 #endif
