@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <fstream>
 #include <filesystem>
 #include <gtest/gtest.h>
@@ -6,6 +7,7 @@
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <unistd.h>
+#include <vector>
 
 #include "analysis/codepage.h"
 #include "analysis/dumpfile.h"
@@ -126,15 +128,28 @@ TEST_F(Files, ABatchReplacesFilesWhenCommitted) {
 }
 
 // However many files wait for the commit, a batch holds one open file per
-// folder; the files are all in place after it, and nothing is left open.
+// folder, that of the folder's first file (the flush through it reports the
+// write errors of every file written after it was opened); the files are all
+// in place after the commit, and nothing is left open. A batch that ends
+// without a commit leaves no temporary file, open or closed.
 TEST_F(Files, ABatchHoldsOneOpenFilePerFolder) {
   namespace fs = std::filesystem;
-  auto openFiles = [] {
-    return std::distance(fs::directory_iterator("/proc/self/fd"), fs::directory_iterator());
+  auto openFiles = [] {  // what the process has open, the listing's own descriptor included
+    std::vector<std::string> targets;
+    for (const fs::directory_entry& entry : fs::directory_iterator("/proc/self/fd")) {
+      std::error_code error;
+      targets.push_back(fs::read_symlink(entry.path(), error).string());
+    }
+    return targets;
+  };
+  auto count = [&](const std::string& prefix) {
+    const std::vector<std::string> open = openFiles();
+    return std::count_if(open.begin(), open.end(),
+                         [&](const std::string& target) { return target.rfind(prefix, 0) == 0; });
   };
   const std::string other = dir_ + "/other";
   ASSERT_EQ(mkdir(other.c_str(), 0755), 0);
-  const auto before = openFiles();
+  const std::size_t before = openFiles().size();
   {
     AtomicFileBatch batch;
     std::string reason;
@@ -142,15 +157,28 @@ TEST_F(Files, ABatchHoldsOneOpenFilePerFolder) {
       const std::string& folder = i % 2 == 0 ? dir_ : other;
       ASSERT_TRUE(batch.Write(folder + "/f" + std::to_string(i), "file " + std::to_string(i), reason)) << reason;
     }
-    EXPECT_EQ(openFiles(), before + 2);
+    EXPECT_EQ(openFiles().size(), before + 2);
+    EXPECT_EQ(count(dir_ + "/f0."), 1) << "the first file of the folder is the open one";
+    EXPECT_EQ(count(other + "/f1."), 1) << "the first file of the folder is the open one";
     EXPECT_TRUE(batch.Commit().empty());
-    EXPECT_EQ(openFiles(), before);
+    EXPECT_EQ(openFiles().size(), before);
   }
   for (int i = 0; i < 100; ++i) {
     const std::string& folder = i % 2 == 0 ? dir_ : other;
     EXPECT_EQ(Slurp(folder + "/f" + std::to_string(i)), "file " + std::to_string(i)) << i;
   }
   EXPECT_EQ(std::distance(fs::directory_iterator(other), fs::directory_iterator()), 50) << "temporary file left";
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 51) << "temporary file left";
+
+  const std::string dropped = dir_ + "/dropped";
+  ASSERT_EQ(mkdir(dropped.c_str(), 0755), 0);
+  {
+    AtomicFileBatch batch;
+    std::string reason;
+    for (int i = 0; i < 3; ++i) ASSERT_TRUE(batch.Write(dropped + "/f" + std::to_string(i), "x", reason)) << reason;
+  }
+  EXPECT_TRUE(fs::is_empty(dropped)) << "temporary file left by a batch that ended without a commit";
+  EXPECT_EQ(openFiles().size(), before);
 }
 
 // A replaced file keeps its permissions whatever the creation mask takes away

@@ -50,17 +50,18 @@ class MurelkaStyle : public QProxyStyle {
   }
 };
 
-}  // namespace
-
-QTranslator* InstallJapaneseQtTexts(QApplication& app) {
+// Qt's own texts (the buttons of the message boxes, the print dialog, the text
+// boxes' context menu) in Japanese like the rest of the program, when Qt's
+// Japanese translation is installed; in English otherwise.
+void InstallJapaneseQtTexts(QApplication& app) {
   auto* qtTexts = new QTranslator(&app);
-  if (!qtTexts->load(QStringLiteral("qtbase_ja"), QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+  if (qtTexts->load(QStringLiteral("qtbase_ja"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+    QApplication::installTranslator(qtTexts);
+  else
     delete qtTexts;
-    return nullptr;
-  }
-  QApplication::installTranslator(qtTexts);
-  return qtTexts;
 }
+
+}  // namespace
 
 void SetUpApplication(QApplication& app) {
   app.setStyle(new MurelkaStyle(QApplication::style()->name()));  // the application owns it

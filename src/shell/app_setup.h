@@ -4,16 +4,9 @@
 #pragma once
 
 class QApplication;
-class QTranslator;
 
 namespace murelka {
 
 void SetUpApplication(QApplication& app);
-
-// Qt's own texts (the buttons of the message boxes, the print dialog, the text
-// boxes' context menu) in Japanese like the rest of the program. Returns the
-// installed translation (owned by `app`), or nullptr when Qt's Japanese
-// translation is not installed: those texts then stay in English.
-QTranslator* InstallJapaneseQtTexts(QApplication& app);
 
 }  // namespace murelka

@@ -1,13 +1,14 @@
 // The main window, its Help menu and the three help windows.
 #include <QAction>
 #include <QComboBox>
+#include <QFile>
 #include <QLabel>
+#include <QLibraryInfo>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
-#include <QTranslator>
 
 #include "analysis/analysis.h"
 #include "shell/app_setup.h"
@@ -54,14 +55,15 @@ TEST_F(ShellTest, TheSatellitePictureIsTheDrawingAtEverySize) {
   }
 }
 
+// The program's set-up makes Qt's own texts Japanese. (It also sets the style
+// and the icon: each test runs in a process of its own.)
 TEST_F(ShellTest, QtsOwnButtonsSpeakJapanese) {
-  QTranslator* texts = InstallJapaneseQtTexts(*qApp);
-  if (texts == nullptr) GTEST_SKIP() << "Qt's Japanese translation is not installed";
+  if (!QFile::exists(QLibraryInfo::path(QLibraryInfo::TranslationsPath) + QStringLiteral("/qtbase_ja.qm")))
+    GTEST_SKIP() << "Qt's Japanese translation is not installed";
+  SetUpApplication(*qApp);
   QMessageBox box(QMessageBox::NoIcon, QString(), QString(), QMessageBox::Yes | QMessageBox::No);
   EXPECT_EQ(box.button(QMessageBox::Yes)->text(), QStringLiteral("はい(&Y)"));
   EXPECT_EQ(box.button(QMessageBox::No)->text(), QStringLiteral("いいえ(&N)"));
-  QApplication::removeTranslator(texts);
-  delete texts;
 }
 
 TEST_F(ShellTest, HelpMenuAndTheThreeHelpWindows) {
