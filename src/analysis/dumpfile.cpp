@@ -244,9 +244,9 @@ bool AtomicFileBatch::Write(const WriteTarget& target, std::string_view bytes, s
   // then holds one open file per folder, not one per file (dozens of open
   // files would run into a low limit on open files, and growing the process's
   // table of open files while another thread runs makes the system wait).
-  const std::string folder = FolderOf(file.temp);
+  file.folder = FolderOf(file.temp);
   for (const WaitingFile& waiting : waiting_) {
-    if (waiting.fd >= 0 && FolderOf(waiting.temp) == folder) {
+    if (waiting.fd >= 0 && waiting.folder == file.folder) {
       const int fd = std::exchange(file.fd, -1);
       if (::close(fd) != 0) {
         reason = SystemReason(errno);
@@ -259,8 +259,8 @@ bool AtomicFileBatch::Write(const WriteTarget& target, std::string_view bytes, s
   file.requested = path;
   file.path = target.path;
   file.replaces = target.exists;
-  file.device = static_cast<std::uint64_t>(target.device);
-  file.inode = static_cast<std::uint64_t>(target.inode);
+  file.device = target.device;
+  file.inode = target.inode;
   waiting_.push_back(std::move(file));
   return true;
 }
@@ -277,13 +277,12 @@ std::vector<AtomicFileBatch::Failure> AtomicFileBatch::Commit() {
   // temporary file in it; only then does any of them replace its file.
   std::vector<std::pair<std::string, int>> flushed;  // folder, 0 or the error
   for (const WaitingFile& file : waiting_) {
-    std::string folder = FolderOf(file.temp);
     int error = -1;
     for (const auto& [done, result] : flushed)
-      if (done == folder) error = result;
+      if (done == file.folder) error = result;
     if (error < 0) {  // the folder's first file, which is open
       error = ::syncfs(file.fd) == 0 ? 0 : errno;
-      flushed.emplace_back(std::move(folder), error);
+      flushed.emplace_back(file.folder, error);
     }
     std::string reason;
     if (error != 0) {

@@ -72,6 +72,7 @@ class AtomicFileBatch {
   struct WaitingFile {
     int fd = -1;  // open for the first file of its folder, -1 for the others
     std::string temp, path, requested;
+    std::string folder;  // of the temporary file: one flush covers a folder's files
     bool replaces = false;
     std::uint64_t device = 0, inode = 0;
   };
