@@ -26,6 +26,7 @@
 #include "peak.h"
 
 #include "shell/window_rules.h"
+#include "version.h"
 
 int main(int argc, char* argv[]) {
   QApplication app(argc, argv);
@@ -36,7 +37,7 @@ int main(int argc, char* argv[]) {
   std::array<QWidget, 4> windows;
   for (std::size_t i = 0; i < windows.size(); ++i) windows[i].setFixedSize(sizes[i]);
 
-  QLabel caption(QStringLiteral("衛星FO-29 ＰＳＫテレメトリ解析 Ver5.70"), &windows[0]);
+  QLabel caption(QStringLiteral("衛星FO-29 ＰＳＫテレメトリ解析 Ver" MURELKA_VERSION), &windows[0]);
   caption.setFont(murelka::JapaneseFixedFont(11.25, true));
   caption.adjustSize();
 

@@ -17,6 +17,7 @@
 #include "barchart/chart_text.h"
 #include "cli/output.h"
 #include "cli/report_writer.h"
+#include "version.h"
 
 namespace {
 
@@ -144,7 +145,7 @@ int main(int argc, char** argv) {
     return kDone;
   }
   if (command == "--version") {
-    std::puts("murelka-cli 5.70");
+    std::puts("murelka-cli " MURELKA_VERSION);
     return kDone;
   }
   if (command == "graph") return RunGraph(argv);

@@ -7,6 +7,7 @@
 #include <QVBoxLayout>
 
 #include "shell/window_rules.h"
+#include "version.h"
 
 // Resources of a static library are registered by hand.
 static void InitShellResources() { Q_INIT_RESOURCE(shell); }
@@ -121,7 +122,7 @@ TlmHlfo::TlmHlfo(QWidget* opener) : QDialog(opener) {
   QLabel* name = AddLabel(layout, QStringLiteral("murelka"), Qt::AlignCenter);
   QFont big = JapaneseFixedFont(14.25, true);
   name->setFont(big);
-  AddLabel(layout, QStringLiteral("Ver 5.70"), Qt::AlignCenter);
+  AddLabel(layout, QStringLiteral("Ver " MURELKA_VERSION), Qt::AlignCenter);
   QLabel* about = AddLabel(layout, QStringLiteral("1996年(平成8年)8月17日に打ち上げられた、日本の人工衛星FO-29 から送信されるＰＳＫテレメトリ（太陽電池パネルの温度、発生電流、送信電力、姿勢などの衛星の状態を表すデータ)を自動的に解析するプログラムです。 "));
   about->setWordWrap(true);
   AddRule(layout);

@@ -12,15 +12,16 @@
 #include "shell/help_windows.h"
 #include "shell/picture.h"
 #include "shell/window_rules.h"
+#include "version.h"
 
 namespace murelka {
 
 TlmCntr::TlmCntr(AppContext& ctx) : ctx_(ctx) {
   setObjectName(QStringLiteral("TlmCntr"));
-  setWindowTitle(QStringLiteral("衛星FO-29 ＰＳＫテレメトリ解析 Ver5.70"));
+  setWindowTitle(QStringLiteral("衛星FO-29 ＰＳＫテレメトリ解析 Ver" MURELKA_VERSION));
   setFont(JapaneseFixedFont(11.25, true));
 
-  S = menuBar()->addAction(QStringLiteral("  murelka Ver5.70    "));
+  S = menuBar()->addAction(QStringLiteral("  murelka Ver" MURELKA_VERSION "    "));
   S->setObjectName(QStringLiteral("S"));
   S->setEnabled(false);
   H = menuBar()->addMenu(QStringLiteral("Help"));
