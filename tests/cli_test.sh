@@ -108,6 +108,7 @@ head -c 1048577 /dev/zero | tr '\0' 'A' >"$work/large.txt"
 status_is "no command" 1 "usage" 
 status_is "unknown command" 1 "usage" frobnicate "$sample"
 status_is "unknown option" 1 "unknown option" report "$sample" --fast
+status_is "-o twice" 1 "-o is given twice" report "$sample" -o "$work/o1" -o "$work/o2"
 status_is "unknown item" 1 "SunAngle" chart "$sample" --item Nope
 status_is "missing dump" 2 "No such file" report "$work/nothing.txt"
 status_is "too large" 2 "too large" report "$work/large.txt"
@@ -195,6 +196,8 @@ if [ -x "$(dirname "$cli")/murelka-graph" ]; then
   status_is "graph of one frame" 4 "データ数が２個以上のファイルを選択して下さい。" graph "$work/one.txt" --item SunAmp -o "$work/one.bmp"
   check "no picture for one frame" test ! -e "$work/one.bmp"
   status_is "graph with an unknown item" 1 "" graph "$sample" --item ButTemp -o "$work/x.bmp"
+  check "murelka-graph draws without the widgets library" \
+    sh -c "! readelf -d '$(dirname "$cli")/murelka-graph' | grep -q 'libQt6Widgets'"
 fi
 
 if [ "$failures" -ne 0 ]; then echo "$failures failed"; exit 1; fi

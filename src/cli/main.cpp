@@ -15,6 +15,7 @@
 #include "analysis/dumpfile.h"
 #include "analysis/items.h"
 #include "barchart/chart_text.h"
+#include "cli/command_line.h"
 #include "cli/output.h"
 #include "cli/report_writer.h"
 #include "version.h"
@@ -23,40 +24,6 @@ namespace {
 
 using namespace murelka;
 
-constexpr std::string_view kUsage =
-    "usage: murelka-cli report DUMP... [-o FILE|DIR] [--utf8]\n"
-    "       murelka-cli chart  DUMP [--item NAME] [-o FILE] [--utf8]\n"
-    "       murelka-cli csv    DUMP [-o FILE]\n"
-    "       murelka-cli graph  DUMP --item NAME -o FILE\n"
-    "       murelka-cli --help | --version\n";
-
-constexpr std::string_view kHelp =
-    "\n"
-    "  report  the analysis report, as the result window saves it (code page 932)\n"
-    "          several dumps with -o DIR: one DIR/NAME.report.txt per dump\n"
-    "  chart   the bar chart text of all items, or of one item with --item\n"
-    "  csv     one line per frame with the 23 values (UTF-8)\n"
-    "  graph   the line graph of one item as a BMP picture\n"
-    "  --utf8  write UTF-8 instead of code page 932\n"
-    "\n"
-    "exit status: 0 done, 1 usage error, 2 the dump cannot be read,\n"
-    "             3 the dump is not valid, 4 the dump holds no frame (graph: fewer than two),\n"
-    "             5 the output cannot be written\n";
-
-int UsageError(std::string_view message) {
-  Err("murelka-cli: ");
-  Err(message);
-  Err("\n");
-  Err(kUsage);
-  return kUsageError;
-}
-
-std::string ItemNames() {
-  std::string names;
-  for (int k : kMenuOrder) names.append(names.empty() ? "" : " ").append(kItems[k].grphName);
-  return names;
-}
-
 // Loads (with `load`) and analyses one dump into the store; reports on stderr
 // when it fails, or hands the line and the status to `say` when given.
 int Analyse(const std::string& path, AnalysisOutcome& outcome,
@@ -64,7 +31,7 @@ int Analyse(const std::string& path, AnalysisOutcome& outcome,
             const std::function<DumpLoad(const std::string&)>& load = LoadDumpFile,
             const std::function<void(std::string, int)>& say = nullptr) {
   auto fail = [&](std::string_view why, int status) {
-    std::string line = "murelka-cli: " + path + ": " + std::string(why) + "\n";
+    std::string line = PathLine(path, why);
     if (say) {
       say(std::move(line), status);
     } else {
@@ -73,10 +40,10 @@ int Analyse(const std::string& path, AnalysisOutcome& outcome,
     return status;
   };
   const DumpLoad dump = load(path);
-  if (!dump.ok) return fail("ファイルを読み込めません (" + dump.reason + ")", kUnreadable);
+  if (!dump.ok) return fail(UnreadableMessage(dump.reason), kUnreadable);
   outcome = RunAnalysis(TheStore(), dump.bytes, nullptr, encoding);
   if (!outcome.accepted) return fail(kRejectMessage, kRejected);
-  if (outcome.report.empty()) return fail("解析できるデータがありません。", kNoFrame);
+  if (outcome.report.empty()) return fail(kNoFrameMessage, kNoFrame);
   return kDone;
 }
 
@@ -118,9 +85,9 @@ std::string BaseName(const std::string& path) {
 
 bool IsDirectory(const std::string& path) { return access((path + "/.").c_str(), F_OK) == 0; }
 
-int RunGraph(char** argv) {
-  // The picture needs Qt's drawing; it lives in a program of its own so that the
-  // text commands start without loading Qt.
+// The pictures need Qt's drawing; they live in a program of its own so that the
+// text commands start without loading Qt. It reads the same command line.
+int RunPictureHelper(char** argv) {
   char self[4096];
   const ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
   std::string helper = "murelka-graph";
@@ -128,8 +95,8 @@ int RunGraph(char** argv) {
     std::string dir(self, static_cast<std::size_t>(n));
     helper = dir.substr(0, dir.find_last_of('/') + 1) + "murelka-graph";
   }
-  argv[1] = helper.data();
-  execv(helper.c_str(), argv + 1);
+  argv[0] = helper.data();
+  execv(helper.c_str(), argv);
   Err("murelka-cli: cannot start " + helper + ": " + std::strerror(errno) + "\n");
   return kWriteFailed;
 }
@@ -137,50 +104,24 @@ int RunGraph(char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc < 2) return UsageError("a command is missing");
-  const std::string_view command = argv[1];
-  if (command == "--help" || command == "-h") {
+  const std::string_view first = argc >= 2 ? argv[1] : "";
+  if (first == "--help" || first == "-h") {
     std::fputs(kUsage.data(), stdout);
     std::fputs(kHelp.data(), stdout);
     return kDone;
   }
-  if (command == "--version") {
+  if (first == "--version") {
     std::puts("murelka-cli " MURELKA_VERSION);
     return kDone;
   }
-  if (command == "graph") return RunGraph(argv);
-  if (command != "report" && command != "chart" && command != "csv")
-    return UsageError("unknown command '" + std::string(command) + "'");
-
-  std::vector<std::string> dumps;
-  std::string output, itemName;
-  bool utf8 = false, haveItem = false;
-  for (int i = 2; i < argc; ++i) {
-    const std::string_view arg = argv[i];
-    if (arg == "-o" || arg == "--output") {
-      if (++i >= argc) return UsageError("-o needs a file name");
-      output = argv[i];
-    } else if (arg == "--utf8" && command != "csv") {
-      utf8 = true;
-    } else if (arg == "--item" && command == "chart") {
-      if (++i >= argc) return UsageError("--item needs an item name");
-      itemName = argv[i];
-      haveItem = true;
-    } else if (arg.size() > 1 && arg[0] == '-') {
-      return UsageError("unknown option '" + std::string(arg) + "'");
-    } else {
-      dumps.emplace_back(arg);
-    }
-  }
-  if (dumps.empty()) return UsageError("the dump file is missing");
-  if (dumps.size() > 1 && command != "report") return UsageError("one dump at a time");
-
-  const BarItem* barItem = nullptr;
-  if (haveItem) {
-    const ItemInfo* item = FindItemByName(itemName);
-    if (item) barItem = FindBarItem(item->k);
-    if (!barItem) return UsageError("unknown item '" + itemName + "'; valid names: " + ItemNames());
-  }
+  CommandLine line;
+  if (std::string problem; !ParseCommandLine(argc, argv, line, problem)) return UsageError(problem);
+  if (line.command == "graph") return RunPictureHelper(argv);
+  const std::string_view command = line.command;
+  const std::vector<std::string>& dumps = line.dumps;
+  const std::string& output = line.output;
+  const bool utf8 = line.utf8;
+  const BarItem* barItem = line.item ? FindBarItem(line.item->k) : nullptr;
 
   if (dumps.size() > 1) {
     // A night's passes in one call: one report per dump, written into a folder.

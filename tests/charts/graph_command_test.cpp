@@ -1,4 +1,4 @@
-// murelka-graph, the picture half of murelka-cli's graph command: statuses,
+// murelka-cli's graph command, which murelka-graph carries out: statuses,
 // messages and the BMP that it writes without a display.
 #include <QFile>
 #include <QPainter>
@@ -22,17 +22,19 @@ struct ToolRun {
   std::string err;
 };
 
-ToolRun RunGraph(const QStringList& args) {
+ToolRun RunProgram(const QString& program, const QStringList& args) {
   QProcess process;
   QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
   env.remove("QT_QPA_PLATFORM");  // the tool must need no display of its own accord
   env.remove("DISPLAY");
   process.setProcessEnvironment(env);
-  process.start(MURELKA_GRAPH_EXE, args);
+  process.start(program, args);
   EXPECT_TRUE(process.waitForFinished(30000));
   return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
           process.readAllStandardError().toStdString()};
 }
+
+ToolRun RunGraph(const QStringList& args) { return RunProgram(MURELKA_CLI_EXE, QStringList{"graph"} + args); }
 
 QByteArray ReadAll(const QString& path) {
   QFile file(path);
@@ -66,7 +68,7 @@ class GraphCommand : public ::testing::Test {
 };
 
 TEST_F(GraphCommand, FailuresGiveTheirStatusAndMessageAndWriteNothing) {
-  const std::string usage = "usage: murelka-cli graph DUMP --item NAME -o FILE";
+  const std::string usage = "\n       murelka-cli graph  DUMP --item NAME -o FILE\n";
   const std::string names =
       "SunAmp BatAmp BatAVol BatBVol BusVol Vol5 Vol_5 Vol10 AnalWatt DegiWatt BatTemp KouTemp1 "
       "KouTemp2 KouTemp3 KouTemp4 SunTemp1 SunTemp2 SunTemp3 DegiTemp Spin SunAngle";
@@ -103,6 +105,10 @@ TEST_F(GraphCommand, FailuresGiveTheirStatusAndMessageAndWriteNothing) {
     for (const std::string& text : c.said) EXPECT_NE(run.err.find(text), std::string::npos) << run.err;
     EXPECT_FALSE(QFile::exists(out_));
   }
+  // The helper itself reads the same command line and draws pictures only.
+  const ToolRun direct = RunProgram(MURELKA_GRAPH_EXE, {"report", sample_});
+  EXPECT_EQ(direct.status, 1);
+  EXPECT_NE(direct.err.find(usage), std::string::npos) << direct.err;
 }
 
 TEST_F(GraphCommand, WritesTheFirstDrawingOfTheItemAsBmp) {

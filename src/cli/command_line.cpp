@@ -1,0 +1,135 @@
+#include "cli/command_line.h"
+
+#include <array>
+
+#include "cli/output.h"
+
+namespace murelka {
+
+const std::string_view kUsage =
+    "usage: murelka-cli report DUMP... [-o FILE|DIR] [--utf8]\n"
+    "       murelka-cli chart  DUMP [--item NAME] [-o FILE] [--utf8]\n"
+    "       murelka-cli csv    DUMP [-o FILE]\n"
+    "       murelka-cli graph  DUMP --item NAME -o FILE\n"
+    "       murelka-cli --help | --version\n";
+
+const std::string_view kHelp =
+    "\n"
+    "  report  the analysis report, as the result window saves it (code page 932)\n"
+    "          several dumps with -o DIR: one DIR/NAME.report.txt per dump\n"
+    "  chart   the bar chart text of all items, or of one item with --item\n"
+    "  csv     one line per frame with the 23 values (UTF-8)\n"
+    "  graph   the line graph of one item as a BMP picture\n"
+    "  --utf8  write UTF-8 instead of code page 932\n"
+    "\n"
+    "exit status: 0 done, 1 usage error, 2 the dump cannot be read,\n"
+    "             3 the dump is not valid, 4 the dump holds no frame (graph: fewer than two),\n"
+    "             5 the output cannot be written\n";
+
+std::string UnreadableMessage(const std::string& reason) {
+  return "ファイルを読み込めません (" + reason + ")";
+}
+
+std::string PathLine(const std::string& path, std::string_view message) {
+  return "murelka-cli: " + path + ": " + std::string(message) + "\n";
+}
+
+int UsageError(std::string_view problem) {
+  Err("murelka-cli: ");
+  Err(problem);
+  Err("\n");
+  Err(kUsage);
+  return kUsageError;
+}
+
+namespace {
+
+std::string ItemNames() {
+  std::string names;
+  for (int k : kMenuOrder) names.append(names.empty() ? "" : " ").append(kItems[k].grphName);
+  return names;
+}
+
+struct CommandRule {
+  std::string_view name;
+  bool manyDumps;     // more than one dump allowed
+  bool utf8;          // --utf8 allowed
+  bool item;          // --item allowed
+  bool needsPicture;  // --item and -o FILE required
+};
+
+constexpr std::array<CommandRule, 4> kCommands{{
+    {"report", true, true, false, false},
+    {"chart", false, true, true, false},
+    {"csv", false, false, false, false},
+    {"graph", false, false, true, true},
+}};
+
+}  // namespace
+
+bool ParseCommandLine(int argc, char** argv, CommandLine& line, std::string& problem) {
+  if (argc < 2) {
+    problem = "a command is missing";
+    return false;
+  }
+  line.command = argv[1];
+  const CommandRule* rule = nullptr;
+  for (const CommandRule& candidate : kCommands)
+    if (candidate.name == line.command) rule = &candidate;
+  if (rule == nullptr) {
+    problem = "unknown command '" + line.command + "'";
+    return false;
+  }
+  bool haveOutput = false, haveItem = false;
+  std::string itemName;
+  for (int i = 2; i < argc; ++i) {
+    const std::string_view arg = argv[i];
+    if (arg == "-o" || arg == "--output" || (arg == "--item" && rule->item)) {
+      const bool output = arg != "--item";
+      bool& seen = output ? haveOutput : haveItem;
+      if (seen) {
+        problem = std::string(arg) + " is given twice";
+        return false;
+      }
+      if (++i >= argc) {
+        problem = output ? "-o needs a file name" : "--item needs an item name";
+        return false;
+      }
+      (output ? line.output : itemName) = argv[i];
+      seen = true;
+    } else if (arg == "--utf8" && rule->utf8) {
+      line.utf8 = true;
+    } else if (arg.size() > 1 && arg[0] == '-') {
+      problem = "unknown option '" + std::string(arg) + "'";
+      return false;
+    } else {
+      line.dumps.emplace_back(arg);
+    }
+  }
+  if (line.dumps.empty()) {
+    problem = "the dump file is missing";
+    return false;
+  }
+  if (line.dumps.size() > 1 && !rule->manyDumps) {
+    problem = "one dump at a time";
+    return false;
+  }
+  if (rule->needsPicture && !haveItem) {
+    problem = "--item NAME is missing";
+    return false;
+  }
+  if (rule->needsPicture && line.output.empty()) {
+    problem = haveOutput ? "-o needs a file name" : "-o FILE is missing";
+    return false;
+  }
+  if (haveItem) {
+    line.item = FindItemByName(itemName);
+    if (line.item == nullptr) {
+      problem = "unknown item '" + itemName + "'; valid names: " + ItemNames();
+      return false;
+    }
+  }
+  return true;
+}
+
+}  // namespace murelka

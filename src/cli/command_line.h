@@ -1,0 +1,42 @@
+// murelka-cli's command line, read the same way by murelka-cli and by its
+// picture helper murelka-graph: the usage and help texts, the arguments of
+// every command, and the lines said about a dump that cannot be used.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "analysis/items.h"
+
+namespace murelka {
+
+extern const std::string_view kUsage;
+extern const std::string_view kHelp;
+
+// The messages said about a dump (after "murelka-cli: PATH: ").
+inline constexpr std::string_view kNoFrameMessage = "解析できるデータがありません。";
+inline constexpr std::string_view kTooFewFramesMessage = "データ数が２個以上のファイルを選択して下さい。";
+std::string UnreadableMessage(const std::string& reason);
+
+// "murelka-cli: PATH: MESSAGE\n", the line said about one dump or output file.
+std::string PathLine(const std::string& path, std::string_view message);
+
+// Says the problem and the usage on stderr; returns the usage error status.
+int UsageError(std::string_view problem);
+
+struct CommandLine {
+  std::string command;              // report, chart, csv, graph or trend
+  std::vector<std::string> dumps;   // as given, in order
+  std::string output;               // -o; empty for the standard output
+  const ItemInfo* item = nullptr;   // --item
+  bool utf8 = false;                // --utf8
+  bool withDump = false;            // --with-dump
+};
+
+// Reads argv[1] (the command) and the arguments after it. False with the
+// problem, for UsageError, when they do not make a complete command.
+// --help and --version are not commands: the caller answers them first.
+bool ParseCommandLine(int argc, char** argv, CommandLine& line, std::string& problem);
+
+}  // namespace murelka
