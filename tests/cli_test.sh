@@ -2,6 +2,7 @@
 # murelka-cli end to end: golden outputs and exit statuses.
 set -u
 cli="$1"; root="$2"
+failing_syncfs="${3:-}"  # a library that makes every syncfs fail, to preload
 golden="$root/tests/golden"
 work="$(mktemp -d)"
 full="$work/full"  # a small file system mounted here, when we may mount
@@ -124,8 +125,8 @@ status_is "batch" 3 "bad.txt" report "$work/a.txt" "$work/bad.txt" "$work/b.txt"
 check "batch a" cmp "$work/out/a.txt.report.txt" "$golden/sample2.report.txt"
 check "batch b" cmp "$work/out/b.txt.report.txt" "$golden/sample2.report.txt"
 check "batch no file for the bad dump" test ! -e "$work/out/bad.txt.report.txt"
-# A long batch (reports are written while the next dumps are analysed): every
-# failure is named once, in the order of the dumps, and every report is whole.
+# A long batch: every failure is named once, in the order of the dumps, and
+# every report is whole.
 mkdir "$work/many" "$work/many-out"
 expected_err=""
 for i in $(seq -w 1 150); do
@@ -173,15 +174,21 @@ status_is "batch puts waiting reports in place before reading one" 5 "" report "
 check "batch: the folder in the way is named, then the dump read as a report" test "$(cat "$work/err")" = \
   "murelka-cli: $work/order/out/y.txt.report.txt: ファイルを保存できません (Is a directory)
 murelka-cli: $work/order/out/x.txt.report.txt: データが正しくありません｡"
-# No second thread to be had (a process limit): the batch does the same work in turn.
-if [ "$(id -u)" = 0 ] && command -v setpriv >/dev/null && command -v prlimit >/dev/null; then
-  mkdir -m 777 "$work/nothread"
-  cp "$cli" "$work/nothread/cli"; cp "$sample" "$work/nothread/a.txt"; cp "$sample" "$work/nothread/b.txt"
-  chmod 755 "$work"
-  prlimit --nproc=1 setpriv --reuid=65534 --regid=65534 --clear-groups \
-    "$work/nothread/cli" report "$work/nothread/a.txt" "$work/nothread/b.txt" -o "$work/nothread" 2>"$work/err"
-  check "batch without a thread: status" test $? -eq 0
-  check "batch without a thread: reports" cmp "$work/nothread/b.txt.report.txt" "$golden/sample2.report.txt"
+# A flush of the disk that fails: no report replaces its old one, each is
+# named, status 5, and no temporary file is left.
+if [ -f "$failing_syncfs" ]; then
+  mkdir "$work/flush"
+  printf 'old a\r\n' >"$work/flush/a.txt.report.txt"
+  LD_PRELOAD="$failing_syncfs" ASAN_OPTIONS="${ASAN_OPTIONS:-}:verify_asan_link_order=0" \
+    "$cli" report "$work/a.txt" "$work/b.txt" -o "$work/flush" 2>"$work/err"
+  check "failed flush: status 5" test $? -eq 5
+  check "failed flush: every report named" test "$(cat "$work/err")" = \
+    "murelka-cli: $work/flush/a.txt.report.txt: ファイルを保存できません (Input/output error)
+murelka-cli: $work/flush/b.txt.report.txt: ファイルを保存できません (Input/output error)"
+  check "failed flush: the old report kept" test "$(cat "$work/flush/a.txt.report.txt")" = "$(printf 'old a\r\n')"
+  check "failed flush: nothing else" test "$(ls -A "$work/flush")" = "a.txt.report.txt"
+else
+  echo "skipped: failed flush (no library to preload)"
 fi
 for dir in again again-new; do
   check "$dir: the report in place" cmp "$work/$dir/a.txt.report.txt" "$golden/sample2.report.txt"

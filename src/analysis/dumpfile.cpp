@@ -238,12 +238,10 @@ bool AtomicFileBatch::Write(const WriteTarget& target, std::string_view bytes, s
   WaitingFile file;
   file.fd = WriteTemporary(target, bytes, false, file.temp, reason);
   if (file.fd < 0) return false;
-  // The first file waiting in a folder stays open until the commit: flushing
-  // its file system reports every write error since it was opened, and so
-  // covers the later files of the folder, which are closed at once. A batch
-  // then holds one open file per folder, not one per file (dozens of open
-  // files would run into a low limit on open files, and growing the process's
-  // table of open files while another thread runs makes the system wait).
+  // The first file waiting in a folder stays open until the commit, when its
+  // file system is flushed through it (see Commit); the later files of the
+  // folder are closed at once: a batch holds one open file per folder, not
+  // one per file, and runs under a low limit on open files.
   file.folder = FolderOf(file.temp);
   for (const WaitingFile& waiting : waiting_) {
     if (waiting.fd >= 0 && waiting.folder == file.folder) {
@@ -281,6 +279,9 @@ std::vector<AtomicFileBatch::Failure> AtomicFileBatch::Commit() {
     for (const auto& [done, result] : flushed)
       if (done == file.folder) error = result;
     if (error < 0) {  // the folder's first file, which is open
+      // From Linux 5.8 on, syncfs reports the write-back errors of the whole
+      // file system since the file it is given was opened: the flush through
+      // the first file covers every later file of the folder.
       error = ::syncfs(file.fd) == 0 ? 0 : errno;
       flushed.emplace_back(file.folder, error);
     }

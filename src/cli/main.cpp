@@ -1,4 +1,5 @@
 // murelka-cli: the analysis without windows, for scripts and batch work.
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -17,26 +18,19 @@
 #include "barchart/chart_text.h"
 #include "cli/command_line.h"
 #include "cli/output.h"
-#include "cli/report_writer.h"
 #include "version.h"
 
 namespace {
 
 using namespace murelka;
 
-// Loads (with `load`) and analyses one dump into the store; reports on stderr
-// when it fails, or hands the line and the status to `say` when given.
+// Loads (with `load`) and analyses one dump into the store; says on stderr
+// when it fails.
 int Analyse(const std::string& path, AnalysisOutcome& outcome,
             ReportEncoding encoding = ReportEncoding::Utf8,
-            const std::function<DumpLoad(const std::string&)>& load = LoadDumpFile,
-            const std::function<void(std::string, int)>& say = nullptr) {
+            const std::function<DumpLoad(const std::string&)>& load = LoadDumpFile) {
   auto fail = [&](std::string_view why, int status) {
-    std::string line = PathLine(path, why);
-    if (say) {
-      say(std::move(line), status);
-    } else {
-      Err(line);
-    }
+    Err(PathLine(path, why));
     return status;
   };
   const DumpLoad dump = load(path);
@@ -127,26 +121,42 @@ int main(int argc, char** argv) {
     // A night's passes in one call: one report per dump, written into a folder.
     if (output.empty() || !IsDirectory(output))
       return UsageError("several dumps need -o DIR, an existing folder");
-    // The reports are flushed to the disk together, a few dozen at a time,
-    // before any of them replaces an older report; the writing runs beside
-    // the analysis of the next dumps.
-    constexpr std::size_t kFilesPerFlush = 64;
-    // The reports in flight (a few dozen of about 50 KB) are freed and made
-    // anew all the time: the freed memory is kept for the next ones instead
-    // of going back to the system, to be cleared and faulted in again.
+    // A report of about 50 KB is made and freed for every dump: the freed
+    // memory is kept for the next ones instead of going back to the system,
+    // to be cleared and faulted in again.
     mallopt(M_TRIM_THRESHOLD, 32 << 20);
-    ReportWriter writer(kFilesPerFlush);
-    // A dump may be a report of this same call: the writer reads each dump as
-    // it stands when the reports before it are where they would be by then.
-    auto load = [&](const std::string& path) { return writer.Load(path); };
-    auto say = [&](std::string line, int status) { writer.Say(std::move(line), status); };
+    // Each report goes into a temporary file beside its name as its dump is
+    // analysed; at the end one flush of the disk covers them all, and only then
+    // does each replace its name (a report whose flush fails replaces nothing).
+    AtomicFileBatch batch;
+    int worst = kDone;
+    auto commit = [&] {
+      for (const AtomicFileBatch::Failure& failure : batch.Commit()) {
+        SaveFailed(failure.path, failure.reason);
+        worst = std::max<int>(worst, kWriteFailed);
+      }
+    };
+    // A dump that a waiting report replaces or creates is read as that report.
+    auto load = [&](const std::string& path) {
+      DumpLoad dump = LoadDumpFile(path);
+      if (batch.Waiting() == 0 || (dump.ok && !batch.Replaces(dump.device, dump.inode))) return dump;
+      commit();
+      return LoadDumpFile(path);
+    };
     for (const std::string& dump : dumps) {
       AnalysisOutcome outcome;
-      if (Analyse(dump, outcome, ReportEncodingFor(utf8), load, say) == kDone) {
-        writer.Write(output + "/" + BaseName(dump) + ".report.txt", SavedReport(outcome));
+      const int status = Analyse(dump, outcome, ReportEncodingFor(utf8), load);
+      worst = std::max(worst, status);
+      if (status != kDone) continue;
+      const std::string path = output + "/" + BaseName(dump) + ".report.txt";
+      std::string reason;
+      if (!batch.Write(path, SavedReport(outcome), reason)) {
+        SaveFailed(path, reason);
+        worst = std::max<int>(worst, kWriteFailed);
       }
     }
-    return writer.Finish();
+    commit();
+    return worst;
   }
 
   AnalysisOutcome outcome;
