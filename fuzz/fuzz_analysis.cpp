@@ -101,15 +101,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::vector<std::size_t> headings;
   for (std::size_t i = 0; i < chartLines.size(); ++i)
     if (i == 0 || chartLines[i - 1].empty()) headings.push_back(i);
-  Require(headings.size() == kBarItems.size(), "the all-items chart has 21 sections");
+  Require(headings.size() == kMenuOrder.size(), "the all-items chart has 21 sections");
   headings.push_back(chartLines.size() + 1);
   std::vector<std::string_view> reference;
-  for (std::size_t s = 0; s < kBarItems.size(); ++s) {
+  for (std::size_t s = 0; s < kMenuOrder.size(); ++s) {
     const auto labels = FrameLabels(chartLines, headings[s], headings[s + 1] - 1);
     Require(static_cast<int>(labels.size()) == frames, "a section lists every present frame");
     if (s == 0) reference = labels;
     Require(labels == reference, "all sections list the same frames");
-    const std::string single = BuildItemChart(store, kBarItems[s]);
+    const std::string single = BuildItemChart(store, kItems[kMenuOrder[s]]);
     RequireCrLfLines(single, "single chart lines end in CR LF");
     const auto singleLines = Lines(single);
     Require(FrameLabels(singleLines, 0, singleLines.size()) == reference, "single chart lists the same frames");

@@ -23,7 +23,7 @@ TelemetryStore StoreWith(int frames, int k, const std::string& value) {
 
 TEST(BarChart, SingleItemSample) {
   const auto store = StoreWith(1, 2, "  1235.3");
-  EXPECT_EQ(BuildItemChart(store, *FindBarItem(2)),
+  EXPECT_EQ(BuildItemChart(store, kItems[2]),
             "太陽電池発生電流 (# 50mA)\r\n\r\n ( Data 1 )  1235.3[mA] : #########################\r\n");
 }
 
@@ -41,7 +41,7 @@ TEST(BarChart, AllItemsSample) {
 }
 
 TEST(BarChart, FrameLabelsStayElevenCharactersWide) {
-  const auto lines = Lines(BuildItemChart(StoreWith(20, 2, "    98.0"), *FindBarItem(2)));
+  const auto lines = Lines(BuildItemChart(StoreWith(20, 2, "    98.0"), kItems[2]));
   ASSERT_EQ(lines.size(), 22u);
   EXPECT_EQ(lines[2 + 8], " ( Data 9 )    98.0[mA] : ##");
   EXPECT_EQ(lines[2 + 9], " ( Data10 )    98.0[mA] : ##");
@@ -68,25 +68,25 @@ TEST(BarChart, MarkRules) {
       {2, "   +125.0", 2}, {2, "125", 2},
   };
   for (const auto& c : cases) {
-    const BarItem& bar = *FindBarItem(c.k);
+    const ItemInfo& bar = kItems[c.k];
     EXPECT_EQ(MarkCount(c.value, bar), c.marks) << "item " << c.k << " value '" << c.value << "'";
     // The line is written in full whatever the count.
     const auto lines = Lines(BuildItemChart(StoreWith(1, c.k, c.value), bar));
-    EXPECT_EQ(lines[2], std::string(" ( Data 1 )") + c.value + std::string(bar.unitSingle) + std::string(c.marks, '#'));
+    EXPECT_EQ(lines[2], std::string(" ( Data 1 )") + c.value + "[" + std::string(bar.unit) + "] : " + std::string(c.marks, '#'));
   }
 }
 
 TEST(BarChart, SectionsStopAtTheFirstMissingFrame) {
   auto store = StoreWith(5, 2, "   100.0");
   store.TlmByte[18][1].clear();  // frame 4 missing, frame 5 present
-  for (const BarItem& bar : kBarItems) EXPECT_EQ(Lines(BuildItemChart(store, bar)).size(), 5u);
+  for (int k : kMenuOrder) EXPECT_EQ(Lines(BuildItemChart(store, kItems[k])).size(), 5u) << k;
   const auto all = Lines(BuildAllItemsChart(store));
   EXPECT_EQ(all.size(), 21u * 5 - 1);
 }
 
 TEST(BarChart, NoFrameGivesHeadingsOnly) {
   TelemetryStore store;
-  EXPECT_EQ(BuildItemChart(store, kBarItems[20]), "太陽角 (# 5deg)\r\n\r\n");
+  EXPECT_EQ(BuildItemChart(store, kItems[1]), "太陽角 (# 5deg)\r\n\r\n");
   const auto all = BuildAllItemsChart(store);
   EXPECT_EQ(Lines(all).size(), 41u);
   EXPECT_EQ(all.substr(all.size() - 2), "\r\n");

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "analysis/analysis.h"
+#include "analysis/items.h"
 #include "test_support.h"
 
 namespace murelka {
@@ -17,11 +20,26 @@ struct FrameBuilder {
   }
 };
 
-std::vector<std::string> StatusLines(const TelemetryStore& store) {
+// Frame 0's block of the report, made as the analysis makes it: the status
+// lines (up to the CW telemetry line) and the value lines, one per item in item order.
+struct Block {
+  std::vector<std::string> status, values;
+};
+Block FrameBlock(TelemetryStore& store) {
   std::string report;
-  DecodeStatusWords(store, 0, report);
-  return Lines(report);
+  AppendFrameReport(store, 0, ReportEncoding::Utf8, report);
+  const auto lines = Lines(report);
+  const auto cw = std::find_if(lines.begin(), lines.end(), [](const std::string& line) {
+    return line.rfind("　ＣＷテレメトリ", 0) == 0;
+  });
+  EXPECT_NE(cw, lines.end());
+  EXPECT_EQ(lines.back(), "");  // a blank line ends the block
+  Block block{{lines.begin() + 3, cw + 1}, {cw + 1, lines.end() - 1}};
+  EXPECT_EQ(block.values.size(), static_cast<std::size_t>(kItemCount));
+  return block;
 }
+
+std::vector<std::string> StatusLines(TelemetryStore store) { return FrameBlock(store).status; }
 
 TEST(StatusWords, AllClear) {
   FrameBuilder frame;
@@ -89,10 +107,9 @@ TEST(SpinPeriod, ReversedBitWeights) {
   for (const auto& c : cases) {
     FrameBuilder frame;
     frame.Set(4, 1, c.a).Set(4, 0, c.b);
-    std::string report;
-    DecodeSpinPeriod(frame.store, 0, report);
+    const std::string line = FrameBlock(frame.store).values[0];
     EXPECT_EQ(frame.store.SpinData[0], c.cell) << c.a << "," << c.b;
-    EXPECT_EQ(report, std::string("　スピン周期　　　　　　　　") + c.cell + " [msec]\r\n");
+    EXPECT_EQ(line, std::string("　スピン周期　　　　　　　　") + c.cell + " [msec]");
     EXPECT_EQ(frame.store.ItemMax[0], c.cell);
   }
 }
@@ -106,17 +123,15 @@ TEST(SunAngle, GrayCodeTableAndPatterns) {
   for (const auto& c : cases) {
     FrameBuilder frame;
     frame.Set(4, 4, c.s);
-    std::string report;
-    DecodeSunAngle(frame.store, 0, report);
+    const std::string line = FrameBlock(frame.store).values[1];
     EXPECT_EQ(frame.store.SunData[0], c.cell) << "sun byte " << c.s;
-    EXPECT_EQ(report, std::string("　太陽角(サンアングル)　　　") + c.cell + " [deg]\r\n");
+    EXPECT_EQ(line, std::string("　太陽角(サンアングル)　　　") + c.cell + " [deg]");
   }
   // Every code has the angle of the number whose Gray code it is.
   for (int n = 1; n < 128; ++n) {
     FrameBuilder frame;
     frame.Set(4, 4, n ^ (n >> 1));
-    std::string report;
-    DecodeSunAngle(frame.store, 0, report);
+    FrameBlock(frame.store);
     EXPECT_EQ(NumericValue(frame.store.SunData[0]), n + 16.5) << n;
   }
 }
@@ -124,13 +139,13 @@ TEST(SunAngle, GrayCodeTableAndPatterns) {
 // The value cells of every analogue channel when each channel's byte cell holds `byteText`.
 std::vector<std::string> AnalogCells(const std::string& byteText) {
   FrameBuilder frame;
-  const int cells[][2] = {{1, 5}, {1, 6}, {1, 7}, {1, 8}, {1, 9}, {2, 0}, {2, 1}, {2, 2}, {2, 3}, {2, 4}, {2, 5},
-                          {2, 6}, {2, 7}, {2, 8}, {2, 9}, {4, 2}, {4, 3}, {4, 8}, {4, 9}, {5, 4}, {5, 3}};
-  for (const auto& c : cells) frame.store.TlmByte[c[0]][c[1]] = byteText;
-  std::string report;
-  DecodeAnalogChannels(frame.store, 0, report);
+  for (int k = kFirstChannel; k < kItemCount; ++k) frame.store.TlmByte[kItems[k].frameRow][kItems[k].column] = byteText;
+  const Block block = FrameBlock(frame.store);
   std::vector<std::string> values;
-  for (const auto& c : cells) values.push_back(frame.store.TlmData[c[0]][c[1]]);
+  for (int k = kFirstChannel; k < kItemCount; ++k) {
+    values.push_back(ItemValueText(frame.store, kItems[k], 0));
+    EXPECT_NE(block.values[k].find(values.back()), std::string::npos) << block.values[k];
+  }
   return values;
 }
 

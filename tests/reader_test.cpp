@@ -1,6 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+
 #include "analysis/analysis.h"
+#include "analysis/textcell.h"
 #include "test_support.h"
 
 namespace murelka {
@@ -125,7 +130,8 @@ TEST(Reader, LineEndsAndLineCounts) {
   } counts[] = {{0, 0}, {3, 0}, {9, 2}, {15, 2}, {16, 3}, {126, 21}};
   for (const auto& c : counts) {
     TelemetryStore store;
-    ReadDumpText(store, Join(std::vector<std::string>(c.lines, "00 00 00 00 00 00 00 00 00 00")));
+    int rows = 0;
+    ReadAndConvertDumpText(store, Join(std::vector<std::string>(c.lines, "00 00 00 00 00 00 00 00 00 00")), rows);
     EXPECT_EQ(store.FrameCount, c.frameCount) << c.lines << " lines";
   }
 }
@@ -186,10 +192,63 @@ TEST(Reader, BytesOutsideTheCodePageBecomeReplacementCharacters) {
 }
 
 
+// The reading written plainly, line by line and character by character: what
+// the analysis's one fast pass must store.
+struct PlainReading {
+  Grid bytes;  // the rows not read are empty
+  std::string raw;
+  int frameCount = 0;
+};
+
+PlainReading ReadPlainly(std::string_view text) {
+  PlainReading out;
+  std::vector<std::string_view> lines;  // CR LF or CR ends a line; a LF alone does not
+  for (std::size_t pos = 0; pos < text.size();) {
+    const std::size_t end = std::min(text.find('\r', pos), text.size());
+    lines.push_back(text.substr(pos, end - pos));
+    pos = end + (end + 1 < text.size() && text[end + 1] == '\n' ? 2 : 1);
+  }
+  auto hexDigit = [](std::string_view c) {
+    if (c.size() != 1) return 0;  // a character outside ASCII, or none
+    const auto pos = std::string_view("0123456789ABCDEF").find(static_cast<char>(std::toupper(c[0])));
+    return pos == std::string_view::npos ? 0 : static_cast<int>(pos);
+  };
+  bool convert = true;
+  for (std::size_t r = 0; r < lines.size() && r < kGridRows; ++r) {
+    std::vector<std::string_view> chars;  // the line's characters (code points)
+    for (std::size_t i = 0; i < lines[r].size(); ++i)
+      if (i == 0 || (static_cast<unsigned char>(lines[r][i]) & 0xC0) != 0x80)
+        chars.push_back(lines[r].substr(i, 1));
+      else
+        chars.back() = std::string_view(chars.back().data(), chars.back().size() + 1);
+    // Columns 0 to 8 stand three characters apart; column 9 is the last two characters.
+    auto twoFrom = [&](std::size_t start) {
+      std::string cell;
+      for (std::size_t i = start; i < start + 2 && i < chars.size(); ++i) cell += chars[i];
+      return cell;
+    };
+    std::array<std::string, kGridColumns> cells;
+    for (std::size_t c = 0; c < 9; ++c) cells[c] = twoFrom(3 * c);
+    cells[9] = twoFrom(chars.size() >= 2 ? chars.size() - 2 : 0);
+    convert = convert && !cells[1].empty();  // up to the first row without a column-1 cell
+    for (int c = 0; c < kGridColumns; ++c) {
+      std::string& cell = cells[c];
+      if (convert) {
+        const std::string_view first = CharSlice(cell, 0, 1), last = CharSlice(cell, CharCount(cell) - 1, 1);
+        cell = std::to_string(cell.empty() ? 0 : 16 * hexDigit(first) + hexDigit(last));
+      }
+      out.bytes[r][c] = cell;
+    }
+  }
+  for (std::string_view line : lines) out.raw.append(line).append("\r\n");
+  out.frameCount = static_cast<int>(std::nearbyint(lines.size() / 6.0));
+  return out;
+}
+
 // The analysis reads and converts in one pass; it must store exactly what the
-// two stages store, whatever shape the lines have, over a store that held a
-// longer dump before.
-TEST(Reader, OnePassReadingEqualsReadingThenConverting) {
+// plain reading stores, whatever shape the lines have, over a store that held
+// a longer dump before.
+TEST(Reader, OnePassReadingEqualsThePlainReading) {
   const std::string sample = Join(kSampleLines);
   std::string tooLong;
   for (int i = 0; i < 25; ++i) tooLong += sample;
@@ -205,18 +264,14 @@ TEST(Reader, OnePassReadingEqualsReadingThenConverting) {
       "",
   };
   for (const std::string& text : cases) {
-    TelemetryStore twoStages;
-    twoStages.ClearGrids();
-    const std::string raw = ReadDumpText(twoStages, text);
-    ConvertHexCells(twoStages);
-
+    const PlainReading plain = ReadPlainly(text);
     TelemetryStore onePass;
     int rows = -1;
     ReadAndConvertDumpText(onePass, tooLong, rows);  // rows of a longer dump
-    EXPECT_EQ(ReadAndConvertDumpText(onePass, text, rows), raw) << text;
+    EXPECT_EQ(ReadAndConvertDumpText(onePass, text, rows), plain.raw) << text;
     onePass.ClearGrids(rows);
-    EXPECT_EQ(onePass.TlmByte, twoStages.TlmByte) << text;
-    EXPECT_EQ(onePass.FrameCount, twoStages.FrameCount) << text;
+    EXPECT_EQ(onePass.TlmByte, plain.bytes) << text;
+    EXPECT_EQ(onePass.FrameCount, plain.frameCount) << text;
   }
 }
 

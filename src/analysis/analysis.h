@@ -45,12 +45,10 @@ ProgressStep ComputeProgressStep(int frameIndex, int frameCount, int frameWidth)
 
 // The analysis stages, exposed for tests and tools.
 // Splits the text into lines (CR LF or CR end a line; a LF alone does not),
-// stores the cells, sets FrameCount and returns the raw text.
-std::string ReadDumpText(TelemetryStore& store, std::string_view utf8Text);
-void ConvertHexCells(TelemetryStore& store);
-// Both in one pass, as the analysis reads: the rows stored are those of
-// ReadDumpText followed by ConvertHexCells. Rows from `rowsStored` on are left
-// as they were (the analysis empties them with ClearGrids(rowsStored)).
+// stores the first rows' cells, each hexadecimal cell as the decimal text of
+// its value up to the first row without a column-1 cell (the rows after it as
+// read), and sets FrameCount; returns the raw text. Rows from `rowsStored` on
+// are left as they were (the analysis empties them with ClearGrids(rowsStored)).
 // `knownAscii`: the caller has found the text plain ASCII already.
 std::string ReadAndConvertDumpText(TelemetryStore& store, std::string_view utf8Text, int& rowsStored,
                                    bool knownAscii = false);
@@ -60,11 +58,5 @@ bool CheckFrames(TelemetryStore& store, std::string_view rawText);
 // Frame f's block of the report: its heading, the four decoders' lines and a
 // blank line, in `encoding`.
 void AppendFrameReport(TelemetryStore& store, int f, ReportEncoding encoding, std::string& report);
-
-// The frame decoders: each appends its report lines (UTF-8) for frame f and fills the store.
-void DecodeStatusWords(const TelemetryStore& store, int f, std::string& report);
-void DecodeSpinPeriod(TelemetryStore& store, int f, std::string& report);
-void DecodeSunAngle(TelemetryStore& store, int f, std::string& report);
-void DecodeAnalogChannels(TelemetryStore& store, int f, std::string& report);
 
 }  // namespace murelka

@@ -10,6 +10,7 @@
 
 #include "analysis/analysis.h"
 #include "analysis/codepage.h"
+#include "analysis/items.h"
 #include "analysis/textcell.h"
 
 namespace murelka {
@@ -26,24 +27,10 @@ std::uint64_t BitSource(double value) {
 }
 bool Bit(std::uint64_t bits, int k) { return (bits >> k) & 1U; }
 
-// The number of a cell of one to three digits, as an integer; false for any other text.
-bool SmallNumberText(const std::string& text, unsigned& value) {
-  const std::size_t n = text.size();
-  if (n == 0 || n > 3) return false;
-  unsigned v = 0;
-  for (std::size_t i = 0; i < n; ++i) {
-    const unsigned digit = static_cast<unsigned char>(text[i]) - static_cast<unsigned>('0');
-    if (digit > 9) return false;
-    v = v * 10 + digit;
-  }
-  value = v;
-  return true;
-}
-
 std::uint64_t ByteBits(const TelemetryStore& store, int f, int frameRow, int column) {
   const std::string& cell = store.TlmByte[f * kRowsPerFrame + frameRow][column];
   unsigned value;
-  return SmallNumberText(cell, value) ? value : BitSource(NumericValue(cell));
+  return SmallDecimal(cell, value) ? value : BitSource(NumericValue(cell));
 }
 
 // ---------------------------------------------------------------- status words
@@ -116,48 +103,7 @@ constexpr auto kSunAngleByCode = MakeSunAngleByCode();
 
 // ---------------------------------------------------------------- analogue channels
 
-enum class Formula {
-  Linear,   // v * scalePerCount + offset
-  Decibel,  // 10 ^ ((v * scalePerCount + offset) / 10): a level in dBm given in mW
-};
-
-struct AnalogChannel {
-  std::string_view label;  // full-width padded to 28 display columns
-  int frameRow, column;    // raw byte and value cell
-  Formula formula;
-  double scalePerCount;
-  double offset;
-  std::string_view unit;
-  int item;                // ItemMax entry
-};
-
-// Calibrations of the satellite's telemetry channels. The negated scales write
-// "offset - v * scale" and "-(v * scale)" as the same IEEE operations.
-constexpr std::array<AnalogChannel, 21> kAnalogChannels{{
-    {"　太陽電池発生電流　　　　　", 1, 5, Formula::Linear, 9.804, 0, " [mA]", 2},
-    {"　バッテリ充放電電流　　　　", 1, 6, Formula::Linear, 19.6, -2000, " [mA]", 3},
-    {"　バッテリ端子電圧　　　　　", 1, 7, Formula::Linear, 0.10761, 0, " [V]", 4},
-    {"　バッテリ中間端子電圧　　　", 1, 8, Formula::Linear, 0.04817, 0, " [V]", 5},
-    {"　バス電圧　　　　　　　　　", 1, 9, Formula::Linear, 0.09804, 0, " [V]", 6},
-    {"　＋５Ｖ安定化電圧　　　　　", 2, 0, Formula::Linear, 0.02978, 0, " [V]", 7},
-    {"　－５Ｖ安定化電圧　　　　　", 2, 1, Formula::Linear, -0.05956, 0, " [V]", 8},
-    {"　＋10Ｖ安定化電圧　　　　　", 2, 2, Formula::Linear, 0.059881, 0, " [V]", 9},
-    {"　アナログ送信電力　　　　　", 2, 3, Formula::Linear, 6.4997, -98.0863, " [mW]", 10},
-    {"　デジタル送信電力　　　　　", 2, 4, Formula::Decibel, 0.04586, 21.865, " [mW]", 11},
-    {"　バッテリセル温度　　　　　", 2, 5, Formula::Linear, -0.388375, 81.883, " [C]", 12},
-    {"　構体温度１　　　　　　　　", 2, 6, Formula::Linear, -0.388375, 81.883, " [C]", 13},
-    {"　構体温度２　　　　　　　　", 2, 7, Formula::Linear, -0.388375, 81.883, " [C]", 14},
-    {"　構体温度３　　　　　　　　", 2, 8, Formula::Linear, -0.388375, 81.883, " [C]", 15},
-    {"　構体温度４　　　　　　　　", 2, 9, Formula::Linear, -0.388375, 81.883, " [C]", 16},
-    {"　地磁気センサーＸ軸　　　　", 4, 2, Formula::Linear, 490.196, 0, " [nT]", 17},
-    {"　地磁気センサーＺ軸　　　　", 4, 3, Formula::Linear, 490.196, 0, " [nT]", 18},
-    {"　太陽電池パネル温度１　　　", 4, 8, Formula::Linear, 2.26778, -283.67, " [C]", 19},
-    {"　太陽電池パネル温度２　　　", 4, 9, Formula::Linear, 2.26778, -283.67, " [C]", 20},
-    {"　太陽電池パネル温度３　　　", 5, 4, Formula::Linear, 2.26778, -283.67, " [C]", 21},
-    {"　デジタル送信機温度　　　　", 5, 3, Formula::Linear, -0.388375, 81.883, " [C]", 22},
-}};
-
-double EngineeringValue(const AnalogChannel& channel, double raw) {
+double EngineeringValue(const ItemInfo& channel, double raw) {
   const double linear = raw * channel.scalePerCount + channel.offset;
   return channel.formula == Formula::Decibel ? std::pow(10.0, linear / 10.0) : linear;
 }
@@ -185,9 +131,9 @@ void AppendFlagText(const StatusFlag& flag, bool set, bool lowerSet, std::string
 
 // ---------------------------------------------------------------- report texts
 
-// The number of value cells in a frame's block: spin period, sun angle and the
-// analogue channels, in report order.
-constexpr std::size_t kBlockCells = 2 + kAnalogChannels.size();
+// The number of value cells in a frame's block: one per item, in item order
+// (spin period, sun angle, then the analogue channels).
+constexpr std::size_t kBlockCells = kItemCount;
 
 // The fixed texts of a frame's block, in the encoding of the report: a block is
 // these texts with the value cells (ASCII, the same in every encoding) set in.
@@ -211,8 +157,7 @@ struct ReportTexts {
   std::array<std::string, kMaxFrames> headers;
   std::vector<StatusRun> status;
   std::string crLf;
-  ValueLine spin, sun;
-  std::array<ValueLine, kAnalogChannels.size()> analog;
+  std::array<ValueLine, kItemCount> values;  // by item number
   // The block after the status lines, cut at its value cells: between[0] comes
   // before the first cell, between[i] after cell i-1 (the last one ends the block).
   std::array<std::string, kBlockCells + 1> between;
@@ -260,19 +205,15 @@ ReportTexts MakeReportTexts(std::string (*encode)(std::string_view)) {
     text.append(kCellWidth, ' ').append(encode(unit)).append(encode(kCrLf));
     return ReportTexts::ValueLine{std::move(text), encodedLabel.size()};
   };
-  texts.spin = line("　スピン周期　　　　　　　　", " [msec]");
-  texts.sun = line("　太陽角(サンアングル)　　　", " [deg]");
-  for (std::size_t c = 0; c < kAnalogChannels.size(); ++c)
-    texts.analog[c] = line(kAnalogChannels[c].label, kAnalogChannels[c].unit);
+  for (const ItemInfo& item : kItems)
+    texts.values[item.k] = line(item.reportLabel, " [" + std::string(item.unit) + "]");
   // The status lines end with a line end of their own (the CW telemetry line
   // has no right half); the value lines follow, and a blank line ends the block.
-  std::vector<const ReportTexts::ValueLine*> lines{&texts.spin, &texts.sun};
-  for (const auto& analog : texts.analog) lines.push_back(&analog);
   texts.between[0] = texts.crLf;
-  for (std::size_t i = 0; i < lines.size(); ++i) {
-    const std::string& text = lines[i]->text;
-    texts.between[i].append(text, 0, lines[i]->cellAt);
-    texts.between[i + 1].append(text, lines[i]->cellAt + kCellWidth);
+  for (std::size_t i = 0; i < kBlockCells; ++i) {
+    const ReportTexts::ValueLine& line = texts.values[i];
+    texts.between[i].append(line.text, 0, line.cellAt);
+    texts.between[i + 1].append(line.text, line.cellAt + kCellWidth);
   }
   texts.between[kBlockCells].append(texts.crLf);
   std::size_t longestHeader = 0;
@@ -295,12 +236,6 @@ const ReportTexts& TextsFor(ReportEncoding encoding) {
   return utf8;
 }
 
-// Appends the line with `cell` set in.
-void AppendValueLine(std::string& report, const ReportTexts::ValueLine& line, std::string_view cell) {
-  const std::string_view text = line.text;
-  report.append(text.substr(0, line.cellAt)).append(cell).append(text.substr(line.cellAt + kCellWidth));
-}
-
 // The status texts of a frame, one per run.
 const std::string& StatusRunText(const TelemetryStore& store, int f, const ReportTexts::StatusRun& run) {
   const std::uint64_t value = ByteBits(store, f, run.frameRow, run.column);
@@ -308,11 +243,6 @@ const std::string& StatusRunText(const TelemetryStore& store, int f, const Repor
   unsigned combination = 0;
   for (std::size_t j = 0; j < run.bits.size(); ++j) combination |= static_cast<unsigned>(Bit(value, run.bits[j])) << j;
   return run.texts[combination];
-}
-
-void StatusWords(const TelemetryStore& store, int f, const ReportTexts& texts, std::string& report) {
-  for (const ReportTexts::StatusRun& run : texts.status) report.append(StatusRunText(store, f, run));
-  report.append(texts.crLf);  // ends the CW telemetry line, which has no right half
 }
 
 // The value decoders: each sets its cell in the store, offers it as the item's
@@ -357,20 +287,20 @@ const std::string& SunAngleCell(TelemetryStore& store, int f) {
 // nothing but the channel and the byte. The table (43 KB) is only worth its
 // page faults in a program that analyses more than one dump, so it is used
 // from the 21st frame decoded on.
-std::array<std::array<std::atomic<std::uint64_t>, 256>, kAnalogChannels.size()> gAnalogCellOfByte;
+std::array<std::array<std::atomic<std::uint64_t>, 256>, kChannelCount> gAnalogCellOfByte;
 std::atomic<int> gFramesBeforeKeeping{kMaxFrames};
 
 // Formats channel c's cell of frame f from its byte cell, keeping it for the
 // byte value when it is one.
 [[gnu::noinline]] void MakeAnalogCell(TelemetryStore& store, int f, std::size_t c, bool keep) {
-  const AnalogChannel& channel = kAnalogChannels[c];
+  const ItemInfo& channel = kItems[kFirstChannel + c];
   const int row = f * kRowsPerFrame + channel.frameRow;
   const std::string& byteCell = store.TlmByte[row][channel.column];
   std::string& cell = store.TlmData[row][channel.column];
   const double raw = CellValue(byteCell);
   FormatCell(EngineeringValue(channel, raw), cell);
   unsigned byte;
-  if (keep && SmallNumberText(byteCell, byte) && byte < 256 && cell.size() == kCellWidth) {
+  if (keep && SmallDecimal(byteCell, byte) && byte < 256 && cell.size() == kCellWidth) {
     std::uint64_t text;
     std::memcpy(&text, cell.data(), sizeof text);
     gAnalogCellOfByte[c][byte].store(text, std::memory_order_relaxed);
@@ -381,18 +311,18 @@ std::atomic<int> gFramesBeforeKeeping{kMaxFrames};
 void AnalogCells(TelemetryStore& store, int f, const std::string** cells) {
   const bool keep = gFramesBeforeKeeping.load(std::memory_order_relaxed) <= 0 ||
                     gFramesBeforeKeeping.fetch_sub(1, std::memory_order_relaxed) <= 0;
-  for (std::size_t c = 0; c < kAnalogChannels.size(); ++c) {
-    const AnalogChannel& channel = kAnalogChannels[c];
+  for (std::size_t c = 0; c < kChannelCount; ++c) {
+    const ItemInfo& channel = kItems[kFirstChannel + c];
     const int row = f * kRowsPerFrame + channel.frameRow;
     std::string& cell = store.TlmData[row][channel.column];
     unsigned byte;
     std::uint64_t text;
-    if (keep && SmallNumberText(store.TlmByte[row][channel.column], byte) && byte < 256 &&
+    if (keep && SmallDecimal(store.TlmByte[row][channel.column], byte) && byte < 256 &&
         (text = gAnalogCellOfByte[c][byte].load(std::memory_order_relaxed)) != 0)
       SetCellText8(cell, reinterpret_cast<const char*>(&text));
     else
       MakeAnalogCell(store, f, c, keep);
-    store.OfferItemMax(channel.item, f, cell);
+    store.OfferItemMax(channel.k, f, cell);
     cells[c] = &cell;
   }
 }
@@ -405,25 +335,6 @@ char* Put(char* out, std::string_view text) {
 
 }  // namespace
 
-void DecodeStatusWords(const TelemetryStore& store, int f, std::string& report) {
-  StatusWords(store, f, TextsFor(ReportEncoding::Utf8), report);
-}
-
-void DecodeSpinPeriod(TelemetryStore& store, int f, std::string& report) {
-  AppendValueLine(report, TextsFor(ReportEncoding::Utf8).spin, SpinPeriodCell(store, f));
-}
-
-void DecodeSunAngle(TelemetryStore& store, int f, std::string& report) {
-  AppendValueLine(report, TextsFor(ReportEncoding::Utf8).sun, SunAngleCell(store, f));
-}
-
-void DecodeAnalogChannels(TelemetryStore& store, int f, std::string& report) {
-  const ReportTexts& texts = TextsFor(ReportEncoding::Utf8);
-  std::array<const std::string*, kAnalogChannels.size()> cells;
-  AnalogCells(store, f, cells.data());
-  for (std::size_t c = 0; c < kAnalogChannels.size(); ++c) AppendValueLine(report, texts.analog[c], *cells[c]);
-}
-
 void AppendFrameReport(TelemetryStore& store, int f, ReportEncoding encoding, std::string& report) {
   const ReportTexts& texts = TextsFor(encoding);
   // The value cells first (they fill the store), then the block, put together
@@ -431,7 +342,7 @@ void AppendFrameReport(TelemetryStore& store, int f, ReportEncoding encoding, st
   std::array<const std::string*, kBlockCells> cells;
   cells[0] = &SpinPeriodCell(store, f);
   cells[1] = &SunAngleCell(store, f);
-  AnalogCells(store, f, cells.data() + 2);
+  AnalogCells(store, f, cells.data() + kFirstChannel);
   std::size_t room = texts.longestBlock;
   for (const std::string* cell : cells) room += cell->size() > kCellWidth ? cell->size() - kCellWidth : 0;
   char onStack[4096];  // a block is about 2.3 KB

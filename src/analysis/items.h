@@ -1,6 +1,7 @@
-// The 23 telemetry items by item number k (the index into ItemMax), and where
-// each item's value text of a frame is kept. One table serves the report's
-// maxima, the bar chart, the line graph, the CSV export and every item menu.
+// The 23 telemetry items by item number k (the index into ItemMax): where a
+// frame keeps each one, its calibration and every text the program shows of
+// it. The one table that the report, both charts, the line graph, the item
+// menus and the CSV export read.
 #pragma once
 
 #include <array>
@@ -11,58 +12,182 @@
 
 namespace murelka {
 
+// Where the value text of an item stands in the store.
 enum class ValueList { Spin, Sun, Grid };
+
+// How an analogue channel's byte becomes its value (spin period and sun angle
+// have decoders of their own: Own).
+enum class Formula {
+  Own,
+  Linear,   // raw * scalePerCount + offset
+  Decibel,  // 10 ^ ((raw * scalePerCount + offset) / 10): a level in dBm given in mW
+};
+
+// How a value becomes '#' marks in the bar chart: value / unitsPerMark, or its
+// magnitude / unitsPerMark (a negative unitsPerMark gives negative readings bars).
+enum class MarkRule { Divide, AbsDivide };
 
 // Submenu of the item menus on the bar chart and line graph windows.
 enum class ItemGroup { Amp, Vol, Watt, Temp, None };
 
 struct ItemInfo {
-  int k;                       // item number
-  std::string_view title;      // title text; also the menu caption (but see oresCaption)
-  std::string_view grphName;   // menu control on the bar chart window ("" when not graphable)
-  std::string_view oresName;   // menu control on the line graph window
-  std::string_view oresCaption;// menu caption on the line graph window
-  ItemGroup group;
-  std::string_view unit;       // engineering unit, for the CSV header
-  std::string_view csvName;    // CSV column name
+  int k;                           // item number
+  // Position (the satellite's telemetry format: which byte of the frame holds what).
   ValueList list;
-  int frameRow;                // value cell: grid row 6f + frameRow ...
-  int column;                  // ... and this column (Grid items only)
+  int frameRow;                    // byte and value cell: grid row 6f + frameRow ...
+  int column;                      // ... and this column (Grid items only)
+  // Calibration (the satellite's telemetry calibration: engineering unit per count).
+  Formula formula;
+  double scalePerCount;            // unit per count (Decibel: dBm per count)
+  double offset;                   // in the unit (Decibel: dBm)
+  std::string_view unit;           // as the report writes it: " [unit]"; the bar chart: "[unit] : "
+  // The analysis report's line (the program's own report layout).
+  std::string_view reportLabel;    // full-width padded to 28 display columns
+  // Bar chart (the program's own chart layout); empty heading: no bar chart.
+  std::string_view title;          // line graph title; bar chart menu caption
+  std::string_view barHeading;     // the title and the amount one mark stands for
+  MarkRule barRule;
+  double unitsPerMark;             // in the unit
+  std::string_view allItemsUnit;   // the unit in the all-items chart, at most 2 characters
+  // Item menus of both chart windows and the line graph (-1: not graphable).
+  int menuPosition;                // place in the menus and the all-items chart
+  ItemGroup group;
+  std::string_view grphName;       // menu control on the bar chart window; the item's name on the command line
+  std::string_view oresName;       // menu control on the line graph window
+  std::string_view oresCaption;    // menu caption on the line graph window
+  // CSV export (the program's own column names, unit last).
+  std::string_view csvName;
 };
 
-// Figures from the satellite's telemetry format: which byte of the frame holds what.
+// clang-format off
 inline constexpr std::array<ItemInfo, kItemCount> kItems{{
-    {0, "スピン周期", "Spin", "Spin", "スピン周期", ItemGroup::None, "ms", "spin_period_ms", ValueList::Spin, 0, 0},
-    {1, "太陽角", "SunAngle", "SunAngle", "太陽角", ItemGroup::None, "deg", "sun_angle_deg", ValueList::Sun, 0, 0},
-    {2, "太陽電池発生電流", "SunAmp", "SunAmp", "太陽電池発生電流", ItemGroup::Amp, "mA", "solar_cell_current_mA", ValueList::Grid, 1, 5},
-    {3, "バッテリ充放電電流", "BatAmp", "BatAmp", "バッテリー充放電電流", ItemGroup::Amp, "mA", "battery_current_mA", ValueList::Grid, 1, 6},
-    {4, "バッテリ端子電圧", "BatAVol", "BatAVol", "バッテリ端子電圧", ItemGroup::Vol, "V", "battery_voltage_V", ValueList::Grid, 1, 7},
-    {5, "バッテリ中間端子電圧", "BatBVol", "BatBVol", "バッテリ中間端子電圧", ItemGroup::Vol, "V", "battery_middle_voltage_V", ValueList::Grid, 1, 8},
-    {6, "バス電圧", "BusVol", "BusVol", "バス電圧", ItemGroup::Vol, "V", "bus_voltage_V", ValueList::Grid, 1, 9},
-    {7, "＋５Ｖ安定化電圧", "Vol5", "Vol5", "＋５Ｖ安定化電圧", ItemGroup::Vol, "V", "plus5V_regulated_V", ValueList::Grid, 2, 0},
-    {8, "－５Ｖ安定化電圧", "Vol_5", "Vol_5", "－５Ｖ安定化電圧", ItemGroup::Vol, "V", "minus5V_regulated_V", ValueList::Grid, 2, 1},
-    {9, "＋10Ｖ安定化電圧", "Vol10", "Vol10", "＋10Ｖ安定化電圧", ItemGroup::Vol, "V", "plus10V_regulated_V", ValueList::Grid, 2, 2},
-    {10, "アナログ送信電力", "AnalWatt", "AnalWatt", "アナログ送信電力", ItemGroup::Watt, "mW", "analog_tx_power_mW", ValueList::Grid, 2, 3},
-    {11, "デジタル送信電力", "DegiWatt", "DegiWatt", "デジタル送信電力", ItemGroup::Watt, "mW", "digital_tx_power_mW", ValueList::Grid, 2, 4},
-    {12, "バッテリセル温度", "BatTemp", "ButTemp", "バッテリセル温度", ItemGroup::Temp, "C", "battery_cell_temp_C", ValueList::Grid, 2, 5},
-    {13, "構体温度１", "KouTemp1", "KouTemp1", "構体温度１", ItemGroup::Temp, "C", "structure_temp1_C", ValueList::Grid, 2, 6},
-    {14, "構体温度２", "KouTemp2", "KouTemp2", "構体温度２", ItemGroup::Temp, "C", "structure_temp2_C", ValueList::Grid, 2, 7},
-    {15, "構体温度３", "KouTemp3", "KouTemp3", "構体温度３", ItemGroup::Temp, "C", "structure_temp3_C", ValueList::Grid, 2, 8},
-    {16, "構体温度４", "KouTemp4", "KouTemp4", "構体温度４", ItemGroup::Temp, "C", "structure_temp4_C", ValueList::Grid, 2, 9},
-    {17, "地磁気センサーＸ軸", "", "", "", ItemGroup::None, "nT", "magnetometer_x_nT", ValueList::Grid, 4, 2},
-    {18, "地磁気センサーＺ軸", "", "", "", ItemGroup::None, "nT", "magnetometer_z_nT", ValueList::Grid, 4, 3},
-    {19, "太陽電池パネル温度１", "SunTemp1", "SunTemp1", "太陽電池パネル温度１", ItemGroup::Temp, "C", "solar_panel_temp1_C", ValueList::Grid, 4, 8},
-    {20, "太陽電池パネル温度２", "SunTemp2", "SunTemp2", "太陽電池パネル温度２", ItemGroup::Temp, "C", "solar_panel_temp2_C", ValueList::Grid, 4, 9},
-    {21, "太陽電池パネル温度３", "SunTemp3", "SunTemp3", "太陽電池パネル温度３", ItemGroup::Temp, "C", "solar_panel_temp3_C", ValueList::Grid, 5, 4},
-    {22, "デジタル送信機温度", "DegiTemp", "DegiTemp", "デジタル送信機温度", ItemGroup::Temp, "C", "digital_tx_temp_C", ValueList::Grid, 5, 3},
+ // k  position                calibration                        unit    report label
+ //    title / bar heading / rule / units per mark / all-items unit
+ //    menu position / group / bar chart name / line graph name / line graph caption / CSV column
+ {0, ValueList::Spin, 0, 0, Formula::Own, 0, 0, "msec", "　スピン周期　　　　　　　　",
+  "スピン周期", "スピン周期 (# 1sec)", MarkRule::Divide, 1000, "ms",
+  19, ItemGroup::None, "Spin", "Spin", "スピン周期", "spin_period_ms"},
+ {1, ValueList::Sun, 0, 0, Formula::Own, 0, 0, "deg", "　太陽角(サンアングル)　　　",
+  "太陽角", "太陽角 (# 5deg)", MarkRule::Divide, 5, "d",
+  20, ItemGroup::None, "SunAngle", "SunAngle", "太陽角", "sun_angle_deg"},
+ {2, ValueList::Grid, 1, 5, Formula::Linear, 9.804, 0, "mA", "　太陽電池発生電流　　　　　",
+  "太陽電池発生電流", "太陽電池発生電流 (# 50mA)", MarkRule::Divide, 50, "mA",
+  0, ItemGroup::Amp, "SunAmp", "SunAmp", "太陽電池発生電流", "solar_cell_current_mA"},
+ {3, ValueList::Grid, 1, 6, Formula::Linear, 19.6, -2000, "mA", "　バッテリ充放電電流　　　　",
+  "バッテリ充放電電流", "バッテリ充放電電流 (# -20mA)", MarkRule::Divide, -20, "mA",
+  1, ItemGroup::Amp, "BatAmp", "BatAmp", "バッテリー充放電電流", "battery_current_mA"},
+ {4, ValueList::Grid, 1, 7, Formula::Linear, 0.10761, 0, "V", "　バッテリ端子電圧　　　　　",
+  "バッテリ端子電圧", "バッテリ端子電圧 (# 1V)", MarkRule::Divide, 1, "V",
+  2, ItemGroup::Vol, "BatAVol", "BatAVol", "バッテリ端子電圧", "battery_voltage_V"},
+ {5, ValueList::Grid, 1, 8, Formula::Linear, 0.04817, 0, "V", "　バッテリ中間端子電圧　　　",
+  "バッテリ中間端子電圧", "バッテリ中間端子電圧 (# 1V)", MarkRule::Divide, 1, "V",
+  3, ItemGroup::Vol, "BatBVol", "BatBVol", "バッテリ中間端子電圧", "battery_middle_voltage_V"},
+ {6, ValueList::Grid, 1, 9, Formula::Linear, 0.09804, 0, "V", "　バス電圧　　　　　　　　　",
+  "バス電圧", "バス電圧 (# 1V)", MarkRule::Divide, 1, "V",
+  4, ItemGroup::Vol, "BusVol", "BusVol", "バス電圧", "bus_voltage_V"},
+ {7, ValueList::Grid, 2, 0, Formula::Linear, 0.02978, 0, "V", "　＋５Ｖ安定化電圧　　　　　",
+  "＋５Ｖ安定化電圧", "＋５Ｖ安定化電圧 (# 1V)", MarkRule::Divide, 1, "V",
+  5, ItemGroup::Vol, "Vol5", "Vol5", "＋５Ｖ安定化電圧", "plus5V_regulated_V"},
+ // The negated scale writes "-(raw * scale)" as the same IEEE operation; the
+ // mark count v / -1 is -v exactly.
+ {8, ValueList::Grid, 2, 1, Formula::Linear, -0.05956, 0, "V", "　－５Ｖ安定化電圧　　　　　",
+  "－５Ｖ安定化電圧", "－５Ｖ安定化電圧 (# -1V)", MarkRule::Divide, -1, "V",
+  6, ItemGroup::Vol, "Vol_5", "Vol_5", "－５Ｖ安定化電圧", "minus5V_regulated_V"},
+ {9, ValueList::Grid, 2, 2, Formula::Linear, 0.059881, 0, "V", "　＋10Ｖ安定化電圧　　　　　",
+  "＋10Ｖ安定化電圧", "＋10Ｖ安定化電圧 (# 1V)", MarkRule::Divide, 1, "V",
+  7, ItemGroup::Vol, "Vol10", "Vol10", "＋10Ｖ安定化電圧", "plus10V_regulated_V"},
+ {10, ValueList::Grid, 2, 3, Formula::Linear, 6.4997, -98.0863, "mW", "　アナログ送信電力　　　　　",
+  "アナログ送信電力", "アナログ送信電力 (# 20mW)", MarkRule::AbsDivide, 20, "mW",
+  8, ItemGroup::Watt, "AnalWatt", "AnalWatt", "アナログ送信電力", "analog_tx_power_mW"},
+ {11, ValueList::Grid, 2, 4, Formula::Decibel, 0.04586, 21.865, "mW", "　デジタル送信電力　　　　　",
+  "デジタル送信電力", "デジタル送信電力 (# 50mW)", MarkRule::Divide, 50, "mW",
+  9, ItemGroup::Watt, "DegiWatt", "DegiWatt", "デジタル送信電力", "digital_tx_power_mW"},
+ // Temperatures with a negative scale: "offset - raw * scale" as the same IEEE operations.
+ {12, ValueList::Grid, 2, 5, Formula::Linear, -0.388375, 81.883, "C", "　バッテリセル温度　　　　　",
+  "バッテリセル温度", "バッテリセル温度 (# 1C)", MarkRule::Divide, 1, "C",
+  10, ItemGroup::Temp, "BatTemp", "ButTemp", "バッテリセル温度", "battery_cell_temp_C"},
+ {13, ValueList::Grid, 2, 6, Formula::Linear, -0.388375, 81.883, "C", "　構体温度１　　　　　　　　",
+  "構体温度１", "構体温度１ (# 1C)", MarkRule::Divide, 1, "C",
+  11, ItemGroup::Temp, "KouTemp1", "KouTemp1", "構体温度１", "structure_temp1_C"},
+ {14, ValueList::Grid, 2, 7, Formula::Linear, -0.388375, 81.883, "C", "　構体温度２　　　　　　　　",
+  "構体温度２", "構体温度２ (# 1C)", MarkRule::Divide, 1, "C",
+  12, ItemGroup::Temp, "KouTemp2", "KouTemp2", "構体温度２", "structure_temp2_C"},
+ {15, ValueList::Grid, 2, 8, Formula::Linear, -0.388375, 81.883, "C", "　構体温度３　　　　　　　　",
+  "構体温度３", "構体温度３ (# 1C)", MarkRule::Divide, 1, "C",
+  13, ItemGroup::Temp, "KouTemp3", "KouTemp3", "構体温度３", "structure_temp3_C"},
+ {16, ValueList::Grid, 2, 9, Formula::Linear, -0.388375, 81.883, "C", "　構体温度４　　　　　　　　",
+  "構体温度４", "構体温度４ (# 1C)", MarkRule::Divide, 1, "C",
+  14, ItemGroup::Temp, "KouTemp4", "KouTemp4", "構体温度４", "structure_temp4_C"},
+ // The magnetometer is reported and exported, never charted.
+ {17, ValueList::Grid, 4, 2, Formula::Linear, 490.196, 0, "nT", "　地磁気センサーＸ軸　　　　",
+  "地磁気センサーＸ軸", "", MarkRule::Divide, 1, "",
+  -1, ItemGroup::None, "", "", "", "magnetometer_x_nT"},
+ {18, ValueList::Grid, 4, 3, Formula::Linear, 490.196, 0, "nT", "　地磁気センサーＺ軸　　　　",
+  "地磁気センサーＺ軸", "", MarkRule::Divide, 1, "",
+  -1, ItemGroup::None, "", "", "", "magnetometer_z_nT"},
+ {19, ValueList::Grid, 4, 8, Formula::Linear, 2.26778, -283.67, "C", "　太陽電池パネル温度１　　　",
+  "太陽電池パネル温度１", "太陽電池パネル温度１ (# 1C)", MarkRule::Divide, 1, "C",
+  15, ItemGroup::Temp, "SunTemp1", "SunTemp1", "太陽電池パネル温度１", "solar_panel_temp1_C"},
+ {20, ValueList::Grid, 4, 9, Formula::Linear, 2.26778, -283.67, "C", "　太陽電池パネル温度２　　　",
+  "太陽電池パネル温度２", "太陽電池パネル温度２ (# 1C)", MarkRule::Divide, 1, "C",
+  16, ItemGroup::Temp, "SunTemp2", "SunTemp2", "太陽電池パネル温度２", "solar_panel_temp2_C"},
+ {21, ValueList::Grid, 5, 4, Formula::Linear, 2.26778, -283.67, "C", "　太陽電池パネル温度３　　　",
+  "太陽電池パネル温度３", "太陽電池パネル温度３ (# 1C)", MarkRule::Divide, 1, "C",
+  17, ItemGroup::Temp, "SunTemp3", "SunTemp3", "太陽電池パネル温度３", "solar_panel_temp3_C"},
+ {22, ValueList::Grid, 5, 3, Formula::Linear, -0.388375, 81.883, "C", "　デジタル送信機温度　　　　",
+  "デジタル送信機温度", "デジタル送信機温度 (# 1C)", MarkRule::Divide, 1, "C",
+  18, ItemGroup::Temp, "DegiTemp", "DegiTemp", "デジタル送信機温度", "digital_tx_temp_C"},
 }};
+// clang-format on
 
-constexpr bool IsGraphable(const ItemInfo& item) { return !item.grphName.empty(); }
+constexpr bool IsGraphable(const ItemInfo& item) { return item.menuPosition >= 0; }
 
-// The 21 graphable items in the order of the item menus and the all-items bar
-// chart (currents, voltages, powers, temperatures, then spin and sun angle).
-inline constexpr std::array<int, 21> kMenuOrder{2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12,
-                                                13, 14, 15, 16, 19, 20, 21, 22, 0, 1};
+// The analogue channels are the items from kFirstChannel on, each decoded by
+// its formula into its grid cell, in item (and report) order.
+inline constexpr int kFirstChannel = 2;
+inline constexpr int kChannelCount = kItemCount - kFirstChannel;
+
+constexpr bool ItemTableIsSound() {
+  int graphable = 0;
+  for (int k = 0; k < kItemCount; ++k) {
+    const ItemInfo& item = kItems[k];
+    if (item.k != k) return false;
+    // Spin period and sun angle first, with decoders of their own; then the channels.
+    const ValueList list = k == 0 ? ValueList::Spin : k == 1 ? ValueList::Sun : ValueList::Grid;
+    if (item.list != list || (item.formula == Formula::Own) != (k < kFirstChannel)) return false;
+    if (item.frameRow < 0 || item.frameRow >= kRowsPerFrame || item.column < 0 || item.column >= kGridColumns)
+      return false;
+    // A graphable item has every chart and menu text; the all-items units line up in 7 characters.
+    if (IsGraphable(item) != !item.barHeading.empty() || IsGraphable(item) != !item.grphName.empty() ||
+        item.allItemsUnit.size() > 2 || item.unitsPerMark == 0)
+      return false;
+    graphable += IsGraphable(item);
+  }
+  // The menu positions are 0 .. graphable-1, each once.
+  for (int position = 0; position < graphable; ++position) {
+    int holders = 0;
+    for (const ItemInfo& item : kItems) holders += item.menuPosition == position;
+    if (holders != 1) return false;
+  }
+  return true;
+}
+static_assert(ItemTableIsSound());
+
+constexpr int CountGraphable() {
+  int n = 0;
+  for (const ItemInfo& item : kItems) n += IsGraphable(item);
+  return n;
+}
+
+// The item numbers of the graphable items in menu order (currents, voltages,
+// powers, temperatures, then spin and sun angle): the item menus and the
+// all-items bar chart.
+inline constexpr std::array<int, CountGraphable()> kMenuOrder = [] {
+  std::array<int, CountGraphable()> order{};
+  for (const ItemInfo& item : kItems)
+    if (IsGraphable(item)) order[item.menuPosition] = item.k;
+  return order;
+}();
 
 // The stored value text of item `k` for frame `f`.
 inline const std::string& ItemValueText(const TelemetryStore& store, const ItemInfo& item, int f) {

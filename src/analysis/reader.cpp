@@ -13,8 +13,6 @@ namespace murelka {
 
 namespace {
 
-bool IsAscii(std::string_view text) { return IsAsciiText(text); }
-
 // Characters `start`, `start`+1 (0-based) of the line; fewer where the line ends.
 std::string_view TwoChars(std::string_view line, bool ascii, std::size_t start) {
   if (ascii) return start < line.size() ? line.substr(start, 2) : std::string_view();
@@ -40,18 +38,20 @@ constexpr std::array<PackedByteText, 256> MakePackedByteTexts() {
 constexpr auto kPackedByteTexts = MakePackedByteTexts();
 
 // Sets a cell to the decimal text of byte value v without a library call: a
-// cell of the same length gets the characters and its terminating zero in one
-// 4-byte store (every std::string holds at least 15 characters in place);
-// another cell is emptied and given the characters one by one.
+// cell of the same length has its characters overwritten in place; another
+// cell is emptied and given the characters one by one.
 [[gnu::noinline]] void SetByteTextByChars(std::string& cell, const PackedByteText& t) {
   cell.clear();
   for (std::uint32_t i = 0; i < t.length; ++i) cell.push_back(t.chars[i]);
 }
 inline void SetByteText(std::string& cell, int v) {
   const PackedByteText& t = kPackedByteTexts[v];
-  if (cell.size() == t.length)
-    std::memcpy(cell.data(), t.chars, 4);
-  else
+  if (cell.size() == t.length) {
+    char* out = cell.data();
+    out[0] = t.chars[0];
+    if (t.length > 1) out[1] = t.chars[1];
+    if (t.length > 2) out[2] = t.chars[2];
+  } else
     SetByteTextByChars(cell, t);
 }
 
@@ -88,9 +88,9 @@ int HexCellValue(std::string_view cell) {
   return 16 * DigitValue(FirstChar(cell)) + DigitValue(LastChar(cell));
 }
 
-// Stores one line's cells into its row; with `convert`, as the decimal texts
-// that ConvertHexCells would give them. Returns false when the row has no
-// column-1 cell, where ConvertHexCells stops. `ascii`: the line is plain ASCII.
+// Stores one line's cells into its row; with `convert`, as the decimal texts of
+// their hexadecimal values, else as read. Returns false when the row has no
+// column-1 cell: conversion stops there. `ascii`: the line is plain ASCII.
 bool StoreCells(std::array<std::string, kGridColumns>& row, std::string_view line, bool ascii, bool convert) {
   if (ascii && convert && line.size() >= 26) {
     // The usual line: columns 0 to 8 are all two characters long, three apart,
@@ -118,11 +118,11 @@ bool StoreCells(std::array<std::string, kGridColumns>& row, std::string_view lin
 }
 
 // Splits the text into lines (CR LF or CR end a line; a LF alone does not),
-// stores the cells of the first kGridRows lines (converting them as long as
-// ConvertHexCells would) and sets FrameCount. Returns the raw text.
-std::string ReadLines(TelemetryStore& store, std::string_view text, bool convert, int& rowsStored,
-                      bool knownAscii = false) {
-  const bool ascii = knownAscii || IsAscii(text);  // then every line is
+// stores the cells of the first kGridRows lines (converting them up to the first
+// row without a column-1 cell) and sets FrameCount. Returns the raw text.
+std::string ReadLines(TelemetryStore& store, std::string_view text, int& rowsStored, bool knownAscii) {
+  bool convert = true;  // until a row without its column-1 cell
+  const bool ascii = knownAscii || IsAsciiText(text);  // then every line is
   // The raw text is every line with CR LF after it: the text itself while every
   // line so far ended with CR LF, built line by line from the first that did not.
   std::string raw;
@@ -147,7 +147,7 @@ std::string ReadLines(TelemetryStore& store, std::string_view text, bool convert
       pos = end < text.size() ? end + 1 : end;
     }
     if (lines < kGridRows)
-      convert = StoreCells(store.TlmByte[lines], line, ascii || IsAscii(line), convert) && convert;
+      convert = StoreCells(store.TlmByte[lines], line, ascii || IsAsciiText(line), convert) && convert;
     ++lines;
   }
   if (rawIsText) raw.assign(text);
@@ -161,11 +161,7 @@ std::string ReadLines(TelemetryStore& store, std::string_view text, bool convert
 // The parity used by the frame check: the cell's number rounded with halves to
 // even, modulo 2 (negative numbers keep their sign, as -1).
 double Parity(const std::string& cell) {
-  const std::size_t n = cell.size();
-  const auto* s = reinterpret_cast<const unsigned char*>(cell.data());
-  auto digit = [](unsigned char c) { return c >= '0' && c <= '9'; };
-  if (n >= 1 && n <= 3 && digit(s[0]) && (n < 2 || digit(s[1])) && (n < 3 || digit(s[2])))
-    return (s[n - 1] - '0') & 1;  // the usual byte text: the last digit tells
+  if (unsigned byte; SmallDecimal(cell, byte)) return byte & 1;  // the usual byte text
   return std::fmod(RoundHalfEven(NumericValue(cell)), 2.0);
 }
 
@@ -173,20 +169,8 @@ bool CharIsBlank(std::string_view text, std::size_t index) { return CharSlice(te
 
 }  // namespace
 
-std::string ReadDumpText(TelemetryStore& store, std::string_view text) {
-  int rows = 0;
-  return ReadLines(store, text, false, rows);
-}
-
-void ConvertHexCells(TelemetryStore& store) {
-  for (auto& row : store.TlmByte) {
-    if (row[1].empty()) break;  // rows from here on keep the text as read
-    for (auto& cell : row) SetByteText(cell, HexCellValue(cell));
-  }
-}
-
 std::string ReadAndConvertDumpText(TelemetryStore& store, std::string_view text, int& rowsStored, bool knownAscii) {
-  return ReadLines(store, text, true, rowsStored, knownAscii);
+  return ReadLines(store, text, rowsStored, knownAscii);
 }
 
 bool CheckFrames(TelemetryStore& store, std::string_view rawText) {

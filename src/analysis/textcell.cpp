@@ -82,13 +82,7 @@ double RoundTenthsBy15Digits(double value) {
 }  // namespace
 
 double NumericValue(std::string_view text) {
-  // The usual cell: the decimal text of a byte, up to three digits and nothing more.
-  if (!text.empty() && text.size() <= 3 && IsDigit(text[0])) {
-    int whole = 0;
-    std::size_t i = 0;
-    while (i < text.size() && IsDigit(text[i])) whole = whole * 10 + (text[i++] - '0');
-    if (i == text.size()) return whole;
-  }
+  if (unsigned byte; SmallDecimal(text, byte)) return byte;  // the usual cell
   std::size_t i = 0;
   while (i < text.size() && IsBlank(text[i])) ++i;
   double value = 0;
@@ -154,12 +148,6 @@ std::string FormatValue(double value) {
   char* end = buf + sizeof buf;
   char* begin = FormatTenths(value, end);
   return std::string(begin, end);
-}
-
-std::string FormatCell(double value) {
-  std::string cell;
-  FormatCell(value, cell);
-  return cell;
 }
 
 void FormatCell(double value, std::string& cell) {

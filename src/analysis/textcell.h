@@ -17,20 +17,25 @@ inline constexpr int kCellWidth = 8;  // every value cell holds exactly this man
 // 0 when the text is empty or does not begin with a number.
 double NumericValue(std::string_view text);
 
-// NumericValue, with the usual byte cell (one to three digits) read inline.
-inline double CellValue(std::string_view text) {
+// The number of a text of one to three decimal digits and nothing else (the
+// usual byte cell); false for any other text.
+inline bool SmallDecimal(std::string_view text, unsigned& value) {
   const std::size_t n = text.size();
-  if (n >= 1 && n <= 3) {
-    unsigned value = 0;
-    std::size_t i = 0;
-    for (; i < n; ++i) {
-      const unsigned digit = static_cast<unsigned char>(text[i]) - static_cast<unsigned>('0');
-      if (digit > 9) break;
-      value = value * 10 + digit;
-    }
-    if (i == n) return value;
+  if (n == 0 || n > 3) return false;
+  unsigned v = 0;
+  for (char c : text) {
+    const unsigned digit = static_cast<unsigned char>(c) - static_cast<unsigned>('0');
+    if (digit > 9) return false;
+    v = v * 10 + digit;
   }
-  return NumericValue(text);
+  value = v;
+  return true;
+}
+
+// NumericValue, with the usual byte cell read inline.
+inline double CellValue(std::string_view text) {
+  unsigned value;
+  return SmallDecimal(text, value) ? value : NumericValue(text);
 }
 
 // The whole text as a number, blanks before and after allowed; nothing when any
@@ -52,9 +57,8 @@ inline void SetCellText8(std::string& cell, const char* text) {
   std::memcpy(cell.data(), text, kCellWidth);
 }
 
-// FormatValue's text right-justified in a value cell of 8 characters.
-std::string FormatCell(double value);
-// The same, written into `cell` (which keeps its storage).
+// FormatValue's text right-justified in a value cell of 8 characters, written
+// into `cell` (which keeps its storage).
 void FormatCell(double value, std::string& cell);
 
 // Number of characters (code points) in a UTF-8 text.

@@ -8,48 +8,11 @@
 
 namespace murelka {
 
-// Scale legends: one mark stands for the amount in the heading; a negative
-// amount counts the negated value, so that negative readings get bars.
-const std::array<BarItem, 21> kBarItems{{
-    {2, "太陽電池発生電流 (# 50mA)", MarkRule::Divide, 50, "[mA] : ", "[mA] : "},
-    {3, "バッテリ充放電電流 (# -20mA)", MarkRule::Divide, -20, "[mA] : ", "[mA] : "},
-    {4, "バッテリ端子電圧 (# 1V)", MarkRule::Divide, 1, " [V] : ", "[V] : "},
-    {5, "バッテリ中間端子電圧 (# 1V)", MarkRule::Divide, 1, " [V] : ", "[V] : "},
-    {6, "バス電圧 (# 1V)", MarkRule::Divide, 1, " [V] : ", "[V] : "},
-    {7, "＋５Ｖ安定化電圧 (# 1V)", MarkRule::Divide, 1, " [V] : ", "[V] : "},
-    {8, "－５Ｖ安定化電圧 (# -1V)", MarkRule::Negate, 1, " [V] : ", "[V] : "},
-    {9, "＋10Ｖ安定化電圧 (# 1V)", MarkRule::Divide, 1, " [V] : ", "[V] : "},
-    {10, "アナログ送信電力 (# 20mW)", MarkRule::AbsDivide, 20, "[mW] : ", "[mW] : "},
-    {11, "デジタル送信電力 (# 50mW)", MarkRule::Divide, 50, "[mW] : ", "[mW] : "},
-    {12, "バッテリセル温度 (# 1C)", MarkRule::Divide, 1, " [C] : ", "[C] : "},
-    {13, "構体温度１ (# 1C)", MarkRule::Divide, 1, " [C] : ", "[C] : "},
-    {14, "構体温度２ (# 1C)", MarkRule::Divide, 1, " [C] : ", "[C] : "},
-    {15, "構体温度３ (# 1C)", MarkRule::Divide, 1, " [C] : ", "[C] : "},
-    {16, "構体温度４ (# 1C)", MarkRule::Divide, 1, " [C] : ", "[C] : "},
-    {19, "太陽電池パネル温度１ (# 1C)", MarkRule::Divide, 1, " [C] : ", "[C] : "},
-    {20, "太陽電池パネル温度２ (# 1C)", MarkRule::Divide, 1, " [C] : ", "[C] : "},
-    {21, "太陽電池パネル温度３ (# 1C)", MarkRule::Divide, 1, " [C] : ", "[C] : "},
-    {22, "デジタル送信機温度 (# 1C)", MarkRule::Divide, 1, " [C] : ", "[C] : "},
-    {0, "スピン周期 (# 1sec)", MarkRule::Divide, 1000, "[ms] : ", "[msec] : "},
-    {1, "太陽角 (# 5deg)", MarkRule::Divide, 5, " [d] : ", "[deg] : "},
-}};
-
-const BarItem* FindBarItem(int k) {
-  for (const BarItem& item : kBarItems)
-    if (item.k == k) return &item;
-  return nullptr;
-}
-
 namespace {
 
 // The item's rule applied to a value, rounded with halves to even.
-int MarksFor(double value, const BarItem& item) {
-  double marks = value;
-  switch (item.rule) {
-    case MarkRule::Divide: marks = marks / item.divisor; break;
-    case MarkRule::Negate: marks = -marks; break;
-    case MarkRule::AbsDivide: marks = std::fabs(marks) / item.divisor; break;
-  }
+int MarksFor(double value, const ItemInfo& item) {
+  const double marks = (item.barRule == MarkRule::AbsDivide ? std::fabs(value) : value) / item.unitsPerMark;
   // No marks for a count of zero or less (or not a number), nor for one that
   // rounds beyond 16 bits (32767.5 rounds to 32768).
   if (!(marks > 0) || marks >= 32767.5) return 0;
@@ -82,7 +45,7 @@ bool TenthsCellValue(std::string_view text, double& value) {
   return true;
 }
 
-int CellMarkCount(std::string_view valueText, const BarItem& item) {
+int CellMarkCount(std::string_view valueText, const ItemInfo& item) {
   double value;
   if (TenthsCellValue(valueText, value)) return MarksFor(value, item);
   return MarkCount(valueText, item);
@@ -90,7 +53,7 @@ int CellMarkCount(std::string_view valueText, const BarItem& item) {
 
 }  // namespace
 
-int MarkCount(std::string_view valueText, const BarItem& item) {
+int MarkCount(std::string_view valueText, const ItemInfo& item) {
   const auto value = StrictNumber(valueText);
   if (!value) return 0;  // not a number: the line is written without marks
   return MarksFor(*value, item);
@@ -125,14 +88,27 @@ int PresentFrames(const TelemetryStore& store) {
   return frames;
 }
 
-void CountLines(const TelemetryStore& store, int frames, const BarItem& bar, bool allItems, ItemLines& lines) {
-  const ItemInfo& item = kItems[bar.k];
-  lines.unit = allItems ? bar.unitAllItems : bar.unitSingle;
+// The unit after each value: "[unit] : " in a single item's chart; in the
+// all-items chart the short unit, right-justified to 7 characters so that all
+// bars start in one column.
+struct ChartUnits {
+  std::array<std::string, kItemCount> single, allItems;
+  ChartUnits() {
+    for (const ItemInfo& item : kItems) {
+      single[item.k] = "[" + std::string(item.unit) + "] : ";
+      allItems[item.k] = RightJustify("[" + std::string(item.allItemsUnit) + "] : ", 7);
+    }
+  }
+};
+const ChartUnits kChartUnits;
+
+void CountLines(const TelemetryStore& store, int frames, const ItemInfo& item, bool allItems, ItemLines& lines) {
+  lines.unit = allItems ? kChartUnits.allItems[item.k] : kChartUnits.single[item.k];
   lines.room = 0;
   for (int f = 0; f < frames; ++f) {
     const std::string& value = ItemValueText(store, item, f);
     lines.values[f] = &value;
-    lines.marks[f] = CellMarkCount(value, bar);
+    lines.marks[f] = CellMarkCount(value, item);
     lines.room += kFrameLabelWidth + value.size() + lines.unit.size() + static_cast<std::size_t>(lines.marks[f]) + 2;
   }
 }
@@ -164,30 +140,30 @@ void AppendLines(std::string& out, int frames, const ItemLines& lines) {
 
 }  // namespace
 
-std::string BuildItemChart(const TelemetryStore& store, const BarItem& item) {
+std::string BuildItemChart(const TelemetryStore& store, const ItemInfo& item) {
   const int frames = PresentFrames(store);
   ItemLines lines;
   CountLines(store, frames, item, false, lines);
   std::string out;
-  out.reserve(item.heading.size() + 4 + lines.room);
-  out.append(item.heading).append("\r\n\r\n");
+  out.reserve(item.barHeading.size() + 4 + lines.room);
+  out.append(item.barHeading).append("\r\n\r\n");
   AppendLines(out, frames, lines);
   return out;
 }
 
 std::string BuildAllItemsChart(const TelemetryStore& store) {
   const int frames = PresentFrames(store);
-  std::array<ItemLines, kBarItems.size()> items;
+  std::array<ItemLines, kMenuOrder.size()> items;
   std::size_t room = 0;
-  for (std::size_t i = 0; i < kBarItems.size(); ++i) {
-    CountLines(store, frames, kBarItems[i], true, items[i]);
-    room += 2 + kBarItems[i].heading.size() + 2 + items[i].room;
+  for (std::size_t i = 0; i < kMenuOrder.size(); ++i) {
+    CountLines(store, frames, kItems[kMenuOrder[i]], true, items[i]);
+    room += 2 + kItems[kMenuOrder[i]].barHeading.size() + 2 + items[i].room;
   }
   std::string out;
   out.reserve(room);
-  for (std::size_t i = 0; i < kBarItems.size(); ++i) {
+  for (std::size_t i = 0; i < kMenuOrder.size(); ++i) {
     if (i > 0) out.append("\r\n");
-    out.append(kBarItems[i].heading).append("\r\n");
+    out.append(kItems[kMenuOrder[i]].barHeading).append("\r\n");
     AppendLines(out, frames, items[i]);
   }
   return out;

@@ -139,7 +139,7 @@ void TlmGrph::ShowAllItems() {
 void TlmGrph::ShowItem(const ItemInfo& item) {
   Title = QString::fromUtf8(item.title.data(), static_cast<qsizetype>(item.title.size()));
   setChartText(QString());
-  if (const BarItem* bar = FindBarItem(item.k)) setChartText(QString::fromStdString(BuildItemChart(ctx_.store, *bar)));
+  setChartText(QString::fromStdString(BuildItemChart(ctx_.store, item)));
   if (ctx_.store.LastFrame == 0) return;
   if (ctx_.ui.ask(this, QString::fromUtf8(kAskLineGraph))) OpenLineGraph();
 }

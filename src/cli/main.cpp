@@ -115,7 +115,7 @@ int main(int argc, char** argv) {
   const std::vector<std::string>& dumps = line.dumps;
   const std::string& output = line.output;
   const bool utf8 = line.utf8;
-  const BarItem* barItem = line.item ? FindBarItem(line.item->k) : nullptr;
+  const ItemInfo* barItem = line.item;
 
   if (dumps.size() > 1) {
     // A night's passes in one call: one report per dump, written into a folder.

@@ -59,7 +59,7 @@ int main(int argc, char** argv) {
       chart.TlmFile->setText(QString::fromStdString(dump));
       chart.setChartText(QString::fromStdString(BuildAllItemsChart(store)));
       Shoot(chart, out.filePath(QStringLiteral("grph_all_%1.png").arg(tag)));
-      chart.setChartText(QString::fromStdString(BuildItemChart(store, kBarItems[0])));
+      chart.setChartText(QString::fromStdString(BuildItemChart(store, kItems[kMenuOrder[0]])));
       Shoot(chart, out.filePath(QStringLiteral("grph_item_%1.png").arg(tag)));
     }
     for (int k : {2, 3, 8, 1}) {

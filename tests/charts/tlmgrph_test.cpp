@@ -143,8 +143,8 @@ TEST_F(BarChartWindow, AllItemsButtonKeepsTitleTheMenuEntryEmptiesIt) {
 
 TEST_F(BarChartWindow, EveryItemEntryShowsItsChartAndOffersTheLineGraph) {
   TlmGrph window(ctx, title, &opener);
-  for (const BarItem& bar : kBarItems) {
-    const ItemInfo& item = kItems[bar.k];
+  for (int k : kMenuOrder) {
+    const ItemInfo& item = kItems[k];
     SCOPED_TRACE(std::string(item.grphName));
     QAction* entry = Entry(window, item.grphName);
     ASSERT_NE(entry, nullptr);
@@ -154,7 +154,7 @@ TEST_F(BarChartWindow, EveryItemEntryShowsItsChartAndOffersTheLineGraph) {
     ui.answers = {false};
     entry->trigger();
     EXPECT_EQ(title, Q(item.title));
-    EXPECT_EQ(window.chartText(), QString::fromStdString(BuildItemChart(store, bar)));
+    EXPECT_EQ(window.chartText(), QString::fromStdString(BuildItemChart(store, item)));
     EXPECT_EQ(ui.calls, (std::vector<UiCall>{{UiCall::Ask, kAskGraph}}));
 
     ui.calls.clear();
@@ -171,7 +171,7 @@ TEST_F(BarChartWindow, OneFrameShowsTheItemWithoutAsking) {
   TlmGrph window(ctx, title, &opener);
   Entry(window, "Vol_5")->trigger();
   EXPECT_EQ(title, "－５Ｖ安定化電圧");
-  EXPECT_EQ(window.chartText(), QString::fromStdString(BuildItemChart(store, *FindBarItem(8))));
+  EXPECT_EQ(window.chartText(), QString::fromStdString(BuildItemChart(store, kItems[8])));
   EXPECT_TRUE(ui.calls.empty()) << Describe(ui.calls).toStdString();
 }
 
