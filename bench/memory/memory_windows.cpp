@@ -24,7 +24,7 @@
 #include "barchart/tlmgrph.h"
 #include "shell/app_setup.h"
 #include "linegraph/tlmores.h"
-#include "shell/analyse_window.h"
+#include "shell/analyse_dump.h"
 #include "shell/app_context.h"
 #include "shell/test_services.h"
 #include "shell/tlmcntr.h"

@@ -131,4 +131,9 @@ std::string Utf8ToCp932(std::string_view utf8) {
   return out;
 }
 
+std::string SavedText(std::string utf8, bool keepUtf8) {
+  utf8.append("\r\n");
+  return keepUtf8 ? utf8 : Utf8ToCp932(utf8);
+}
+
 }  // namespace murelka

@@ -14,4 +14,8 @@ std::string Cp932ToUtf8(std::string_view bytes);
 // Characters that code page 932 cannot hold become '?'.
 std::string Utf8ToCp932(std::string_view utf8);
 
+// A text as the program saves it (reports, charts): the text and one more
+// CR LF, in code page 932, or left in UTF-8 when `keepUtf8`.
+std::string SavedText(std::string utf8, bool keepUtf8 = false);
+
 }  // namespace murelka

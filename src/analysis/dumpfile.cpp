@@ -12,6 +12,8 @@
 #include <unistd.h>
 #include <utility>
 
+#include "analysis/codepage.h"
+
 namespace murelka {
 
 namespace {
@@ -210,6 +212,10 @@ std::string FolderOf(const std::string& path) {
 }
 
 }  // namespace
+
+bool SaveText(const std::string& path, std::string_view utf8, std::string& reason) {
+  return WriteFileAtomically(path, SavedText(std::string(utf8)), reason);
+}
 
 bool WriteFileAtomically(const std::string& requested, std::string_view bytes, std::string& reason) {
   const WriteTarget target = ResolveWriteTarget(requested);

@@ -26,6 +26,8 @@ DumpLoad LoadDumpFile(const std::string& path);
 // stays and its file is replaced; a device or a pipe is written into as it is.
 // On failure returns false with the system's reason and leaves `path` as it was.
 bool WriteFileAtomically(const std::string& path, std::string_view bytes, std::string& reason);
+// A text saved as the program saves it (SavedText: code page 932), written so.
+bool SaveText(const std::string& path, std::string_view utf8, std::string& reason);
 
 // What a name stands for when a file is written under it, as looked up now.
 struct WriteTarget {

@@ -58,12 +58,6 @@ int Emit(const std::string& output, std::string_view bytes) {
   return kDone;
 }
 
-// Text as a saved file holds it: one more CR LF, in code page 932 unless UTF-8 is asked.
-std::string SavedText(std::string text, bool utf8) {
-  text.append("\r\n");
-  return utf8 ? text : Utf8ToCp932(text);
-}
-
 // The report as a saved file holds it, made in the file's encoding straight away.
 std::string SavedReport(AnalysisOutcome& outcome) {
   outcome.report.append("\r\n");

@@ -14,11 +14,12 @@ namespace murelka {
 
 namespace {
 
-// User coordinates of the drawing: x grows to the right from -0.1 N to 1.1 N
-// (frame f at x = f), y grows upward from -0.2 at the bottom to 1.1 at the top.
-class GraphWindow {
+// The graph's own coordinates mapped to pixels: x grows to the right from
+// -0.1 N to 1.1 N (frame f at x = f), y grows upward from -0.2 at the bottom to
+// 1.1 at the top.
+class GraphCoordinates {
  public:
-  GraphWindow(int lastFrame, QSize size)
+  GraphCoordinates(int lastFrame, QSize size)
       : left_(-0.1 * lastFrame),
         right_(lastFrame + 0.1 * lastFrame),
         width_(size.width()),
@@ -51,9 +52,9 @@ void DrawTextAt(QPainter& painter, QPoint topLeft, const QString& text) {
   painter.drawText(QPointF(topLeft.x(), topLeft.y() + metrics.ascent()), text);
 }
 
-void DrawFrameLine(QPainter& painter, const GraphWindow& window, double x1, double y1,
+void DrawFrameLine(QPainter& painter, const GraphCoordinates& coords, double x1, double y1,
                    double x2, double y2) {
-  painter.drawLine(window.FramePixel(x1, y1), window.FramePixel(x2, y2));
+  painter.drawLine(coords.FramePixel(x1, y1), coords.FramePixel(x2, y2));
 }
 
 // Cuts the segment p-q to the rectangle `box` (Liang-Barsky); false when nothing
@@ -119,7 +120,7 @@ void DrawGraphFrame(QPainter& painter, QSize size, const TelemetryStore& store,
                     GraphState& state) {
   if (!DrawableFrameCount(store)) return;
   const int n = store.LastFrame;
-  const GraphWindow window(n, size);
+  const GraphCoordinates coords(n, size);
 
   painter.setRenderHint(QPainter::Antialiasing, false);
   painter.setPen(QPen(kGraphInk, 1));
@@ -130,17 +131,17 @@ void DrawGraphFrame(QPainter& painter, QSize size, const TelemetryStore& store,
   // 0.1, which still counts.
   for (double v = 1; v >= 0.1; v -= 0.1) {
     const QString label = GraphNumberText(v);
-    DrawTextAt(painter, window.FramePixel(-0.1 * n, v + 0.02), label);
-    DrawFrameLine(painter, window, -0.02 * n, v, 0, v);
-    DrawFrameLine(painter, window, n, v, n + 0.02 * n, v);
-    DrawTextAt(painter, window.FramePixel(n + 0.025 * n, v + 0.02), label);
+    DrawTextAt(painter, coords.FramePixel(-0.1 * n, v + 0.02), label);
+    DrawFrameLine(painter, coords, -0.02 * n, v, 0, v);
+    DrawFrameLine(painter, coords, n, v, n + 0.02 * n, v);
+    DrawTextAt(painter, coords.FramePixel(n + 0.025 * n, v + 0.02), label);
   }
-  DrawFrameLine(painter, window, 0, 0, n, 0);
+  DrawFrameLine(painter, coords, 0, 0, n, 0);
   for (int i = 1; i <= n + 1; ++i) {
-    DrawFrameLine(painter, window, i - 1, 0, i - 1, 0.04);
-    DrawTextAt(painter, window.FramePixel((i - 1) - 0.02 * n, -0.02), GraphNumberText(i));
+    DrawFrameLine(painter, coords, i - 1, 0, i - 1, 0.04);
+    DrawTextAt(painter, coords.FramePixel((i - 1) - 0.02 * n, -0.02), GraphNumberText(i));
   }
-  DrawTextAt(painter, window.FramePixel(0.1 * n, -0.1),
+  DrawTextAt(painter, coords.FramePixel(0.1 * n, -0.1),
              QStringLiteral("縦軸：最大値に対する比率、　横軸：データ数"));
 }
 
@@ -148,11 +149,11 @@ void PlotGraphItem(QPainter& painter, QSize size, const TelemetryStore& store,
                    const ItemInfo& item, GraphState& state) {
   if (!DrawableFrameCount(store)) return;
   const int n = store.LastFrame;
-  const GraphWindow window(n, size);
+  const GraphCoordinates coords(n, size);
 
   painter.setPen(QPen(kGraphInk, 1));
   painter.setFont(GraphFont(kTitlePoints, true));
-  DrawTextAt(painter, window.FramePixel(n / 2.0 - 0.2 * n, 1.08),
+  DrawTextAt(painter, coords.FramePixel(n / 2.0 - 0.2 * n, 1.08),
              QString::fromUtf8(item.title.data(), static_cast<int>(item.title.size())));
   state.labelPoints = kLaterLabelPoints;
   painter.setFont(GraphFont(state.labelPoints, false));
@@ -162,7 +163,7 @@ void PlotGraphItem(QPainter& painter, QSize size, const TelemetryStore& store,
   const double maximum = NumericValue(store.ItemMax[item.k]);
   auto ratio = [&](int f) { return NumericValue(ItemValueText(store, item, f)) / maximum; };
 
-  const double radius = window.PixelLengthX(0.01 * n);
+  const double radius = coords.PixelLengthX(0.01 * n);
   // Everything outside this box is off the image; cutting there changes no pixel.
   const double margin = radius + 4;
   const QRectF box(-margin, -margin, size.width() + 2 * margin, size.height() + 2 * margin);
@@ -172,7 +173,7 @@ void PlotGraphItem(QPainter& painter, QSize size, const TelemetryStore& store,
   linePen.setCapStyle(Qt::RoundCap);
   auto marker = [&](double x, double y) {
     if (!std::isfinite(y)) return;
-    const QPointF centre = window.Pixel(x, y);
+    const QPointF centre = coords.Pixel(x, y);
     if (!box.contains(centre)) return;
     // The red outline lies inside the circle and the fill is the same red: a red disc.
     painter.setPen(Qt::NoPen);
@@ -184,7 +185,7 @@ void PlotGraphItem(QPainter& painter, QSize size, const TelemetryStore& store,
     const double y1 = ratio(i);
     marker(i - 1, y0);
     if (std::isfinite(y0) && std::isfinite(y1)) {
-      QPointF p = window.Pixel(i - 1, y0), q = window.Pixel(i, y1);
+      QPointF p = coords.Pixel(i - 1, y0), q = coords.Pixel(i, y1);
       if (ClipSegment(p, q, box)) {
         painter.setPen(linePen);
         painter.setBrush(Qt::NoBrush);

@@ -1,19 +1,11 @@
 #include "shell/tlmindi.h"
 
-#include <QFile>
 #include <QLabel>
-#include <memory>
 
 #include "analysis/analysis.h"
-#include "analysis/dumpfile.h"
-#include "shell/analyse_window.h"
-#include "shell/app_context.h"
-#include "shell/tlmdecd.h"
 #include "shell/window_rules.h"
 
 namespace murelka {
-
-const char* const kCannotReadMessage = "ファイルを読み込めませんでした。";
 
 Tlmindi::Tlmindi(QWidget* opener) : QDialog(opener) {
   setObjectName(QStringLiteral("Tlmindi"));
@@ -52,61 +44,6 @@ void Tlmindi::ShowStep(int frameIndex, int frameCount) {
   const ProgressStep step = ComputeProgressStep(frameIndex, frameCount, Label3->width());
   Label2->setText(QString::number(step.percent) + QStringLiteral(" %"));
   Label4->resize(step.barWidth, Label4->height());
-}
-
-namespace {
-
-// Loads the progress window at the first reported frame, moves it on at every
-// frame and lets it repaint.
-class ProgressWindowSink final : public ProgressSink {
- public:
-  ProgressWindowSink(UiServices& ui, QWidget* opener) : ui_(ui), opener_(opener) {}
-
-  void FrameReported(int frameIndex, int frameCount) override {
-    if (!window_) {
-      window_ = std::make_unique<Tlmindi>(opener_);
-      window_->show();  // not modal
-    }
-    window_->ShowStep(frameIndex, frameCount);
-    ui_.processEvents();
-  }
-
-  void Unload() { window_.reset(); }
-
- private:
-  UiServices& ui_;
-  QWidget* opener_;
-  std::unique_ptr<Tlmindi> window_;
-};
-
-}  // namespace
-
-void AnalyseIntoResultWindow(AppContext& ctx, TlmDecd& result) {
-  QWidget* owner = result.parentWidget();
-  const QString path = result.fileCaption();
-
-  ctx.ui.setBusy(true);
-  const DumpLoad load = LoadDumpFile(QFile::encodeName(path).toStdString());
-  if (!load.ok) {
-    ctx.ui.setBusy(false);
-    ctx.ui.complain(owner, QString::fromUtf8(kCannotReadMessage) + QLatin1Char('\n') + path +
-                              QLatin1Char('\n') + QString::fromLocal8Bit(load.reason.c_str()));
-    return;
-  }
-  ProgressWindowSink progress(ctx.ui, owner);
-  const AnalysisOutcome outcome = RunAnalysis(ctx.store, load.bytes, &progress);
-  progress.Unload();
-  ctx.ui.setBusy(false);
-
-  if (!outcome.accepted) {
-    ctx.ui.beep();
-    result.setReport(QString());
-    result.setRawText(QString());
-    ctx.ui.message(owner, QString::fromUtf8(kRejectMessage.data(), static_cast<qsizetype>(kRejectMessage.size())));
-    return;
-  }
-  result.setRawText(QString::fromStdString(outcome.rawText));
-  result.setReport(QString::fromStdString(outcome.report));
 }
 
 }  // namespace murelka

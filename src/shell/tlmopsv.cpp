@@ -14,9 +14,8 @@
 #include <algorithm>
 #include <memory>
 
-#include "analysis/codepage.h"
 #include "analysis/dumpfile.h"
-#include "shell/analyse_window.h"
+#include "shell/analyse_dump.h"
 #include "shell/app_context.h"
 #include "shell/tlmdecd.h"
 #include "shell/window_rules.h"
@@ -311,9 +310,8 @@ void TlmOpSv::Ok() {
 
 bool TlmOpSv::WriteText(const QString& text, const QString& name) {
   const QString path = QDir::current().absoluteFilePath(name);
-  const std::string bytes = Utf8ToCp932((text + QStringLiteral("\r\n")).toStdString());
   std::string reason;
-  if (WriteFileAtomically(QFile::encodeName(path).toStdString(), bytes, reason)) return true;
+  if (SaveText(QFile::encodeName(path).toStdString(), text.toStdString(), reason)) return true;
   ctx_.ui.complain(this, QStringLiteral("ファイルを保存できませんでした。\n%1\n%2")
                             .arg(Native(path), QString::fromLocal8Bit(reason.c_str())));
   return false;

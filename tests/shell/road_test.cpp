@@ -10,7 +10,7 @@
 
 #include "analysis/analysis.h"
 #include "analysis/codepage.h"
-#include "shell/analyse_window.h"
+#include "shell/analyse_dump.h"
 #include "shell/tlmcntr.h"
 #include "shell/tlmdecd.h"
 #include "shell/tlmindi.h"

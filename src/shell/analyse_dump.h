@@ -1,4 +1,4 @@
-// The window side of the analysis: reads the dump named by the result
+// A dump analysed for the windows: reads the dump named by the result
 // window's TlmFile, runs the analysis with the progress window counting the
 // frames, and puts the raw text and the report into the result window.
 #pragma once
