@@ -65,12 +65,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     return 0;
   }
 
-  // The raw text keeps a LF that stands alone inside a line; every CR is a line end.
-  if (!outcome.rawText.empty()) {
-    Require(outcome.rawText.substr(outcome.rawText.size() - 2) == "\r\n", "raw text ends in CR LF");
-    for (std::size_t i = 0; i < outcome.rawText.size(); ++i)
-      if (outcome.rawText[i] == '\r') Require(outcome.rawText[i + 1] == '\n', "raw text: CR only before LF");
-  }
+  // CR LF, a CR alone and a LF alone all end a line: the raw text has CR LF line ends only.
+  RequireCrLfLines(outcome.rawText, "raw text lines end in CR LF");
   RequireCrLfLines(outcome.report, "report lines end in CR LF");
   for (const auto& row : store.TlmData)
     for (const auto& cell : row) Require(CharCount(cell) == kCellWidth, "value cells hold 8 characters");

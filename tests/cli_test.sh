@@ -96,7 +96,7 @@ status_is "a blank line" 3 "データが正しくありません｡" report "$wo
 { cat "$sample"; printf '\r\n\r\n'; } >"$work/blank-end.txt"
 status_is "blank lines at the end" 0 "" csv "$work/blank-end.txt"
 check "blank lines at the end: two frames" test "$(wc -l <"$work/stdout")" -eq 3
-status_is "LF-only line ends" 3 "データが正しくありません｡" csv "$work/lf-only.txt"
+check "LF-only line ends: the sample's report" cmp <("$cli" report "$work/lf-only.txt") "$golden/sample2.report.txt"
 status_is "a line of nine numbers" 0 "" csv "$work/nine.txt"
 check "nine numbers: two frames" test "$(wc -l <"$work/stdout")" -eq 3
 status_is "more than 20 frames" 0 "" csv "$work/22-frames.txt"

@@ -68,7 +68,6 @@ TEST(Reader, RejectedDumpsLeaveEmptyGrids) {
       {"first line without blanks", Join(noBlanks)},
       {"first line with commas", Join(commas)},
       {"begins with a blank line", Join(blankFirst)},
-      {"LF-only line ends", Join(kSampleLines, "\n")},
       {"short last frame, even first byte", Join(kSampleLines) + "9C 03 63 08 01 5B 00 01 00 00\r\n"},
       {"one line", "9C 03 63 08 01 5B 00 01 00 00\r\n"},
       {"not a dump", "hello world\r\nthis is a letter\r\n"},
@@ -94,8 +93,8 @@ TEST(Reader, CellsComeFromFixedPlacesAndColumnNineFromTheEnd) {
     std::string tenth;  // replaces the sample's first line
     std::string column9;
   } cases[] = {
-      {"trailing blank after B0", "9C 03 63 08 01 5B 00 01 00 B0 ", "0"},
-      {"trailing blank after 0B", "9C 03 63 08 01 5B 00 01 00 0B ", "176"},
+      {"trailing blank after B0", "9C 03 63 08 01 5B 00 01 00 B0 ", "176"},
+      {"trailing tab and blanks after 0B", "9C 03 63 08 01 5B 00 01 00 0B\t  ", "11"},
       {"eleven numbers", "9C 03 63 08 01 5B 00 01 00 00 2A", "42"},
       {"lower case", "9c 03 63 08 01 5b 00 01 00 d5", "213"},
   };
@@ -107,6 +106,43 @@ TEST(Reader, CellsComeFromFixedPlacesAndColumnNineFromTheEnd) {
     EXPECT_EQ(store.TlmByte[0][9], c.column9) << c.name;
     EXPECT_EQ(store.TlmByte[0][0], "156") << c.name;
   }
+}
+
+// Files that users write and cannot tell from a dump: each reads as the
+// sample does, to the same report bytes.
+TEST(Reader, TextFilesAsUsersWriteThemReadAsTheirCleanTwin) {
+  const std::string clean = Join(kSampleLines);
+  std::string mixedEnds, trailing;
+  const char* const ends[] = {"\n", "\r\n", "\r"};
+  const char* const tails[] = {" ", "\t", "  \t "};
+  for (std::size_t i = 0; i < kSampleLines.size(); ++i) {
+    mixedEnds += kSampleLines[i] + ends[i % 3];
+    trailing += kSampleLines[i] + tails[i % 3] + "\r\n";
+  }
+  const std::string bom = "\xEF\xBB\xBF";
+  const struct {
+    const char* name;
+    std::string dump;
+    std::string raw;  // what the raw text shows
+  } cases[] = {
+      {"LF line ends", Join(kSampleLines, "\n"), clean},
+      {"LF, CR LF and CR mixed", mixedEnds, clean},
+      {"a UTF-8 byte order mark", bom + clean, clean},
+      {"a byte order mark and LF line ends", bom + Join(kSampleLines, "\n"), clean},
+      {"blanks and tabs at line ends", trailing, trailing},
+  };
+  TelemetryStore store;
+  const std::string expected = RunAnalysis(store, clean).report;
+  for (const auto& c : cases) {
+    const auto outcome = RunAnalysis(store, c.dump);
+    ASSERT_TRUE(outcome.accepted) << c.name;
+    EXPECT_EQ(outcome.report, expected) << c.name;
+    EXPECT_EQ(outcome.rawText, c.raw) << c.name;
+    EXPECT_EQ(store.FrameCount, 2) << c.name;
+  }
+  // A byte order mark is skipped only at the very start, and only whole.
+  EXPECT_FALSE(RunAnalysis(store, "\xEF\xBB" + clean).accepted);
+  EXPECT_FALSE(RunAnalysis(store, "\r\n" + bom + clean).accepted);
 }
 
 TEST(Reader, LineEndsAndLineCounts) {
@@ -257,7 +293,7 @@ TEST(Reader, OnePassReadingEqualsThePlainReading) {
       sample.substr(0, 100),                                     // cut inside a line
       Join({kSampleLines[0], kSampleLines[1], "", kSampleLines[3]}),  // a blank line stops conversion
       Join({kSampleLines[0], "9C", kSampleLines[2], kSampleLines[3]}),  // a short line
-      "9C 03 63\r08 01 5B\n00 01 00 00\r\n" + sample,             // CR alone, LF inside a line
+      "9C 03 63\r08 01 5B\n00 01 00 00\r\n" + sample,             // CR alone, LF alone
       "\xef\xbc\x99\x43 03 63 08 01 5B 00 01 00 \xef\xbc\xa1\r\n" + sample,  // full-width digits
       Join({"A 3 63 08 01 5B 00 01 00 0", "9C 03 63 08 01 5B 00 01 00 00 77 88"}),
       tooLong,

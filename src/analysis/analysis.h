@@ -29,7 +29,10 @@ struct AnalysisOutcome {
 // The message that a rejected dump gets.
 inline constexpr std::string_view kRejectMessage = "データが正しくありません｡";
 
-// Reads the dump (bytes in code page 932), checks and orders its frames and
+inline constexpr std::string_view kUtf8ByteOrderMark = "\xEF\xBB\xBF";
+
+// Reads the dump (bytes in code page 932; a UTF-8 byte order mark at the
+// start is skipped), checks and orders its frames and
 // decodes every present frame into the report. Starts from empty grids.
 AnalysisOutcome RunAnalysis(TelemetryStore& store, std::string_view dumpBytes,
                             ProgressSink* progress = nullptr,
@@ -44,7 +47,7 @@ struct ProgressStep {
 ProgressStep ComputeProgressStep(int frameIndex, int frameCount, int frameWidth);
 
 // The analysis stages, exposed for tests and tools.
-// Splits the text into lines (CR LF or CR end a line; a LF alone does not),
+// Splits the text into lines (CR LF, a CR alone or a LF alone end a line),
 // stores the first rows' cells, each hexadecimal cell as the decimal text of
 // its value up to the first row without a column-1 cell (the rows after it as
 // read), and sets FrameCount; returns the raw text. Rows from `rowsStored` on

@@ -88,10 +88,19 @@ int HexCellValue(std::string_view cell) {
   return 16 * DigitValue(FirstChar(cell)) + DigitValue(LastChar(cell));
 }
 
+// Blanks and tabs at the end of a line are not data (pasted text often has
+// them): the cells, column 9 above all, come from the line without them.
+std::string_view WithoutTrailingBlanks(std::string_view line) {
+  std::size_t n = line.size();
+  while (n > 0 && (line[n - 1] == ' ' || line[n - 1] == '\t')) --n;
+  return line.substr(0, n);
+}
+
 // Stores one line's cells into its row; with `convert`, as the decimal texts of
 // their hexadecimal values, else as read. Returns false when the row has no
 // column-1 cell: conversion stops there. `ascii`: the line is plain ASCII.
 bool StoreCells(std::array<std::string, kGridColumns>& row, std::string_view line, bool ascii, bool convert) {
+  line = WithoutTrailingBlanks(line);
   if (ascii && convert && line.size() >= 26) {
     // The usual line: columns 0 to 8 are all two characters long, three apart,
     // and column 9 is the last two characters.
@@ -117,7 +126,7 @@ bool StoreCells(std::array<std::string, kGridColumns>& row, std::string_view lin
   return !cells[1].empty();
 }
 
-// Splits the text into lines (CR LF or CR end a line; a LF alone does not),
+// Splits the text into lines (CR LF, a CR alone or a LF alone end a line),
 // stores the cells of the first kGridRows lines (converting them up to the first
 // row without a column-1 cell) and sets FrameCount. Returns the raw text.
 std::string ReadLines(TelemetryStore& store, std::string_view text, int& rowsStored, bool knownAscii) {
@@ -130,11 +139,14 @@ std::string ReadLines(TelemetryStore& store, std::string_view text, int& rowsSto
   long lines = 0;
   std::size_t pos = 0;
   while (pos < text.size()) {
-    // A line ends at CR LF or at a CR alone; a LF alone stays part of the line.
+    // A line ends at CR LF, at a CR alone or at a LF alone (as files written
+    // on Linux end their lines).
     const std::size_t cr = text.find('\r', pos);
-    const std::size_t end = cr == std::string_view::npos ? text.size() : cr;
+    std::size_t end = cr == std::string_view::npos ? text.size() : cr;
+    const std::size_t lf = text.substr(0, end).find('\n', pos);
+    if (lf != std::string_view::npos) end = lf;
     const std::string_view line = text.substr(pos, end - pos);
-    if (end + 1 < text.size() && text[end + 1] == '\n') {
+    if (end == cr && end + 1 < text.size() && text[end + 1] == '\n') {
       if (!rawIsText) raw.append(text.substr(pos, end + 2 - pos));  // the line as it stands, with its CR LF
       pos = end + 2;
     } else {

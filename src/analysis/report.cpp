@@ -9,6 +9,8 @@ namespace murelka {
 AnalysisOutcome RunAnalysis(TelemetryStore& store, std::string_view dumpBytes, ProgressSink* progress,
                             ReportEncoding encoding) {
   AnalysisOutcome outcome;
+  // A UTF-8 byte order mark (as Windows editors write one) is not text.
+  if (dumpBytes.starts_with(kUtf8ByteOrderMark)) dumpBytes.remove_prefix(kUtf8ByteOrderMark.size());
   std::string converted;  // plain ASCII is read as it is
   std::string_view text = dumpBytes;
   const bool ascii = IsAsciiText(dumpBytes);

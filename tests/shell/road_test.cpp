@@ -239,7 +239,7 @@ TEST_F(OpenFailureTest, WhatBadInputGets) {
       {"a binary file", binary, -1, 0},
       {"a blank line", blankLine, -1, 0},
       {"blank lines at the end", sample + "\r\n\r\n", 2, 14},
-      {"LF-only line ends", lfOnly, -1, 0},
+      {"LF-only line ends", lfOnly, 2, 12},
       {"a line of nine numbers", nine, 2, 12},
       {"more than 20 frames", tooMany, 20, 132},
   };
