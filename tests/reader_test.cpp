@@ -238,11 +238,11 @@ struct PlainReading {
 
 PlainReading ReadPlainly(std::string_view text) {
   PlainReading out;
-  std::vector<std::string_view> lines;  // CR LF or CR ends a line; a LF alone does not
+  std::vector<std::string_view> lines;  // CR LF, a CR alone or a LF alone ends a line
   for (std::size_t pos = 0; pos < text.size();) {
-    const std::size_t end = std::min(text.find('\r', pos), text.size());
+    const std::size_t end = std::min(text.find_first_of("\r\n", pos), text.size());
     lines.push_back(text.substr(pos, end - pos));
-    pos = end + (end + 1 < text.size() && text[end + 1] == '\n' ? 2 : 1);
+    pos = end + (end + 1 < text.size() && text.substr(end, 2) == "\r\n" ? 2 : 1);
   }
   auto hexDigit = [](std::string_view c) {
     if (c.size() != 1) return 0;  // a character outside ASCII, or none
@@ -257,6 +257,7 @@ PlainReading ReadPlainly(std::string_view text) {
         chars.push_back(lines[r].substr(i, 1));
       else
         chars.back() = std::string_view(chars.back().data(), chars.back().size() + 1);
+    while (!chars.empty() && (chars.back() == " " || chars.back() == "\t")) chars.pop_back();  // not data
     // Columns 0 to 8 stand three characters apart; column 9 is the last two characters.
     auto twoFrom = [&](std::size_t start) {
       std::string cell;
@@ -296,6 +297,7 @@ TEST(Reader, OnePassReadingEqualsThePlainReading) {
       "9C 03 63\r08 01 5B\n00 01 00 00\r\n" + sample,             // CR alone, LF alone
       "\xef\xbc\x99\x43 03 63 08 01 5B 00 01 00 \xef\xbc\xa1\r\n" + sample,  // full-width digits
       Join({"A 3 63 08 01 5B 00 01 00 0", "9C 03 63 08 01 5B 00 01 00 00 77 88"}),
+      Join({"9C 03 63 08 01 5B 00 01 00 B0 \t", "9C 03 \t ", "  \t", kSampleLines[3]}),  // blanks at line ends
       tooLong,
       "",
   };
