@@ -12,9 +12,10 @@ check() {  # check NAME COMMAND...: the command must succeed
   local name="$1"; shift
   if ! "$@"; then echo "FAIL: $name"; failures=$((failures + 1)); fi
 }
+run_as=()  # a command that runs murelka-cli as another user, when set
 status_is() {  # status_is NAME EXPECTED STDERR_PATTERN ARGS...
   local name="$1" expected="$2" pattern="$3"; shift 3
-  "$cli" "$@" >"$work/stdout" 2>"$work/err"; local got=$?
+  "${run_as[@]}" "$cli" "$@" >"$work/stdout" 2>"$work/err"; local got=$?
   if [ "$got" -ne "$expected" ]; then echo "FAIL: $name: exit $got, expected $expected"; cat "$work/err"; failures=$((failures + 1)); return; fi
   if [ -n "$pattern" ] && ! grep -q -- "$pattern" "$work/err"; then
     echo "FAIL: $name: stderr lacks '$pattern'"; cat "$work/err"; failures=$((failures + 1))
@@ -26,6 +27,7 @@ check "report bytes" cmp <("$cli" report "$sample") "$golden/sample2.report.txt"
 check "report utf8" cmp <("$cli" report "$sample" --utf8) <(iconv -f CP932 -t UTF-8 "$golden/sample2.report.txt")
 check "chart bytes" cmp <("$cli" chart "$sample") "$golden/sample2.chart.txt"
 check "item chart" cmp <("$cli" chart "$sample" --item SunAmp --utf8) "$golden/sample2.SunAmp.utf8.txt"
+check "item name in any case" cmp <("$cli" chart "$sample" --item sunAMP --utf8) "$golden/sample2.SunAmp.utf8.txt"
 check "csv" cmp <("$cli" csv "$sample") "$golden/sample2.csv"
 
 # -o writes the same bytes, replacing an existing file only when the new one is whole.
@@ -35,7 +37,7 @@ check "-o content" cmp "$work/keep.txt" "$golden/sample2.report.txt"
 echo "keep me" >"$work/keep.txt"
 status_is "-o into a missing folder" 5 "ファイルを保存できません" report "$sample" -o "$work/none/x.txt"
 mkdir "$work/dir.txt"
-status_is "-o onto a folder" 5 "" report "$sample" -o "$work/dir.txt"
+status_is "-o onto a folder" 5 "" chart "$sample" -o "$work/dir.txt"
 check "-o failure keeps folder" test -d "$work/dir.txt"
 "$cli" report "$sample" >/dev/full 2>/dev/null; [ $? -eq 5 ] || { echo "FAIL: /dev/full stdout"; failures=$((failures + 1)); }
 
@@ -80,6 +82,40 @@ if mknod "$work/null" c 1 3 2>/dev/null && mknod "$work/full-device" c 1 7 2>/de
   check "devices stay devices" test -c "$work/null" -a -c "$work/full-device"
 else
   echo "skipped: devices (cannot make device nodes here)"
+fi
+
+# A user who may not create files in a folder (the tests run as root: the
+# checks run murelka-cli as nobody). A file there that the user may write is
+# written in place; a dump the user may not read and a new file in that folder
+# are refused with the system's reason, leaving everything as it was.
+if [ "$(id -u)" = 0 ] && command -v setpriv >/dev/null; then
+  chmod 755 "$work"
+  mkdir -m 755 "$work/locked"
+  cp "$sample" "$work/locked/dump.txt"
+  cp "$sample" "$work/locked/secret.txt"; chmod 600 "$work/locked/secret.txt"
+  for name in mine.txt dump.txt.report.txt; do
+    printf 'old\r\n' >"$work/locked/$name"; chown 65534:65534 "$work/locked/$name"
+  done
+  printf 'old\r\n' >"$work/locked/roots.txt"
+  inode="$(stat -c %i "$work/locked/mine.txt")"
+  run_as=(setpriv --reuid=65534 --regid=65534 --clear-groups)
+  status_is "a writable file in a locked folder" 0 "" report "$work/locked/dump.txt" -o "$work/locked/mine.txt"
+  check "a writable file in a locked folder: the report" cmp "$work/locked/mine.txt" "$golden/sample2.report.txt"
+  check "a writable file in a locked folder: the same file" test "$(stat -c %i:%u "$work/locked/mine.txt")" = "$inode:65534"
+  status_is "a writable report in a locked folder (batch)" 0 "" report "$work/locked/dump.txt" -o "$work/locked"
+  check "a writable report in a locked folder: the report" \
+    cmp "$work/locked/dump.txt.report.txt" "$golden/sample2.report.txt"
+  status_is "an unreadable dump" 2 "secret.txt: ファイルを読み込めません (Permission denied)" report "$work/locked/secret.txt"
+  status_is "a new file in a locked folder" 5 "new.txt: ファイルを保存できません (Permission denied)" \
+    csv "$work/locked/dump.txt" -o "$work/locked/new.txt"
+  status_is "a file of root's in a locked folder" 5 "roots.txt: ファイルを保存できません (Permission denied)" \
+    chart "$work/locked/dump.txt" -o "$work/locked/roots.txt"
+  run_as=()
+  check "a locked folder: nothing else written" test "$(ls -A "$work/locked" | tr '\n' ' ')" = \
+    "dump.txt dump.txt.report.txt mine.txt roots.txt secret.txt "
+  check "a locked folder: root's file kept" test "$(cat "$work/locked/roots.txt")" = "$(printf 'old\r\n')"
+else
+  echo "skipped: permissions (needs root to become nobody)"
 fi
 
 # Bad dumps (rows of the README's bad-input table): rejected ones get status 3
@@ -155,25 +191,55 @@ check "batch under a low open-file limit: status" test $? -eq 0
 check "batch under a low open-file limit: every report" test "$(ls "$work/few-out" | wc -l)" -eq 100
 check "batch under a low open-file limit: nothing said" test ! -s "$work/err"
 status_is "batch needs a folder" 1 "DIR" report "$work/a.txt" "$work/b.txt"
-# A dump that an earlier report of the same call replaces, or creates, is read as
-# that report: not a dump.
-mkdir "$work/again" "$work/again-new"
-cp "$sample" "$work/again/a.txt.report.txt"
-status_is "batch reads what its reports replaced" 3 "again/a.txt.report.txt: データが正しくありません" \
-  report "$work/a.txt" "$work/again/a.txt.report.txt" -o "$work/again"
-status_is "batch reads what its reports created" 3 "again-new/a.txt.report.txt: データが正しくありません" \
-  report "$work/a.txt" "$work/again-new/a.txt.report.txt" -o "$work/again-new"
-# A dump that a waiting report replaces: the waiting reports are put in place
-# first (a folder in the way of one of them is named then), and the dump is read
-# as the report it has become.
-mkdir -p "$work/order/in" "$work/order/out/y.txt.report.txt"
-for n in x f1 f2 y; do cp "$sample" "$work/order/in/$n.txt"; done
-cp "$sample" "$work/order/out/x.txt.report.txt"
-status_is "batch puts waiting reports in place before reading one" 5 "" report "$work/order/in/x.txt" \
-  "$work/order/in/f1.txt" "$work/order/in/f2.txt" "$work/order/in/y.txt" "$work/order/out/x.txt.report.txt" -o "$work/order/out"
-check "batch: the folder in the way is named, then the dump read as a report" test "$(cat "$work/err")" = \
-  "murelka-cli: $work/order/out/y.txt.report.txt: ファイルを保存できません (Is a directory)
-murelka-cli: $work/order/out/x.txt.report.txt: データが正しくありません｡"
+# A report that cannot be put in place (a folder in the way) is named; the
+# others are in place.
+mkdir -p "$work/inway/x.txt.report.txt"
+cp "$sample" "$work/x.txt"
+status_is "batch with a folder in the way" 5 "inway/x.txt.report.txt: ファイルを保存できません (Is a directory)" \
+  report "$work/a.txt" "$work/x.txt" -o "$work/inway"
+check "batch with a folder in the way: the other report" cmp "$work/inway/a.txt.report.txt" "$golden/sample2.report.txt"
+
+# Reports of different dumps that would share a name (rows of the README's
+# bad-input table): refused before anything is read or written, the dumps
+# named. The same file named twice is read and written once.
+mkdir -p "$work/same/a" "$work/same/b" "$work/same/out" "$work/same/twice"
+cp "$sample" "$work/same/a/d1.txt"; cp "$sample" "$work/same/b/d1.txt"
+status_is "same-name batch" 1 "same/out/d1.txt.report.txt: the report of $work/same/a/d1.txt and $work/same/b/d1.txt at once" \
+  report "$work/same/a/d1.txt" "$work/a.txt" "$work/same/b/d1.txt" -o "$work/same/out"
+check "same-name batch: nothing written" test -z "$(ls -A "$work/same/out")"
+status_is "the same dump twice" 0 "" report "$work/same/a/d1.txt" "$work/same/./a/d1.txt" -o "$work/same/twice"
+check "the same dump twice: one report" test "$(ls -A "$work/same/twice")" = "d1.txt.report.txt"
+status_is "a bad dump twice" 3 "" report "$work/bad.txt" "$work/a.txt" "$work/bad.txt" -o "$work/same/twice"
+check "a bad dump twice: named once" test "$(cat "$work/err")" = "murelka-cli: $work/bad.txt: データが正しくありません｡"
+
+# An output that is one of the dumps (same file, or the same name not there
+# yet): refused with status 1, the dump named, nothing written; in a batch
+# every dump is looked at.
+mkdir "$work/onto" "$work/onto-batch" "$work/onto-new"
+cp "$sample" "$work/onto/d.txt"; ln "$work/onto/d.txt" "$work/onto/hard.txt"; ln -s d.txt "$work/onto/link.txt"
+cp "$sample" "$work/onto-batch/a.txt.report.txt"
+onto_cases=(  # command | dumps | -o | the dump named
+  "report|$work/onto/d.txt|$work/onto/d.txt|$work/onto/d.txt"
+  "chart|$work/onto/d.txt|$work/onto/./d.txt|$work/onto/d.txt"
+  "csv|$work/onto/hard.txt|$work/onto/d.txt|$work/onto/hard.txt"
+  "report|$work/a.txt $work/onto-batch/a.txt.report.txt|$work/onto-batch|$work/onto-batch/a.txt.report.txt"
+  "report|$work/onto-new/a.txt.report.txt $work/a.txt|$work/onto-new|$work/onto-new/a.txt.report.txt")
+[ -x "$(dirname "$cli")/murelka-graph" ] && onto_cases+=("graph --item SunAmp|$work/onto/d.txt|$work/onto/link.txt|$work/onto/d.txt")
+for case in "${onto_cases[@]}"; do
+  IFS='|' read -r cmd dumps target named <<<"$case"
+  before="$(ls -Al --time-style=+%s.%N "$work/onto" "$work/onto-batch" "$work/onto-new")"
+  # shellcheck disable=SC2086
+  status_is "output onto the input: $cmd $dumps -o $target" 1 "$named: the output would replace this dump" $cmd $dumps -o "$target"
+  check "output onto the input: $cmd -o $target: nothing written" \
+    test "$(ls -Al --time-style=+%s.%N "$work/onto" "$work/onto-batch" "$work/onto-new")" = "$before"
+done
+check "output onto the input: the dump kept" cmp "$work/onto/d.txt" "$sample"
+
+# One dump with -o naming a folder: its report goes into the folder as in a batch.
+mkdir "$work/one-out"
+status_is "one dump into a folder" 0 "" report "$sample" -o "$work/one-out"
+check "one dump into a folder: the report" cmp "$work/one-out/sample2.txt.report.txt" "$golden/sample2.report.txt"
+
 # A flush of the disk that fails: no report replaces its old one, each is
 # named, status 5, and no temporary file is left.
 if [ -f "$failing_syncfs" ]; then
@@ -190,10 +256,6 @@ murelka-cli: $work/flush/b.txt.report.txt: ファイルを保存できません 
 else
   echo "skipped: failed flush (no library to preload)"
 fi
-for dir in again again-new; do
-  check "$dir: the report in place" cmp "$work/$dir/a.txt.report.txt" "$golden/sample2.report.txt"
-  check "$dir: nothing else" test "$(ls -A "$work/$dir")" = "a.txt.report.txt"
-done
 
 # The picture command hands over to murelka-graph beside murelka-cli (built with the windows).
 if [ -x "$(dirname "$cli")/murelka-graph" ]; then
@@ -203,6 +265,16 @@ if [ -x "$(dirname "$cli")/murelka-graph" ]; then
   status_is "graph of one frame" 4 "データ数が２個以上のファイルを選択して下さい。" graph "$work/one.txt" --item SunAmp -o "$work/one.bmp"
   check "no picture for one frame" test ! -e "$work/one.bmp"
   status_is "graph with an unknown item" 1 "" graph "$sample" --item ButTemp -o "$work/x.bmp"
+  # -o - is the standard output, unless that is a terminal; item names in any case.
+  mkdir "$work/dash"
+  (cd "$work/dash" && "$cli" graph "$sample" --item battemp -o - >"$work/stdout.bmp")
+  check "graph -o - into a pipe or file: status" test $? -eq 0
+  check "graph -o - into a pipe or file: the picture" cmp "$work/stdout.bmp" "$work/g.bmp"
+  (cd "$work/dash" && script -qec "'$cli' graph '$sample' --item BatTemp -o -" /dev/null >"$work/tty" 2>&1)
+  check "graph -o - on a terminal: status 1" test $? -eq 1
+  check "graph -o - on a terminal: said" grep -q "not written to a terminal" "$work/tty"
+  check "graph -o - on a terminal: no picture" sh -c "! grep -qa '^BM' '$work/tty'"
+  check "graph -o -: no file named -" test -z "$(ls -A "$work/dash")"
   check "murelka-graph draws without the widgets library" \
     sh -c "! readelf -d '$(dirname "$cli")/murelka-graph' | grep -q 'libQt6Widgets'"
 fi

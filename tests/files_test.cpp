@@ -1,4 +1,7 @@
 #include <algorithm>
+#include <functional>
+#include <grp.h>
+#include <sys/wait.h>
 #include <fstream>
 #include <filesystem>
 #include <gtest/gtest.h>
@@ -221,6 +224,83 @@ TEST(FullDisk, AFailedBatchWriteKeepsTheOldFile) {
   EXPECT_TRUE(batch.Commit().empty());
   EXPECT_EQ(full.Read("report.txt"), "old report\r\n");
   EXPECT_EQ(full.Names(), std::vector<std::string>{"report.txt"});
+}
+
+// Runs `save` in a child process as the unprivileged user nobody; returns
+// what the save said ("ok", or the reason it failed), or why it could not run.
+std::string SaveAsNobody(const std::function<bool(std::string&)>& save) {
+  int channel[2];
+  if (pipe(channel) != 0) return "no pipe";
+  const pid_t child = fork();
+  if (child == 0) {
+    close(channel[0]);
+    std::string said = "cannot become nobody";
+    if (setgroups(0, nullptr) == 0 && setgid(65534) == 0 && setuid(65534) == 0) {
+      std::string reason;
+      said = save(reason) ? "ok" : reason;
+    }
+    [[maybe_unused]] const ssize_t n = write(channel[1], said.data(), said.size());
+    _exit(0);
+  }
+  close(channel[1]);
+  std::string said;
+  char buffer[256];
+  for (ssize_t n; (n = read(channel[0], buffer, sizeof buffer)) > 0;) said.append(buffer, static_cast<std::size_t>(n));
+  close(channel[0]);
+  waitpid(child, nullptr, 0);
+  return said;
+}
+
+// A file the user may write in a folder where the user may not create files
+// (no temporary file can stand beside it) is written in place, alone or in a
+// batch; a failure there is reported as for any save, and a file the user may
+// not write is left alone with the system's reason.
+TEST(FullDisk, AWritableFileInALockedFolderIsWrittenInPlace) {
+  if (geteuid() != 0) GTEST_SKIP() << "needs root to become nobody";
+  testing::FullFolder full("report.txt", "old\r\n");
+  if (!full.available()) GTEST_SKIP() << full.why();
+  const std::string report = full.PathOf("report.txt");
+  ASSERT_EQ(chown(report.c_str(), 65534, 65534), 0);
+  struct Case {
+    const char* what;
+    std::size_t size;  // bytes written; the folder has room for a few hundred
+    bool batched;
+    const char* said;
+    bool cutShort;  // the file holds the first part of the bytes only (the price of writing in place)
+  };
+  const Case cases[] = {
+      {"alone", 200, false, "ok", false},
+      {"in a batch", 150, true, "ok", false},
+      {"more than the disk holds", 20000, false, "No space left on device", true},
+  };
+  for (const Case& c : cases) {
+    struct stat before {};
+    ASSERT_EQ(stat(report.c_str(), &before), 0);
+    const std::string bytes(c.size, 'n');
+    const std::string said = SaveAsNobody([&](std::string& reason) {
+      if (!c.batched) return WriteFileAtomically(report, bytes, reason);
+      AtomicFileBatch batch;
+      return batch.Write(report, bytes, reason) && batch.Commit().empty();
+    });
+    EXPECT_EQ(said, c.said) << c.what;
+    const std::string held = full.Read("report.txt");
+    if (c.cutShort) {
+      EXPECT_LT(held.size(), bytes.size()) << c.what;
+      EXPECT_EQ(held, bytes.substr(0, held.size())) << c.what;
+    } else {
+      EXPECT_EQ(held, bytes) << c.what;
+    }
+    struct stat after {};
+    ASSERT_EQ(stat(report.c_str(), &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino) << c.what << ": written in place";
+    EXPECT_EQ(full.Names(), std::vector<std::string>{"report.txt"}) << c.what;
+  }
+  ASSERT_EQ(chown(report.c_str(), 0, 0), 0);
+  ASSERT_EQ(chmod(report.c_str(), 0644), 0);
+  const std::string kept = full.Read("report.txt");
+  EXPECT_EQ(SaveAsNobody([&](std::string& reason) { return WriteFileAtomically(report, "new", reason); }),
+            "Permission denied");
+  EXPECT_EQ(full.Read("report.txt"), kept) << "a file the user may not write is left alone";
 }
 
 // A name that stands for a device is written into, never replaced by a file: as

@@ -75,9 +75,10 @@ DumpLoad LoadDumpFile(const std::string& path) {
 
 namespace {
 
-// Writes into what the name stands for, as it is: no temporary file, no rename.
-bool WriteInPlace(const std::string& path, std::string_view bytes, std::string& reason) {
-  const int fd = ::open(path.c_str(), O_WRONLY | O_CLOEXEC);
+// Writes into what the name stands for, as it is: no temporary file, no
+// rename. A regular file is emptied first and flushed to the disk after.
+bool WriteInPlace(const std::string& path, std::string_view bytes, bool regular, std::string& reason) {
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CLOEXEC | (regular ? O_TRUNC : 0));
   if (fd < 0) {
     reason = SystemReason(errno);
     return false;
@@ -94,7 +95,7 @@ bool WriteInPlace(const std::string& path, std::string_view bytes, std::string& 
     }
     done += static_cast<std::size_t>(n);
   }
-  if (::close(fd) != 0) {
+  if ((regular && ::fsync(fd) != 0) || ::close(fd) != 0) {
     reason = SystemReason(errno);
     return false;
   }
@@ -178,7 +179,9 @@ int WriteTemporary(const WriteTarget& target, std::string_view bytes, bool flush
                    std::string& reason) {
   const int fd = CreateTemporary(target.path, target.exists ? (target.mode & 0777) : 0666, temp);
   if (fd < 0) {
-    reason = SystemReason(errno);
+    const int error = errno;
+    reason = SystemReason(error);
+    errno = error;
     return -1;
   }
   auto fail = [&](int error) {
@@ -194,6 +197,12 @@ int WriteTemporary(const WriteTarget& target, std::string_view bytes, bool flush
   if (flush && ::fsync(fd) != 0 && errno != EINVAL && errno != EROFS) return fail(errno);
   return fd;
 }
+
+// A save whose temporary file cannot be made because the folder does not let
+// the user create files, of a file that is there: the file itself is written
+// in place, if the user may write it (as QSaveFile's direct-write fallback
+// does). A failure part way then leaves it cut short; there is no other way.
+bool InPlaceInstead(const WriteTarget& target, int error) { return error == EACCES && target.exists; }
 
 // `fd` -1: the temporary file is closed already.
 bool CloseAndRename(int fd, const std::string& temp, const std::string& path, std::string& reason) {
@@ -219,11 +228,12 @@ bool SaveText(const std::string& path, std::string_view utf8, std::string& reaso
 
 bool WriteFileAtomically(const std::string& requested, std::string_view bytes, std::string& reason) {
   const WriteTarget target = ResolveWriteTarget(requested);
-  if (target.writeInto) return WriteInPlace(requested, bytes, reason);
+  if (target.writeInto) return WriteInPlace(requested, bytes, false, reason);
   // The temporary file stands in the same folder, so that the rename cannot
   // cross file systems.
   std::string temp;
   const int fd = WriteTemporary(target, bytes, true, temp, reason);
+  if (fd < 0 && InPlaceInstead(target, errno)) return WriteInPlace(target.path, bytes, true, reason);
   return fd >= 0 && CloseAndRename(fd, temp, target.path, reason);
 }
 
@@ -240,9 +250,10 @@ bool AtomicFileBatch::Write(const std::string& path, std::string_view bytes, std
 
 bool AtomicFileBatch::Write(const WriteTarget& target, std::string_view bytes, std::string& reason) {
   const std::string& path = target.requested;
-  if (target.writeInto) return WriteInPlace(path, bytes, reason);
+  if (target.writeInto) return WriteInPlace(path, bytes, false, reason);
   WaitingFile file;
   file.fd = WriteTemporary(target, bytes, false, file.temp, reason);
+  if (file.fd < 0 && InPlaceInstead(target, errno)) return WriteInPlace(target.path, bytes, true, reason);
   if (file.fd < 0) return false;
   // The first file waiting in a folder stays open until the commit, when its
   // file system is flushed through it (see Commit); the later files of the

@@ -1,5 +1,6 @@
 #include "cli/command_line.h"
 
+#include <algorithm>
 #include <array>
 
 #include "cli/output.h"
@@ -48,6 +49,19 @@ std::string ItemNames() {
   std::string names;
   for (int k : kMenuOrder) names.append(names.empty() ? "" : " ").append(kItems[k].grphName);
   return names;
+}
+
+// An item by its menu name, in any case: "spin" is Spin.
+const ItemInfo* FindItemInAnyCase(std::string_view name) {
+  auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+  for (const ItemInfo& item : kItems) {
+    const std::string_view candidate = item.grphName;
+    if (IsGraphable(item) && candidate.size() == name.size() &&
+        std::equal(candidate.begin(), candidate.end(), name.begin(),
+                   [&](char a, char b) { return lower(a) == lower(b); }))
+      return &item;
+  }
+  return nullptr;
 }
 
 struct CommandRule {
@@ -123,7 +137,7 @@ bool ParseCommandLine(int argc, char** argv, CommandLine& line, std::string& pro
     return false;
   }
   if (haveItem) {
-    line.item = FindItemByName(itemName);
+    line.item = FindItemInAnyCase(itemName);
     if (line.item == nullptr) {
       problem = "unknown item '" + itemName + "'; valid names: " + ItemNames();
       return false;

@@ -8,12 +8,14 @@
 
 #include <string>
 #include <string_view>
+#include <unistd.h>
 
 #include "analysis/analysis.h"
 #include "analysis/dumpfile.h"
 #include "analysis/store.h"
 #include "cli/command_line.h"
 #include "cli/output.h"
+#include "cli/output_plan.h"
 #include "linegraph/bmp_file.h"
 #include "linegraph/graph_drawing.h"
 
@@ -39,6 +41,7 @@ int RunGraph(const CommandLine& line) {
     return kNoFrame;
   }
   const QImage image = InitialGraphImage(store, line.item->title);
+  if (line.output == "-") return WriteOutput(line.output, EncodeBmp24(image));
   QString reason;
   if (!WriteBmpFile(QString::fromLocal8Bit(line.output.c_str()), image, reason)) {
     SaveFailed(line.output, reason.toStdString());
@@ -55,6 +58,10 @@ int main(int argc, char** argv) {
   CommandLine line;
   if (std::string problem; !ParseCommandLine(argc, argv, line, problem)) return UsageError(problem);
   if (line.command != "graph") return UsageError("murelka-graph draws pictures only");
+  OutputPlan plan;
+  if (std::string problem; !PlanOutputs(line, plan, problem)) return UsageError(problem);
+  if (line.output == "-" && ::isatty(STDOUT_FILENO))
+    return UsageError("-o -: the picture is not written to a terminal (redirect the standard output)");
 
   // The platform is chosen before the application object exists: no display needed.
   qputenv("QT_QPA_PLATFORM", "offscreen");

@@ -3,7 +3,6 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <functional>
 #include <malloc.h>
 #include <string>
 #include <string_view>
@@ -18,43 +17,24 @@
 #include "barchart/chart_text.h"
 #include "cli/command_line.h"
 #include "cli/output.h"
+#include "cli/output_plan.h"
 #include "version.h"
 
 namespace {
 
 using namespace murelka;
 
-// Loads (with `load`) and analyses one dump into the store; says on stderr
-// when it fails.
-int Analyse(const std::string& path, AnalysisOutcome& outcome,
-            ReportEncoding encoding = ReportEncoding::Utf8,
-            const std::function<DumpLoad(const std::string&)>& load = LoadDumpFile) {
+// Loads and analyses one dump into the store; says on stderr when it fails.
+int Analyse(const std::string& path, AnalysisOutcome& outcome, ReportEncoding encoding = ReportEncoding::Utf8) {
   auto fail = [&](std::string_view why, int status) {
     Err(PathLine(path, why));
     return status;
   };
-  const DumpLoad dump = load(path);
+  const DumpLoad dump = LoadDumpFile(path);
   if (!dump.ok) return fail(UnreadableMessage(dump.reason), kUnreadable);
   outcome = RunAnalysis(TheStore(), dump.bytes, nullptr, encoding);
   if (!outcome.accepted) return fail(kRejectMessage, kRejected);
   if (outcome.report.empty()) return fail(kNoFrameMessage, kNoFrame);
-  return kDone;
-}
-
-int Emit(const std::string& output, std::string_view bytes) {
-  if (output.empty() || output == "-") {
-    std::size_t done = std::fwrite(bytes.data(), 1, bytes.size(), stdout);
-    if (done != bytes.size() || std::fflush(stdout) != 0) {
-      Err(std::string("murelka-cli: cannot write the output: ") + std::strerror(errno) + "\n");
-      return kWriteFailed;
-    }
-    return kDone;
-  }
-  std::string reason;
-  if (!WriteFileAtomically(output, bytes, reason)) {
-    SaveFailed(output, reason);
-    return kWriteFailed;
-  }
   return kDone;
 }
 
@@ -65,13 +45,6 @@ std::string SavedReport(AnalysisOutcome& outcome) {
 }
 
 ReportEncoding ReportEncodingFor(bool utf8) { return utf8 ? ReportEncoding::Utf8 : ReportEncoding::Cp932; }
-
-std::string BaseName(const std::string& path) {
-  const std::size_t slash = path.find_last_of('/');
-  return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
-bool IsDirectory(const std::string& path) { return access((path + "/.").c_str(), F_OK) == 0; }
 
 // The pictures need Qt's drawing; they live in a program of its own so that the
 // text commands start without loading Qt. It reads the same command line.
@@ -106,15 +79,13 @@ int main(int argc, char** argv) {
   if (std::string problem; !ParseCommandLine(argc, argv, line, problem)) return UsageError(problem);
   if (line.command == "graph") return RunPictureHelper(argv);
   const std::string_view command = line.command;
-  const std::vector<std::string>& dumps = line.dumps;
-  const std::string& output = line.output;
   const bool utf8 = line.utf8;
   const ItemInfo* barItem = line.item;
+  OutputPlan plan;
+  if (std::string problem; !PlanOutputs(line, plan, problem)) return UsageError(problem);
 
-  if (dumps.size() > 1) {
+  if (plan.intoFolder) {
     // A night's passes in one call: one report per dump, written into a folder.
-    if (output.empty() || !IsDirectory(output))
-      return UsageError("several dumps need -o DIR, an existing folder");
     // A report of about 50 KB is made and freed for every dump: the freed
     // memory is kept for the next ones instead of going back to the system,
     // to be cleared and faulted in again.
@@ -130,19 +101,12 @@ int main(int argc, char** argv) {
         worst = std::max<int>(worst, kWriteFailed);
       }
     };
-    // A dump that a waiting report replaces or creates is read as that report.
-    auto load = [&](const std::string& path) {
-      DumpLoad dump = LoadDumpFile(path);
-      if (batch.Waiting() == 0 || (dump.ok && !batch.Replaces(dump.device, dump.inode))) return dump;
-      commit();
-      return LoadDumpFile(path);
-    };
-    for (const std::string& dump : dumps) {
+    for (std::size_t i = 0; i < plan.dumps.size(); ++i) {
       AnalysisOutcome outcome;
-      const int status = Analyse(dump, outcome, ReportEncodingFor(utf8), load);
+      const int status = Analyse(plan.dumps[i], outcome, ReportEncodingFor(utf8));
       worst = std::max(worst, status);
       if (status != kDone) continue;
-      const std::string path = output + "/" + BaseName(dump) + ".report.txt";
+      const std::string& path = plan.files[i];
       std::string reason;
       if (!batch.Write(path, SavedReport(outcome), reason)) {
         SaveFailed(path, reason);
@@ -155,9 +119,9 @@ int main(int argc, char** argv) {
 
   AnalysisOutcome outcome;
   const ReportEncoding encoding = command == "report" ? ReportEncodingFor(utf8) : ReportEncoding::Utf8;
-  if (const int status = Analyse(dumps.front(), outcome, encoding); status != kDone) return status;
-  if (command == "report") return Emit(output, SavedReport(outcome));
-  if (command == "csv") return Emit(output, BuildCsv(TheStore()));
+  if (const int status = Analyse(plan.dumps.front(), outcome, encoding); status != kDone) return status;
+  if (command == "report") return WriteOutput(line.output, SavedReport(outcome));
+  if (command == "csv") return WriteOutput(line.output, BuildCsv(TheStore()));
   std::string chart = barItem ? BuildItemChart(TheStore(), *barItem) : BuildAllItemsChart(TheStore());
-  return Emit(output, SavedText(std::move(chart), utf8));
+  return WriteOutput(line.output, SavedText(std::move(chart), utf8));
 }
