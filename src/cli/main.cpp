@@ -3,7 +3,6 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <malloc.h>
 #include <string>
 #include <string_view>
 #include <unistd.h>
@@ -86,10 +85,6 @@ int main(int argc, char** argv) {
 
   if (plan.intoFolder) {
     // A night's passes in one call: one report per dump, written into a folder.
-    // A report of about 50 KB is made and freed for every dump: the freed
-    // memory is kept for the next ones instead of going back to the system,
-    // to be cleared and faulted in again.
-    mallopt(M_TRIM_THRESHOLD, 32 << 20);
     // Each report goes into a temporary file beside its name as its dump is
     // analysed; at the end one flush of the disk covers them all, and only then
     // does each replace its name (a report whose flush fails replaces nothing).
