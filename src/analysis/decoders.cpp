@@ -1,7 +1,6 @@
 // The frame decoders: status flags, spin period, sun angle and the analogue channels.
 #include <algorithm>
 #include <array>
-#include <atomic>
 #include <cmath>
 #include <cstring>
 #include <cstdint>
@@ -11,6 +10,7 @@
 #include "analysis/analysis.h"
 #include "analysis/codepage.h"
 #include "analysis/items.h"
+#include "analysis/kept_cells.h"
 #include "analysis/textcell.h"
 
 namespace murelka {
@@ -282,46 +282,21 @@ const std::string& SunAngleCell(TelemetryStore& store, int f) {
   return cell;
 }
 
-// The value cell of each analogue channel for each raw byte value, made when
-// first needed and kept for the run (0: not made yet): a cell depends on
-// nothing but the channel and the byte. The table (43 KB) is only worth its
-// page faults in a program that analyses more than one dump, so it is used
-// from the 21st frame decoded on.
-std::array<std::array<std::atomic<std::uint64_t>, 256>, kChannelCount> gAnalogCellOfByte;
-std::atomic<int> gFramesBeforeKeeping{kMaxFrames};
-
-// Formats channel c's cell of frame f from its byte cell, keeping it for the
-// byte value when it is one.
-[[gnu::noinline]] void MakeAnalogCell(TelemetryStore& store, int f, std::size_t c, bool keep) {
-  const ItemInfo& channel = kItems[kFirstChannel + c];
-  const int row = f * kRowsPerFrame + channel.frameRow;
-  const std::string& byteCell = store.TlmByte[row][channel.column];
-  std::string& cell = store.TlmData[row][channel.column];
-  const double raw = CellValue(byteCell);
-  FormatCell(EngineeringValue(channel, raw), cell);
-  unsigned byte;
-  if (keep && SmallDecimal(byteCell, byte) && byte < 256 && cell.size() == kCellWidth) {
-    std::uint64_t text;
-    std::memcpy(&text, cell.data(), sizeof text);
-    gAnalogCellOfByte[c][byte].store(text, std::memory_order_relaxed);
-  }
-}
+KeptCells<kChannelCount> gKeptCells;
 
 // Sets the cells of every analogue channel of frame f; cells[c] is channel c's.
 void AnalogCells(TelemetryStore& store, int f, const std::string** cells) {
-  const bool keep = gFramesBeforeKeeping.load(std::memory_order_relaxed) <= 0 ||
-                    gFramesBeforeKeeping.fetch_sub(1, std::memory_order_relaxed) <= 0;
   for (std::size_t c = 0; c < kChannelCount; ++c) {
     const ItemInfo& channel = kItems[kFirstChannel + c];
     const int row = f * kRowsPerFrame + channel.frameRow;
+    const std::string& byteCell = store.TlmByte[row][channel.column];
     std::string& cell = store.TlmData[row][channel.column];
     unsigned byte;
-    std::uint64_t text;
-    if (keep && SmallDecimal(store.TlmByte[row][channel.column], byte) && byte < 256 &&
-        (text = gAnalogCellOfByte[c][byte].load(std::memory_order_relaxed)) != 0)
-      SetCellText8(cell, reinterpret_cast<const char*>(&text));
-    else
-      MakeAnalogCell(store, f, c, keep);
+    const bool plainByte = SmallDecimal(byteCell, byte);
+    if (!plainByte || !gKeptCells.Take(c, byte, cell)) {
+      FormatCell(EngineeringValue(channel, CellValue(byteCell)), cell);
+      if (plainByte) gKeptCells.Keep(c, byte, cell);
+    }
     store.OfferItemMax(channel.k, f, cell);
     cells[c] = &cell;
   }
