@@ -12,7 +12,7 @@
 #include "linegraph/item_menu.h"
 #include "shell/app_context.h"
 #include "shell/chooser.h"
-#include "shell/print_loader.h"
+#include "shell/printing.h"
 #include "shell/window_rules.h"
 
 namespace murelka {

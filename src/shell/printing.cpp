@@ -8,6 +8,7 @@
 #include <QStringList>
 
 #include "shell/services.h"
+#include "shell/window_rules.h"
 
 namespace murelka {
 
@@ -51,15 +52,13 @@ void PresetPrintDialog(QPrintDialog& dialog) {
   if (QPrinter* printer = dialog.printer()) printer->setCopyCount(1);
 }
 
-namespace {
-
-void AskAndPrintText(UiServices& ui, QWidget* parent, const QString& text, const QFont& font) {
+void PrintTextAfterDialog(UiServices& ui, QWidget* parent, const QString& text) {
   QPrinter printer(QPrinter::HighResolution);
   if (!ui.askPrint(parent, printer)) return;
-  PrintText(printer, text, font);
+  PrintText(printer, text, JapaneseFixedFont(10.5));
 }
 
-void AskAndPrintImage(UiServices& ui, QWidget* parent, const QImage& image) {
+void PrintImageAfterDialog(UiServices& ui, QWidget* parent, const QImage& image) {
   QPrinter printer(QPrinter::HighResolution);
   if (!ui.askPrint(parent, printer)) return;
   PrintImage(printer, image);
@@ -76,12 +75,4 @@ void PrintToPdf(QPrinter& printer, const QString& path) {
   printer.setOutputFileName(path);
 }
 
-constexpr PrintModule kModule{AskAndPrintText, AskAndPrintImage, RunPrintDialog, PrintToPdf};
-
-}  // namespace
-
 }  // namespace murelka
-
-extern "C" const murelka::PrintModule* murelka_print_module() {
-  return &murelka::kModule;
-}

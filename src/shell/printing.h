@@ -1,7 +1,5 @@
 // Printing: the report of the result window, the bar chart text and the line
-// graph picture. This code and Qt Print Support live in a small library of
-// their own, libmurelka_print, which the program loads the first time the user
-// prints (print_loader.h): starting the program maps neither of them.
+// graph picture.
 #pragma once
 
 #include <QString>
@@ -29,19 +27,15 @@ void PrintImage(QPrinter& printer, const QImage& image);
 // The presets of the print dialog: no printing to a file, no selection, one copy.
 void PresetPrintDialog(QPrintDialog& dialog);
 
-// What the loader finds in the library: one table of entry points.
-struct PrintModule {
-  // A high-resolution printer, the print dialog through ui.askPrint(), then
-  // the text or the picture when the user confirms.
-  void (*printText)(UiServices& ui, QWidget* parent, const QString& text, const QFont& font);
-  void (*printImage)(UiServices& ui, QWidget* parent, const QImage& image);
-  // The platform's print dialog for `printer`, preset; true when confirmed.
-  bool (*runPrintDialog)(QWidget* parent, QPrinter& printer);
-  // Points `printer` at a PDF file instead of a printing device.
-  void (*printToPdf)(QPrinter& printer, const QString& path);
-};
+// The print dialog through ui.askPrint() for a high-resolution printer, then
+// `text` in the Japanese fixed-pitch font of 10.5 points, or `image`, when the
+// user confirms.
+void PrintTextAfterDialog(UiServices& ui, QWidget* parent, const QString& text);
+void PrintImageAfterDialog(UiServices& ui, QWidget* parent, const QImage& image);
+
+// For the services: the platform's print dialog for `printer`, preset (true
+// when confirmed); and `printer` pointed at a PDF file instead of a device.
+bool RunPrintDialog(QWidget* parent, QPrinter& printer);
+void PrintToPdf(QPrinter& printer, const QString& path);
 
 }  // namespace murelka
-
-// The library's one exported symbol.
-extern "C" const murelka::PrintModule* murelka_print_module();

@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "shell/print_loader.h"
+#include "shell/printing.h"
 
 namespace murelka {
 

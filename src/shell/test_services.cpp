@@ -3,7 +3,7 @@
 #include <QDialog>
 #include <QStringList>
 
-#include "shell/print_loader.h"
+#include "shell/printing.h"
 
 namespace murelka {
 

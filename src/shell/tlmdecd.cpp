@@ -7,7 +7,7 @@
 
 #include "shell/app_context.h"
 #include "shell/chooser.h"
-#include "shell/print_loader.h"
+#include "shell/printing.h"
 #include "shell/window_rules.h"
 
 namespace murelka {
