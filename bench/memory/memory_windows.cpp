@@ -26,7 +26,7 @@
 #include "linegraph/tlmores.h"
 #include "shell/analyse_dump.h"
 #include "shell/app_context.h"
-#include "shell/test_services.h"
+#include "scripted_ui_services.h"
 #include "shell/tlmcntr.h"
 #include "shell/tlmdecd.h"
 

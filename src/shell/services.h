@@ -6,7 +6,7 @@
 // Windows never call QMessageBox, QPrintDialog, QApplication::beep(),
 // QDialog::exec() or exit() themselves; they call these members instead. The
 // program passes a QtUiServices; tests pass a ScriptedUiServices
-// (test_services.h), which records every call and answers from a script.
+// (tests/support/scripted_ui_services.h), which records every call and answers from a script.
 #pragma once
 
 #include <QString>

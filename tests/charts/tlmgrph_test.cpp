@@ -15,6 +15,7 @@
 #include "barchart/tlmgrph.h"
 #include "linegraph/graph_drawing.h"
 #include "linegraph/tlmores.h"
+#include "chart_fixture.h"
 #include "window_fixture.h"
 #include "../full_disk.h"
 
@@ -30,8 +31,12 @@ const QString kAskGraph = "折れ線グラフ表示をしますか？";
 
 std::vector<UiCall> Refused(const QString& text) { return {{UiCall::Beep, {}}, {UiCall::Message, text}}; }
 
-class BarChartWindow : public testing::ChartWindowTest {
+class BarChartWindow : public WindowTest {
  protected:
+  void SetUp() override {
+    WindowTest::SetUp();
+    testing::Analyse(store, testing::kSampleDump);
+  }
   // The picture that the line graph window draws first for `title`.
   QImage FirstDrawing(const QString& title) { return InitialGraphImage(store, title.toStdString()); }
   // The next modal window is the line graph: remember which picture it opened with.

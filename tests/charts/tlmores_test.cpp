@@ -10,6 +10,7 @@
 #include "linegraph/bmp_file.h"
 #include "linegraph/graph_drawing.h"
 #include "linegraph/tlmores.h"
+#include "chart_fixture.h"
 #include "window_fixture.h"
 #include "../full_disk.h"
 
@@ -20,8 +21,12 @@ using testing::Q;
 
 const QString kNotice = "BMP画像形式で保存します。ファイル名の拡張子を BMPにして下さい。";
 
-class LineGraphWindow : public testing::ChartWindowTest {
+class LineGraphWindow : public WindowTest {
  protected:
+  void SetUp() override {
+    WindowTest::SetUp();
+    testing::Analyse(store, testing::kSampleDump);
+  }
   // What the window holds after opening on `title` and then the item commands `ks`.
   QImage Expected(const QString& title, std::vector<int> ks = {}) {
     QImage image = NewGraphImage();

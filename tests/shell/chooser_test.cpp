@@ -10,19 +10,18 @@
 #include "shell/chooser.h"
 #include "shell/tlmdecd.h"
 #include "shell/tlmopsv.h"
-#include "shell_fixture.h"
+#include "window_fixture.h"
 
 namespace murelka {
 namespace {
 
-class ChooserTest : public ShellTest {
+class ChooserTest : public WindowTest {
  protected:
   // Shows the chooser in `mode` over a bare opener and runs `step` in it.
   void Run(ChooserMode mode, std::function<void(TlmOpSv&)> step, const ChooserTarget& target = {}) {
     ui.modalSteps.push_back([step](QDialog& d) { step(As<TlmOpSv>(d)); });
     ShowChooser(ctx, opener, mode, target);
   }
-  QWidget opener;
 };
 
 TEST_F(ChooserTest, ListsFollowThePatternAndTheFolders) {

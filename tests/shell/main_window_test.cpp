@@ -15,12 +15,14 @@
 #include "shell/help_windows.h"
 #include "shell/picture.h"
 #include "shell/tlmcntr.h"
-#include "shell_fixture.h"
+#include "window_fixture.h"
 
 namespace murelka {
 namespace {
 
-TEST_F(ShellTest, MainWindowCaptionControlsAndFileType) {
+class MainWindowTest : public WindowTest {};
+
+TEST_F(MainWindowTest, MainWindowCaptionControlsAndFileType) {
   TlmCntr main(ctx);
   EXPECT_EQ(main.windowTitle(), "衛星FO-29 ＰＳＫテレメトリ解析 Ver5.70");
   EXPECT_EQ(main.OpenComd->text(), "データファイルの選択");
@@ -40,7 +42,7 @@ TEST_F(ShellTest, MainWindowCaptionControlsAndFileType) {
 
 // The build draws the picture and the icon ahead; what it drew must be what the
 // drawing gives now, and Image1 shows it at that size and draws any other.
-TEST_F(ShellTest, TheSatellitePictureIsTheDrawingAtEverySize) {
+TEST_F(MainWindowTest, TheSatellitePictureIsTheDrawingAtEverySize) {
   EXPECT_EQ(BakedImage1(), DrawSatelliteImage(kImage1BakedWidth, kImage1BakedHeight));
   EXPECT_EQ(BakedIcon(), DrawSatelliteImage(kIconBakedSize, kIconBakedSize));
   EXPECT_EQ(SatelliteIcon().pixmap(kIconBakedSize).toImage().convertToFormat(QImage::Format_RGB32), BakedIcon());
@@ -57,7 +59,7 @@ TEST_F(ShellTest, TheSatellitePictureIsTheDrawingAtEverySize) {
 
 // The program's set-up makes Qt's own texts Japanese. (It also sets the style
 // and the icon: each test runs in a process of its own.)
-TEST_F(ShellTest, QtsOwnButtonsSpeakJapanese) {
+TEST_F(MainWindowTest, QtsOwnButtonsSpeakJapanese) {
   if (!QFile::exists(QLibraryInfo::path(QLibraryInfo::TranslationsPath) + QStringLiteral("/qtbase_ja.qm")))
     GTEST_SKIP() << "Qt's Japanese translation is not installed";
   SetUpApplication(*qApp);
@@ -66,7 +68,7 @@ TEST_F(ShellTest, QtsOwnButtonsSpeakJapanese) {
   EXPECT_EQ(box.button(QMessageBox::No)->text(), QStringLiteral("いいえ(&N)"));
 }
 
-TEST_F(ShellTest, HelpMenuAndTheThreeHelpWindows) {
+TEST_F(MainWindowTest, HelpMenuAndTheThreeHelpWindows) {
   TlmCntr main(ctx);
   main.show();
   const QList<QAction*> bar = main.menuBar()->actions();
@@ -111,7 +113,7 @@ TEST_F(ShellTest, HelpMenuAndTheThreeHelpWindows) {
   }
 }
 
-TEST_F(ShellTest, HowToUseSampleAnalysesIntoTwoFrames) {
+TEST_F(MainWindowTest, HowToUseSampleAnalysesIntoTwoFrames) {
   QWidget opener;
   TlmHlpe help(&opener);
   const auto* data = help.findChild<QLabel*>("SampleData");
@@ -125,7 +127,7 @@ TEST_F(ShellTest, HowToUseSampleAnalysesIntoTwoFrames) {
   EXPECT_EQ(dump.toLatin1(), SampleBytes());
 }
 
-TEST_F(ShellTest, DistributorTextsReachTheirWindows) {
+TEST_F(MainWindowTest, DistributorTextsReachTheirWindows) {
   const QStringList contact = DistributorLines("contact");
   EXPECT_EQ(contact.size(), 4);
   EXPECT_FALSE(DistributorLines("version").isEmpty());
@@ -136,7 +138,7 @@ TEST_F(ShellTest, DistributorTextsReachTheirWindows) {
   EXPECT_EQ(versions.findChild<QLabel*>("History")->text(), DistributorLines("version").join('\n'));
 }
 
-TEST_F(ShellTest, MainWindowEndCommandEnds) {
+TEST_F(MainWindowTest, MainWindowEndCommandEnds) {
   TlmCntr main(ctx);
   EXPECT_THROW(main.EndComd->click(), ProgramEnded);
   EXPECT_EQ(ui.calls, (std::vector<UiCall>{{UiCall::End, {}}}));

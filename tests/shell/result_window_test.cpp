@@ -14,27 +14,19 @@
 #include "shell/printing.h"
 #include "shell/tlmdecd.h"
 #include "shell/tlmopsv.h"
-#include "shell_fixture.h"
+#include "window_fixture.h"
 #include "../full_disk.h"
 
 namespace murelka {
 namespace {
 
-class ResultWindowTest : public ShellTest {
+class ResultWindowTest : public WindowTest {
  protected:
   void SetUp() override {
-    ShellTest::SetUp();
+    WindowTest::SetUp();
     const AnalysisOutcome outcome = RunAnalysis(store, SampleBytes().toStdString());
     report = QString::fromStdString(outcome.report);
   }
-  // The text that pdftotext finds in a PDF file (one "\f" per page end).
-  static QString PdfText(const QString& pdf) {
-    QProcess process;
-    process.start("pdftotext", {"-layout", pdf, "-"});
-    if (!process.waitForFinished(20000) || process.exitCode() != 0) return "<pdftotext failed>";
-    return QString::fromUtf8(process.readAllStandardOutput());
-  }
-  QWidget opener;
   QString report;
 };
 
@@ -52,7 +44,7 @@ TEST_F(ResultWindowTest, CommandsNeedAReport) {
 }
 
 TEST_F(ResultWindowTest, PrintsTheReportThroughTheChosenPrinter) {
-  if (QStandardPaths::findExecutable("pdftotext").isEmpty()) GTEST_SKIP() << "pdftotext is not installed";
+  if (!HavePoppler()) GTEST_SKIP() << "pdftotext is not installed";
   TlmDecd result(ctx, &opener);
   result.setReport(report);
   ui.pdfPath = PathOf("report.pdf");

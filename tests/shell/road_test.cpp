@@ -15,7 +15,7 @@
 #include "shell/tlmdecd.h"
 #include "shell/tlmindi.h"
 #include "shell/tlmopsv.h"
-#include "shell_fixture.h"
+#include "window_fixture.h"
 
 namespace murelka {
 namespace {
@@ -28,7 +28,9 @@ std::string ExpectedReport(const QByteArray& bytes) {
   return RunAnalysis(fresh, bytes.toStdString()).report;
 }
 
-TEST_F(ShellTest, WholeRoadOfADump) {
+class RoadTest : public WindowTest {};
+
+TEST_F(RoadTest, WholeRoadOfADump) {
   const QByteArray sample = SampleBytes();
   WriteFile("sample2.txt", sample);
   WriteFile("notes", "no extension");
@@ -149,7 +151,7 @@ TEST_F(ShellTest, WholeRoadOfADump) {
 }
 
 // Opens `name` in mode OPEN from the main window's open command.
-class OpenFailureTest : public ShellTest {
+class OpenFailureTest : public WindowTest {
  protected:
   void OpenThroughChooser(const QString& name) {
     TlmCntr main(ctx);

@@ -1,6 +1,7 @@
 // The test side of UiServices: records every call in order and answers from a
 // script, so that every command of every window runs headless and without
-// blocking. Part of murelka_ui, so every window test can use it.
+// blocking. A library of its own (murelka_test_ui), for the window tests of
+// every folder and the benches that drive windows.
 //
 //   ScriptedUiServices ui;
 //   ui.answers = {false};                       // the next ask() says No

@@ -1,4 +1,4 @@
-#include "shell/test_services.h"
+#include "scripted_ui_services.h"
 
 #include <QDialog>
 #include <QStringList>

@@ -1,23 +1,32 @@
-// A scripted context for driving the shell's windows headless: the scripted
-// services, a store of its own, and a scratch folder that is the current
-// directory for the test's duration.
+// Driving the windows headless: the scripted services, a store of the test's
+// own, an opener widget and a scratch folder that is the current directory for
+// the test's duration (the chooser lists and writes there).
 #pragma once
 
-#include <gtest/gtest.h>
-
+#include <QAction>
 #include <QDialog>
 #include <QDir>
 #include <QFile>
+#include <QLineEdit>
 #include <QListWidget>
+#include <QProcess>
+#include <QPushButton>
+#include <QStandardPaths>
 #include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <stdexcept>
+#include <string_view>
+#include <vector>
 
 #include "analysis/store.h"
+#include "scripted_ui_services.h"
 #include "shell/app_context.h"
-#include "shell/test_services.h"
 
 namespace murelka {
 
-class ShellTest : public ::testing::Test {
+class WindowTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(scratch.isValid());
@@ -27,7 +36,6 @@ class ShellTest : public ::testing::Test {
   void TearDown() override { QDir::setCurrent(previousDir); }
 
   QString PathOf(const QString& name) const { return QDir(scratch.path()).absoluteFilePath(name); }
-
   void WriteFile(const QString& name, const QByteArray& bytes) const {
     QFile file(PathOf(name));
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
@@ -60,14 +68,41 @@ class ShellTest : public ::testing::Test {
     if (window == nullptr) throw std::runtime_error("unexpected window " + dialog.objectName().toStdString());
     return *window;
   }
+  // The next modal window: the chooser, given `name` and OK (or back when empty).
+  void ChooserAnswers(const QString& name) {
+    ui.modalSteps.push_back([name](QDialog& chooser) {
+      EXPECT_EQ(chooser.objectName(), "TlmOpSv");
+      if (name.isEmpty()) {
+        chooser.findChild<QPushButton*>("NoFile")->click();
+        return;
+      }
+      chooser.findChild<QLineEdit*>("NowFile")->setText(name);
+      chooser.findChild<QPushButton*>("OkFile")->click();
+    });
+  }
+  // The text that pdftotext finds in a PDF file (one "\f" per page end).
+  static QString PdfText(const QString& pdf) {
+    QProcess process;
+    process.start("pdftotext", {"-layout", pdf, "-"});
+    if (!process.waitForFinished(20000) || process.exitCode() != 0) return "<pdftotext failed>";
+    return QString::fromUtf8(process.readAllStandardOutput());
+  }
+  static bool HavePoppler() { return !QStandardPaths::findExecutable("pdftotext").isEmpty(); }
 
   QTemporaryDir scratch;
   QString previousDir;
   ScriptedUiServices ui;
   TelemetryStore store;
   AppContext ctx{ui, store};
+  QWidget opener;
 };
 
 inline std::vector<QString> ModalWindows(const ScriptedUiServices& ui) { return ui.textsOf(UiCall::Modal); }
+
+namespace testing {
+inline QString Q(std::string_view text) {
+  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+}  // namespace testing
 
 }  // namespace murelka
