@@ -15,6 +15,7 @@
 #include "analysis/items.h"
 #include "barchart/chart_text.h"
 #include "cli/command_line.h"
+#include "cli/helper_path.h"
 #include "cli/output.h"
 #include "cli/output_plan.h"
 #include "version.h"
@@ -48,12 +49,10 @@ ReportEncoding ReportEncodingFor(bool utf8) { return utf8 ? ReportEncoding::Utf8
 // The pictures need Qt's drawing; they live in a program of its own so that the
 // text commands start without loading Qt. It reads the same command line.
 int RunPictureHelper(char** argv) {
-  char self[4096];
-  const ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
-  std::string helper = "murelka-graph";
-  if (n > 0) {
-    std::string dir(self, static_cast<std::size_t>(n));
-    helper = dir.substr(0, dir.find_last_of('/') + 1) + "murelka-graph";
+  std::string helper, problem;
+  if (!FindHelper("murelka-graph", helper, problem)) {
+    Err("murelka-cli: cannot start murelka-graph: " + problem + "\n");
+    return kWriteFailed;
   }
   argv[0] = helper.data();
   execv(helper.c_str(), argv);

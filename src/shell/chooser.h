@@ -44,6 +44,12 @@ struct ChooserTarget {
 
 void ShowChooser(AppContext& ctx, QWidget& opener, ChooserMode mode, const ChooserTarget& target = {});
 
+// A dump named from outside the program (its command line, a file dropped on
+// the main window): analysed and shown as if it had been chosen in the chooser
+// in mode OPEN over `opener`; a rejected or unreadable dump gets its message;
+// back from the result window leads to the chooser.
+void OpenDump(AppContext& ctx, QWidget& opener, const QString& path);
+
 // The mode's name as the chooser's tag holds it: "OPEN", "SAVE", "GRAPH", "ORES".
 QString ChooserModeName(ChooserMode mode);
 

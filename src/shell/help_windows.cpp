@@ -1,11 +1,16 @@
 #include "shell/help_windows.h"
 
+#include <QCoreApplication>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QHBoxLayout>
 #include <QFrame>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "shell/services.h"
 #include "shell/window_rules.h"
 #include "version.h"
 
@@ -76,7 +81,16 @@ QPushButton* AddOk(QDialog* dialog, QVBoxLayout* layout) {
 
 }  // namespace
 
-TlmHlpe::TlmHlpe(QWidget* opener) : QDialog(opener) {
+#ifndef MURELKA_GUIDE_DIR
+#define MURELKA_GUIDE_DIR "../share/doc/murelka"
+#endif
+
+QString UserGuidePath() {
+  return QDir::cleanPath(QDir(QCoreApplication::applicationDirPath())
+                             .filePath(QStringLiteral(MURELKA_GUIDE_DIR "/murelka.txt")));
+}
+
+TlmHlpe::TlmHlpe(QWidget* opener, UiServices* ui) : QDialog(opener) {
   setObjectName(QStringLiteral("TlmHlpe"));
   setFont(JapaneseFixedFont(9));
   auto* outer = new QVBoxLayout(this);
@@ -107,6 +121,27 @@ TlmHlpe::TlmHlpe(QWidget* opener) : QDialog(opener) {
   note->setWordWrap(true);
   layout->addStretch();
   OkComd = AddOk(this, layout);
+  if (ui != nullptr) {
+    // The guide's button stands beside ＯＫ, which stays the default.
+    layout->removeWidget(OkComd);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(OkComd);
+    GuideComd = new QPushButton(QStringLiteral("murelka.txt を開く"));
+    GuideComd->setObjectName(QStringLiteral("GuideComd"));
+    GuideComd->setAutoDefault(false);
+    buttons->addWidget(GuideComd);
+    buttons->addStretch();
+    layout->addLayout(buttons);
+    connect(GuideComd, &QPushButton::clicked, this, [this, ui] {
+      const QString path = QDir::toNativeSeparators(UserGuidePath());
+      if (!QFileInfo(path).isFile()) {
+        ui->complain(this, QStringLiteral("説明書が見つかりません。\n%1").arg(path));
+      } else if (!ui->openDocument(path)) {
+        ui->complain(this, QStringLiteral("説明書を開けませんでした。\n%1").arg(path));
+      }
+    });
+  }
 
   SetUpSubWindow(*this, QStringLiteral("murelka ヘルプ"), 7380, 6105);
 }

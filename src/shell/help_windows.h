@@ -9,6 +9,12 @@ class QPushButton;
 
 namespace murelka {
 
+class UiServices;
+
+// Where the user guide murelka.txt is: in the documentation folder of the
+// installation (or of the build), found from the program's own folder.
+QString UserGuidePath();
+
 // The twelve sample lines shown in the how-to-use window: two frames.
 extern const char* const kSampleDumpLines[12];
 
@@ -20,8 +26,10 @@ QStringList DistributorLines(const QString& section);
 class TlmHlpe : public QDialog {
   Q_OBJECT
  public:
-  explicit TlmHlpe(QWidget* opener);
+  // With `ui`, a second button offers to open the user guide murelka.txt.
+  explicit TlmHlpe(QWidget* opener, UiServices* ui = nullptr);
   QPushButton* OkComd;
+  QPushButton* GuideComd = nullptr;
 };
 
 class TlmHlfo : public QDialog {

@@ -1,7 +1,9 @@
 #include "shell/services.h"
 
 #include <QApplication>
+#include <QDesktopServices>
 #include <QDialog>
+#include <QUrl>
 #include <QMessageBox>
 #include <cstdio>
 #include <cstdlib>
@@ -47,5 +49,7 @@ void QtUiServices::processEvents() {
   // when the windows beneath the next modal window no longer take them.
   QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
+
+bool QtUiServices::openDocument(const QString& path) { return QDesktopServices::openUrl(QUrl::fromLocalFile(path)); }
 
 }  // namespace murelka

@@ -63,6 +63,10 @@ class UiServices {
   // long command; user input to any window is held back meanwhile, so no other
   // command can start.
   virtual void processEvents() = 0;
+
+  // Opens a document (the user guide) in the desktop's program for its kind,
+  // without waiting for it. False when no program could be started.
+  virtual bool openDocument(const QString& path) = 0;
 };
 
 // The real implementation on Qt Widgets and Qt Print Support.
@@ -76,6 +80,7 @@ class QtUiServices final : public UiServices {
   [[noreturn]] void endProgram() override;
   void setBusy(bool busy) override;
   void processEvents() override;
+  bool openDocument(const QString& path) override;
 };
 
 // The title of every message box and question of the program.

@@ -2,6 +2,9 @@
 
 #include <QComboBox>
 #include <QCursor>
+#include <QDropEvent>
+#include <QMimeData>
+#include <QTimer>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -66,6 +69,7 @@ TlmCntr::TlmCntr(AppContext& ctx) : ctx_(ctx) {
   connect(Ver, &QAction::triggered, this, [this] { ShowHelp(2); });
   connect(Combo1, &QComboBox::currentTextChanged, this, [this](const QString& text) { ctx_.filePattern = text; });
 
+  setAcceptDrops(true);
   setFixedSize(TwipsSize(6885, 4995));
   CentreOnScreen(*this);
   Combo1->setCurrentIndex(0);
@@ -74,12 +78,36 @@ TlmCntr::TlmCntr(AppContext& ctx) : ctx_(ctx) {
 
 void TlmCntr::Open() { ShowChooser(ctx_, *this, ChooserMode::OPEN); }
 
+namespace {
+
+// The local file that a drag brings, or an empty text.
+QString DroppedFile(const QMimeData* data) {
+  if (data == nullptr || !data->hasUrls() || data->urls().isEmpty()) return {};
+  const QUrl url = data->urls().first();
+  return url.isLocalFile() ? url.toLocalFile() : QString();
+}
+
+}  // namespace
+
+void TlmCntr::dragEnterEvent(QDragEnterEvent* event) {
+  if (!DroppedFile(event->mimeData()).isEmpty()) event->acceptProposedAction();
+}
+
+void TlmCntr::dropEvent(QDropEvent* event) {
+  const QString path = DroppedFile(event->mimeData());
+  if (path.isEmpty()) return;
+  event->acceptProposedAction();
+  // Opened once the drop has finished, so that the program the file came from
+  // is not held while the result window is shown.
+  QTimer::singleShot(0, this, [this, path] { OpenDump(ctx_, *this, path); });
+}
+
 void TlmCntr::PopUpHelp() { H->popup(QCursor::pos()); }
 
 void TlmCntr::ShowHelp(int which) {
   switch (which) {
     case 0: {
-      TlmHlpe window(this);
+      TlmHlpe window(this, &ctx_.ui);
       ctx_.ui.showModal(window);
       break;
     }

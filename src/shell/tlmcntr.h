@@ -5,6 +5,8 @@
 
 class QAction;
 class QComboBox;
+class QDragEnterEvent;
+class QDropEvent;
 class QLabel;
 class QMenu;
 class QPushButton;
@@ -33,6 +35,11 @@ class TlmCntr : public QMainWindow {
   QAction* L;     // separator
   QAction* Info;  // "Information"
   QAction* Ver;   // "Version"
+
+ protected:
+  // A dump file dropped on the window is opened as if chosen in the chooser.
+  void dragEnterEvent(QDragEnterEvent* event) override;
+  void dropEvent(QDropEvent* event) override;
 
  private:
   void Open();

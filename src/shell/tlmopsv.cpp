@@ -326,6 +326,29 @@ void TlmOpSv::Back() {
   done(QDialog::Rejected);
 }
 
+namespace {
+
+// Analyses the dump at `path` into a freshly loaded result window and shows it
+// when there is a report. True when the user left it with its back command.
+bool AnalyseAndShowResult(AppContext& ctx, QWidget& opener, const QString& path) {
+  // The result window is loaded when the path is written into it; the
+  // analysis fills it, and it is shown only when there is a report.
+  TlmDecd result(ctx, &opener);
+  struct Loaded {
+    AppContext& ctx;
+    ~Loaded() { ctx.resultWindow = nullptr; }
+  } loaded{ctx};
+  ctx.resultWindow = &result;
+  result.setFileCaption(path);
+  result.setReport(QString());
+  AnalyseIntoResultWindow(ctx, result);
+  if (result.report().isEmpty()) return false;
+  ctx.ui.showModal(result);
+  return result.backRequested();
+}
+
+}  // namespace
+
 void ShowChooser(AppContext& ctx, QWidget& opener, ChooserMode mode, const ChooserTarget& target) {
   for (;;) {
     QString path;
@@ -335,23 +358,18 @@ void ShowChooser(AppContext& ctx, QWidget& opener, ChooserMode mode, const Choos
       path = chooser.openPath();
     }
     if (mode != ChooserMode::OPEN || path.isEmpty()) return;
+    // The result window's back command leads to the chooser again, in mode
+    // OPEN, over the same opener; any other way of closing it ends here.
+    if (!AnalyseAndShowResult(ctx, opener, path)) return;
+  }
+}
 
-    // The result window is loaded when the path is written into it; the
-    // analysis fills it, and it is shown only when there is a report.
-    TlmDecd result(ctx, &opener);
-    struct Loaded {
-      AppContext& ctx;
-      ~Loaded() { ctx.resultWindow = nullptr; }
-    } loaded{ctx};
-    ctx.resultWindow = &result;
-    result.setFileCaption(path);
-    result.setReport(QString());
-    AnalyseIntoResultWindow(ctx, result);
-    if (result.report().isEmpty()) return;
-    ctx.ui.showModal(result);
-    // Its back command leads to the chooser again, in mode OPEN, over the
-    // same opener; any other way of closing it ends here.
-    if (!result.backRequested()) return;
+void OpenDump(AppContext& ctx, QWidget& opener, const QString& path) {
+  // As if chosen in the chooser: its folder becomes the current one.
+  const QFileInfo file(path);
+  QDir::setCurrent(file.absolutePath());
+  if (AnalyseAndShowResult(ctx, opener, Native(file.absoluteFilePath()))) {
+    ShowChooser(ctx, opener, ChooserMode::OPEN);
   }
 }
 

@@ -9,7 +9,7 @@ namespace murelka {
 
 QString Describe(const UiCall& call) {
   static const char* const kNames[] = {"Beep", "Message", "Ask", "AskPrint", "Modal",
-                                       "End", "Busy", "Idle", "ProcessEvents"};
+                                       "End", "Busy", "Idle", "ProcessEvents", "OpenDocument"};
   QString name = QString::fromLatin1(kNames[call.kind]);
   return call.text.isEmpty() ? name : name + "(" + call.text + ")";
 }
@@ -85,6 +85,11 @@ void ScriptedUiServices::setBusy(bool busy) {
 void ScriptedUiServices::processEvents() {
   calls.push_back({UiCall::ProcessEvents, {}});
   if (onProcessEvents) onProcessEvents();
+}
+
+bool ScriptedUiServices::openDocument(const QString& path) {
+  calls.push_back({UiCall::OpenDocument, path});
+  return true;
 }
 
 }  // namespace murelka

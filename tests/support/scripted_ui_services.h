@@ -29,9 +29,9 @@
 namespace murelka {
 
 struct UiCall {
-  enum Kind { Beep, Message, Ask, AskPrint, Modal, End, Busy, Idle, ProcessEvents };
+  enum Kind { Beep, Message, Ask, AskPrint, Modal, End, Busy, Idle, ProcessEvents, OpenDocument };
   Kind kind;
-  // Message/Ask: the text; Modal: the dialog's objectName (its class name).
+  // Message/Ask: the text; OpenDocument: the path; Modal: the dialog's objectName (its class name).
   QString text;
   friend bool operator==(const UiCall&, const UiCall&) = default;
 };
@@ -76,6 +76,7 @@ class ScriptedUiServices final : public UiServices {
   [[noreturn]] void endProgram() override;
   void setBusy(bool busy) override;
   void processEvents() override;
+  bool openDocument(const QString& path) override;
 };
 
 }  // namespace murelka

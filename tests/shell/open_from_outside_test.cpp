@@ -1,0 +1,124 @@
+// A dump opened from outside the program: named on murelka's command line or
+// dropped on the main window; and the user guide that the how-to-use window opens.
+#include <QFile>
+#include <QLabel>
+#include <QMimeData>
+#include <QPushButton>
+#include <QTest>
+#include <QUrl>
+
+#include "analysis/analysis.h"
+#include "shell/analyse_window.h"
+#include "shell/chooser.h"
+#include "shell/help_windows.h"
+#include "shell/tlmcntr.h"
+#include "shell/tlmdecd.h"
+#include "shell/tlmopsv.h"
+#include "shell_fixture.h"
+
+namespace murelka {
+namespace {
+
+// A dump that the analysis takes opens its result window, as the chooser
+// would; back leads to the chooser at the dump's folder. A dump that goes
+// wrong gets its usual message and nothing else: the main window stays.
+TEST_F(ShellTest, ADumpNamedFromOutsideOpensItsResultWindow) {
+  const QString reject = QString::fromUtf8(kRejectMessage.data(), kRejectMessage.size());
+  struct Case {
+    const char* what;
+    const char* name;
+    QByteArray bytes;  // not written when empty
+    std::vector<QString> windows;
+    QString messageStart;  // "" when no message
+  };
+  const Case cases[] = {
+      {"a dump", "sub/sample2.txt", SampleBytes(), {"TlmDecd", "TlmOpSv"}, ""},
+      {"not a dump", "letter.txt", "Dear friend,\r\n", {}, reject},
+      {"a missing file", "gone.txt", {}, {}, "ファイルを読み込めませんでした。"},
+  };
+  QDir(scratch.path()).mkpath("sub");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ui.calls.clear();
+    if (!c.bytes.isEmpty()) WriteFile(c.name, c.bytes);
+    const QString path = PathOf(c.name);
+    QString caption, chooserFolder;
+    int reportLength = 0;
+    ui.modalSteps.push_back([&](QDialog& d) {
+      auto& result = As<TlmDecd>(d);
+      caption = result.TlmFile->text();
+      reportLength = result.report().size();
+      result.NoFile->click();
+    });
+    ui.modalSteps.push_back([&](QDialog& d) {
+      auto& chooser = As<TlmOpSv>(d);
+      chooserFolder = chooser.dirPath();
+      EXPECT_EQ(chooser.property("Tag").toString(), "OPEN");
+      chooser.NoFile->click();
+    });
+    TlmCntr main(ctx);
+    OpenDump(ctx, main, path);
+
+    EXPECT_EQ(ModalWindows(ui), c.windows) << Describe(ui.calls).toStdString();
+    const auto messages = ui.textsOf(UiCall::Message);
+    if (c.messageStart.isEmpty()) {
+      EXPECT_TRUE(messages.empty()) << Describe(ui.calls).toStdString();
+      EXPECT_EQ(caption, QDir::toNativeSeparators(path));
+      EXPECT_GT(reportLength, 0);
+      EXPECT_EQ(chooserFolder, QFileInfo(path).absolutePath());
+    } else {
+      ASSERT_EQ(messages.size(), 1u) << Describe(ui.calls).toStdString();
+      EXPECT_TRUE(messages.front().startsWith(c.messageStart)) << messages.front().toStdString();
+      EXPECT_EQ(ui.count(UiCall::Beep), 1);
+    }
+    EXPECT_EQ(ctx.resultWindow, nullptr);
+    ui.modalSteps.clear();
+  }
+}
+
+// A file dropped on the main window is opened the same way, once the drop has
+// finished; a drag that brings no local file is refused.
+TEST_F(ShellTest, AFileDroppedOnTheMainWindowIsOpened) {
+  WriteFile("sample2.txt", SampleBytes());
+  TlmCntr main(ctx);
+  main.show();
+  QString caption;
+  ui.modalSteps.push_back([&](QDialog& d) { caption = As<TlmDecd>(d).TlmFile->text(); });
+
+  QMimeData web;
+  web.setUrls({QUrl(QStringLiteral("https://example.org/sample2.txt"))});
+  QDragEnterEvent refused(QPoint(10, 10), Qt::CopyAction, &web, Qt::LeftButton, Qt::NoModifier);
+  QCoreApplication::sendEvent(&main, &refused);
+  EXPECT_FALSE(refused.isAccepted());
+
+  QMimeData file;
+  file.setUrls({QUrl::fromLocalFile(PathOf("sample2.txt"))});
+  QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &file, Qt::LeftButton, Qt::NoModifier);
+  QCoreApplication::sendEvent(&main, &enter);
+  EXPECT_TRUE(enter.isAccepted());
+  QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &file, Qt::LeftButton, Qt::NoModifier);
+  QCoreApplication::sendEvent(&main, &drop);
+  EXPECT_TRUE(ModalWindows(ui).empty()) << "opened inside the drop";
+  EXPECT_TRUE(QTest::qWaitFor([&] { return !ModalWindows(ui).empty(); }, 2000));
+  EXPECT_EQ(ModalWindows(ui), std::vector<QString>{"TlmDecd"});
+  EXPECT_EQ(caption, QDir::toNativeSeparators(PathOf("sample2.txt")));
+}
+
+// The how-to-use window keeps its content and offers the guide, which the
+// build puts where the program finds it: the guide of the sources.
+TEST_F(ShellTest, TheHowToUseWindowOpensTheUserGuide) {
+  QWidget opener;
+  TlmHlpe window(&opener, &ui);
+  ASSERT_NE(window.GuideComd, nullptr);
+  EXPECT_TRUE(window.OkComd->isDefault());
+  window.GuideComd->click();
+  ASSERT_EQ(ui.textsOf(UiCall::OpenDocument), std::vector<QString>{QDir::toNativeSeparators(UserGuidePath())})
+      << Describe(ui.calls).toStdString();
+  QFile shown(UserGuidePath()), source(QStringLiteral(MURELKA_SOURCE_DIR "/dist/murelka.txt"));
+  ASSERT_TRUE(shown.open(QIODevice::ReadOnly));
+  ASSERT_TRUE(source.open(QIODevice::ReadOnly));
+  EXPECT_EQ(shown.readAll(), source.readAll());
+}
+
+}  // namespace
+}  // namespace murelka
