@@ -8,7 +8,7 @@
 #include <QUrl>
 
 #include "analysis/analysis.h"
-#include "shell/analyse_window.h"
+#include "shell/analyse_dump.h"
 #include "shell/chooser.h"
 #include "shell/help_windows.h"
 #include "shell/tlmcntr.h"
