@@ -14,7 +14,7 @@
 #include "shell/tlmcntr.h"
 #include "shell/tlmdecd.h"
 #include "shell/tlmopsv.h"
-#include "shell_fixture.h"
+#include "window_fixture.h"
 
 namespace murelka {
 namespace {
@@ -22,7 +22,7 @@ namespace {
 // A dump that the analysis takes opens its result window, as the chooser
 // would; back leads to the chooser at the dump's folder. A dump that goes
 // wrong gets its usual message and nothing else: the main window stays.
-TEST_F(ShellTest, ADumpNamedFromOutsideOpensItsResultWindow) {
+TEST_F(WindowTest, ADumpNamedFromOutsideOpensItsResultWindow) {
   const QString reject = QString::fromUtf8(kRejectMessage.data(), kRejectMessage.size());
   struct Case {
     const char* what;
@@ -78,7 +78,7 @@ TEST_F(ShellTest, ADumpNamedFromOutsideOpensItsResultWindow) {
 
 // A file dropped on the main window is opened the same way, once the drop has
 // finished; a drag that brings no local file is refused.
-TEST_F(ShellTest, AFileDroppedOnTheMainWindowIsOpened) {
+TEST_F(WindowTest, AFileDroppedOnTheMainWindowIsOpened) {
   WriteFile("sample2.txt", SampleBytes());
   TlmCntr main(ctx);
   main.show();
@@ -106,8 +106,7 @@ TEST_F(ShellTest, AFileDroppedOnTheMainWindowIsOpened) {
 
 // The how-to-use window keeps its content and offers the guide, which the
 // build puts where the program finds it: the guide of the sources.
-TEST_F(ShellTest, TheHowToUseWindowOpensTheUserGuide) {
-  QWidget opener;
+TEST_F(WindowTest, TheHowToUseWindowOpensTheUserGuide) {
   TlmHlpe window(&opener, &ui);
   ASSERT_NE(window.GuideComd, nullptr);
   EXPECT_TRUE(window.OkComd->isDefault());
