@@ -1,7 +1,8 @@
 // murelka-artwork: draws the satellite artwork at the sizes the program shows
 // (Image1 on a 96 dpi screen, the icon) and writes the pixels as C++ arrays.
-// Run by the build, so that the program starts by copying the picture instead
-// of drawing its gradients; any other size is drawn when it is shown.
+// Run by the build because filling the picture's gradients while the program
+// starts (Qt starts paint threads for them) shows the main window markedly
+// later than copying these pixels does; any other size is drawn when shown.
 //   murelka-artwork OUTPUT.h
 #include <QGuiApplication>
 #include <QImage>

@@ -1,6 +1,6 @@
 // The main window's picture (Image1) and the windows' icon: a satellite above
-// the Earth. The build draws them ahead at the usual sizes; any other size is
-// drawn when it is shown.
+// the Earth. The build draws them ahead at the usual sizes (artwork_main.cpp
+// says why); any other size is drawn when it is shown.
 #pragma once
 
 #include <QIcon>

@@ -1,6 +1,6 @@
 // The artwork of the main window's picture (Image1) and of the windows' icon:
 // a satellite above the Earth, drawn at whatever size it is asked for. Needs
-// Qt's drawing only, so that the build can draw it ahead (see picture.cpp).
+// Qt's drawing only, so that the build can draw it ahead (artwork_main.cpp).
 #pragma once
 
 #include <QImage>
