@@ -114,8 +114,6 @@ TEST_F(Files, ABatchReplacesFilesWhenCommitted) {
     ASSERT_TRUE(batch.Write(b, "new b", reason)) << reason;
     EXPECT_EQ(Slurp(a), "old a");
     EXPECT_FALSE(fs::exists(b));
-    EXPECT_TRUE(batch.Replaces(info.st_dev, info.st_ino));
-    EXPECT_FALSE(batch.Replaces(info.st_dev, info.st_ino + 1));
     EXPECT_TRUE(batch.Commit().empty());
     EXPECT_EQ(batch.Waiting(), 0u);
     EXPECT_EQ(Slurp(a), "new a");

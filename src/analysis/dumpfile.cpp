@@ -33,8 +33,6 @@ DumpLoad LoadDumpFile(const std::string& path) {
     ::close(fd);
     return load;
   }
-  load.device = static_cast<std::uint64_t>(info.st_dev);
-  load.inode = static_cast<std::uint64_t>(info.st_ino);
   if (S_ISDIR(info.st_mode)) {
     load.reason = SystemReason(EISDIR);
     ::close(fd);
@@ -75,6 +73,19 @@ DumpLoad LoadDumpFile(const std::string& path) {
 
 namespace {
 
+bool WriteAll(int fd, std::string_view bytes) {
+  std::size_t done = 0;
+  while (done < bytes.size()) {
+    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    done += static_cast<std::size_t>(n);
+  }
+  return true;
+}
+
 // Writes into what the name stands for, as it is: no temporary file, no
 // rename. A regular file is emptied first and flushed to the disk after.
 bool WriteInPlace(const std::string& path, std::string_view bytes, bool regular, std::string& reason) {
@@ -83,17 +94,11 @@ bool WriteInPlace(const std::string& path, std::string_view bytes, bool regular,
     reason = SystemReason(errno);
     return false;
   }
-  std::size_t done = 0;
-  while (done < bytes.size()) {
-    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      const int error = errno;
-      ::close(fd);
-      reason = SystemReason(error);
-      return false;
-    }
-    done += static_cast<std::size_t>(n);
+  if (!WriteAll(fd, bytes)) {
+    const int error = errno;
+    ::close(fd);
+    reason = SystemReason(error);
+    return false;
   }
   if ((regular && ::fsync(fd) != 0) || ::close(fd) != 0) {
     reason = SystemReason(errno);
@@ -102,17 +107,21 @@ bool WriteInPlace(const std::string& path, std::string_view bytes, bool regular,
   return true;
 }
 
-}  // namespace
+// What a name stands for when a file is written under it, as looked up now.
+struct WriteTarget {
+  bool writeInto = false;  // a device or a pipe: written into as it is
+  std::string path;        // the file to replace (a link's file for a link)
+  bool exists = false;     // path names a file now; then its mode:
+  unsigned mode = 0;
+};
 
 WriteTarget ResolveWriteTarget(const std::string& requested) {
   WriteTarget target;
-  target.requested = requested;
   target.path = requested;
   struct stat info {};
   if (::lstat(requested.c_str(), &info) != 0) return target;  // a new file (creating it tells what is wrong)
   if (S_ISLNK(info.st_mode)) {
     // A symbolic link stays a link: the file it leads to is replaced.
-    target.link = true;
     if (::stat(requested.c_str(), &info) != 0) return target;  // leads nowhere: the link is replaced
     if (!S_ISREG(info.st_mode) && !S_ISDIR(info.st_mode)) {
       target.writeInto = true;
@@ -130,12 +139,8 @@ WriteTarget ResolveWriteTarget(const std::string& requested) {
   }
   target.exists = true;
   target.mode = info.st_mode & 07777;
-  target.device = info.st_dev;
-  target.inode = info.st_ino;
   return target;
 }
-
-namespace {
 
 // Creates "<path>.XXXXXX" (six random letters and digits) that did not exist,
 // for writing, with `mode` less the creation mask.
@@ -156,19 +161,6 @@ int CreateTemporary(const std::string& path, mode_t mode, std::string& temp) {
   }
   errno = EEXIST;
   return -1;
-}
-
-bool WriteAll(int fd, std::string_view bytes) {
-  std::size_t done = 0;
-  while (done < bytes.size()) {
-    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    done += static_cast<std::size_t>(n);
-  }
-  return true;
 }
 
 // Writes the bytes into a new temporary file beside the target, with the
@@ -245,11 +237,7 @@ AtomicFileBatch::~AtomicFileBatch() {
 }
 
 bool AtomicFileBatch::Write(const std::string& path, std::string_view bytes, std::string& reason) {
-  return Write(ResolveWriteTarget(path), bytes, reason);
-}
-
-bool AtomicFileBatch::Write(const WriteTarget& target, std::string_view bytes, std::string& reason) {
-  const std::string& path = target.requested;
+  const WriteTarget target = ResolveWriteTarget(path);
   if (target.writeInto) return WriteInPlace(path, bytes, false, reason);
   WaitingFile file;
   file.fd = WriteTemporary(target, bytes, false, file.temp, reason);
@@ -273,17 +261,8 @@ bool AtomicFileBatch::Write(const WriteTarget& target, std::string_view bytes, s
   }
   file.requested = path;
   file.path = target.path;
-  file.replaces = target.exists;
-  file.device = target.device;
-  file.inode = target.inode;
   waiting_.push_back(std::move(file));
   return true;
-}
-
-bool AtomicFileBatch::Replaces(std::uint64_t device, std::uint64_t inode) const {
-  for (const WaitingFile& file : waiting_)
-    if (file.replaces && file.device == device && file.inode == inode) return true;
-  return false;
 }
 
 std::vector<AtomicFileBatch::Failure> AtomicFileBatch::Commit() {

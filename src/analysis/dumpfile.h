@@ -2,7 +2,6 @@
 #pragma once
 
 #include <cstddef>
-#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -16,7 +15,6 @@ struct DumpLoad {
   bool ok = false;
   std::string bytes;   // the file's content when ok
   std::string reason;  // why it could not be read, when not ok
-  std::uint64_t device = 0, inode = 0;  // which file it was, once opened
 };
 
 DumpLoad LoadDumpFile(const std::string& path);
@@ -25,21 +23,12 @@ DumpLoad LoadDumpFile(const std::string& path);
 // an existing file is replaced only by a complete new one. A symbolic link
 // stays and its file is replaced; a device or a pipe is written into as it is.
 // On failure returns false with the system's reason and leaves `path` as it was.
+// One exception: when the folder does not let the user create the temporary
+// file, an existing file the user may write is written in place (emptied,
+// written, flushed), and a failure part way leaves it cut short.
 bool WriteFileAtomically(const std::string& path, std::string_view bytes, std::string& reason);
 // A text saved as the program saves it (SavedText: code page 932), written so.
 bool SaveText(const std::string& path, std::string_view utf8, std::string& reason);
-
-// What a name stands for when a file is written under it, as looked up now.
-struct WriteTarget {
-  std::string requested;   // the name as given
-  bool link = false;       // a symbolic link
-  bool writeInto = false;  // a device or a pipe: written into as it is
-  std::string path;        // the file to replace (a link's file for a link)
-  bool exists = false;     // path names a file now; then its mode and identity:
-  unsigned mode = 0;
-  std::uint64_t device = 0, inode = 0;
-};
-WriteTarget ResolveWriteTarget(const std::string& path);
 
 // Many files written as WriteFileAtomically writes one, with one flush to the
 // disk for all of them: Write puts each file's bytes into its temporary file
@@ -57,12 +46,8 @@ class AtomicFileBatch {
 
   // False with the system's reason when the file could not be written.
   bool Write(const std::string& path, std::string_view bytes, std::string& reason);
-  // The same for a name looked up beforehand.
-  bool Write(const WriteTarget& target, std::string_view bytes, std::string& reason);
   // Files written and not yet committed (the first of each folder holds an open file).
   std::size_t Waiting() const { return waiting_.size(); }
-  // True when a file waiting to be committed will replace the file `device`, `inode`.
-  bool Replaces(std::uint64_t device, std::uint64_t inode) const;
 
   struct Failure {
     std::string path;    // as given to Write
@@ -75,8 +60,6 @@ class AtomicFileBatch {
     int fd = -1;  // open for the first file of its folder, -1 for the others
     std::string temp, path, requested;
     std::string folder;  // of the temporary file: one flush covers a folder's files
-    bool replaces = false;
-    std::uint64_t device = 0, inode = 0;
   };
   std::vector<WaitingFile> waiting_;
 };
