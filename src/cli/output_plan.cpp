@@ -4,7 +4,9 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <algorithm>
 #include <filesystem>
+#include <map>
 #include <sys/stat.h>
 
 #include "analysis/dumpfile.h"
@@ -15,33 +17,30 @@ namespace murelka {
 namespace {
 
 // Which file a name stands for: an existing file by its identity, a name not
-// there yet by its path with the folders resolved.
+// there yet by its path with the folders resolved. `file` is false for what
+// loses nothing when written (standard output, devices, pipes, folders).
 struct FileKey {
   bool exists = false;
   std::uint64_t device = 0, inode = 0;
   std::string path;
-  bool operator==(const FileKey&) const = default;
+  auto operator<=>(const FileKey&) const = default;
 };
 
-FileKey KeyOf(const std::string& name) {
+FileKey KeyOf(const std::string& name, bool* file = nullptr) {
   FileKey key;
   struct stat info {};
   if (::stat(name.c_str(), &info) == 0) {
+    if (file) *file = S_ISREG(info.st_mode);
     key.exists = true;
     key.device = info.st_dev;
     key.inode = info.st_ino;
     return key;
   }
+  if (file) *file = name != "-";
   std::error_code error;
   const std::filesystem::path resolved = std::filesystem::weakly_canonical(name, error);
   key.path = error ? std::filesystem::absolute(name, error).lexically_normal().string() : resolved.string();
   return key;
-}
-
-// Standard input and output, devices and pipes lose nothing when written.
-bool IsFileName(const std::string& name) {
-  struct stat info {};
-  return name != "-" && (::stat(name.c_str(), &info) != 0 || S_ISREG(info.st_mode));
 }
 
 bool IsFolder(const std::string& name) {
@@ -71,14 +70,10 @@ bool PlanOutputs(const CommandLine& line, OutputPlan& plan, std::string& problem
     return false;
   }
   // The same file named twice is read, and written, once.
-  std::vector<FileKey> dumpKeys;
+  std::map<FileKey, std::size_t> dumpAt;  // each dump file, the place of its first name
   for (const std::string& dump : line.dumps) {
-    FileKey key = KeyOf(dump);
-    bool seen = false;
-    for (const FileKey& earlier : dumpKeys) seen = seen || earlier == key;
-    if (seen) continue;
+    if (!dumpAt.emplace(KeyOf(dump), plan.dumps.size()).second) continue;
     plan.dumps.push_back(dump);
-    dumpKeys.push_back(std::move(key));
   }
   if (plan.intoFolder) {
     for (const std::string& dump : plan.dumps) plan.files.push_back(line.output + "/" + BaseName(dump) + ".report.txt");
@@ -87,26 +82,24 @@ bool PlanOutputs(const CommandLine& line, OutputPlan& plan, std::string& problem
   }
 
   std::vector<std::string> problems;
-  std::vector<FileKey> fileKeys;
-  for (const std::string& file : plan.files) fileKeys.push_back(IsFileName(file) ? KeyOf(file) : FileKey{});
+  std::map<FileKey, std::vector<std::size_t>> writers;  // each output file, the dumps whose report it would be
   for (std::size_t f = 0; f < plan.files.size(); ++f) {
-    if (!IsFileName(plan.files[f])) continue;
-    for (std::size_t d = 0; d < plan.dumps.size(); ++d) {
-      if (fileKeys[f] == dumpKeys[d])
-        problems.push_back(plan.dumps[d] + ": the output would replace this dump; nothing is written");
-    }
-    if (!plan.intoFolder) continue;
-    // The reports of different dumps that would go into one file: said once,
-    // at the first of them.
-    std::vector<std::string> sharing{plan.dumps[f]};
-    bool first = true;
-    for (std::size_t other = 0; other < plan.files.size(); ++other) {
-      if (other == f || !(fileKeys[other] == fileKeys[f])) continue;
-      first = first && other > f;
-      sharing.push_back(plan.dumps[other]);
-    }
-    if (sharing.size() > 1 && first)
-      problems.push_back(plan.files[f] + ": the report of " + ListOf(sharing) + " at once; nothing is written");
+    bool file = false;
+    FileKey key = KeyOf(plan.files[f], &file);
+    if (!file) continue;
+    if (const auto dump = dumpAt.find(key); dump != dumpAt.end())
+      problems.push_back(plan.dumps[dump->second] + ": the output would replace this dump; nothing is written");
+    if (plan.intoFolder) writers[std::move(key)].push_back(f);
+  }
+  // The reports of different dumps that would go into one file.
+  std::vector<std::vector<std::size_t>> clashes;
+  for (auto& [key, dumps] : writers)
+    if (dumps.size() > 1) clashes.push_back(std::move(dumps));
+  std::sort(clashes.begin(), clashes.end());  // in the order of the dumps
+  for (const std::vector<std::size_t>& clash : clashes) {
+    std::vector<std::string> names;
+    for (std::size_t d : clash) names.push_back(plan.dumps[d]);
+    problems.push_back(plan.files[clash.front()] + ": the report of " + ListOf(names) + " at once; nothing is written");
   }
   if (problems.empty()) return true;
   for (std::size_t i = 0; i < problems.size(); ++i) problem += (i == 0 ? "" : "\nmurelka-cli: ") + problems[i];
