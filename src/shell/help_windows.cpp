@@ -130,6 +130,7 @@ TlmHlpe::TlmHlpe(QWidget* opener, UiServices* ui) : QDialog(opener) {
     GuideComd = new QPushButton(QStringLiteral("murelka.txt を開く"));
     GuideComd->setObjectName(QStringLiteral("GuideComd"));
     GuideComd->setAutoDefault(false);
+    GuideComd->setMinimumWidth(OkComd->minimumWidth());
     buttons->addWidget(GuideComd);
     buttons->addStretch();
     layout->addLayout(buttons);
