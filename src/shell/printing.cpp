@@ -46,12 +46,6 @@ void PrintImage(QPrinter& printer, const QImage& image) {
   painter.end();
 }
 
-void PresetPrintDialog(QPrintDialog& dialog) {
-  dialog.setOption(QAbstractPrintDialog::PrintToFile, false);
-  dialog.setOption(QAbstractPrintDialog::PrintSelection, false);
-  if (QPrinter* printer = dialog.printer()) printer->setCopyCount(1);
-}
-
 void PrintTextAfterDialog(UiServices& ui, QWidget* parent, const QString& text) {
   QPrinter printer(QPrinter::HighResolution);
   if (!ui.askPrint(parent, printer)) return;
@@ -65,8 +59,10 @@ void PrintImageAfterDialog(UiServices& ui, QWidget* parent, const QImage& image)
 }
 
 bool RunPrintDialog(QWidget* parent, QPrinter& printer) {
+  printer.setCopyCount(1);  // before the dialog takes its figures from the printer
   QPrintDialog dialog(&printer, parent);
-  PresetPrintDialog(dialog);
+  dialog.setOption(QAbstractPrintDialog::PrintToFile, false);
+  dialog.setOption(QAbstractPrintDialog::PrintSelection, false);
   return dialog.exec() == QDialog::Accepted;
 }
 

@@ -6,7 +6,6 @@
 
 class QFont;
 class QImage;
-class QPrintDialog;
 class QPrinter;
 class QWidget;
 
@@ -24,17 +23,15 @@ void PrintText(QPrinter& printer, const QString& text, const QFont& font);
 // with its proportions kept, in the area's top-left corner; ends the document.
 void PrintImage(QPrinter& printer, const QImage& image);
 
-// The presets of the print dialog: no printing to a file, no selection, one copy.
-void PresetPrintDialog(QPrintDialog& dialog);
-
 // The print dialog through ui.askPrint() for a high-resolution printer, then
 // `text` in the Japanese fixed-pitch font of 10.5 points, or `image`, when the
 // user confirms.
 void PrintTextAfterDialog(UiServices& ui, QWidget* parent, const QString& text);
 void PrintImageAfterDialog(UiServices& ui, QWidget* parent, const QImage& image);
 
-// For the services: the platform's print dialog for `printer`, preset (true
-// when confirmed); and `printer` pointed at a PDF file instead of a device.
+// For the services: the platform's print dialog for `printer` with one copy,
+// no printing to a file and no selection (true when confirmed); and `printer`
+// pointed at a PDF file instead of a device.
 bool RunPrintDialog(QWidget* parent, QPrinter& printer);
 void PrintToPdf(QPrinter& printer, const QString& path);
 

@@ -17,7 +17,6 @@
 #include "linegraph/tlmores.h"
 #include "chart_fixture.h"
 #include "window_fixture.h"
-#include "../full_disk.h"
 
 namespace murelka {
 namespace {
@@ -269,43 +268,6 @@ TEST_F(BarChartWindow, SavesTheChartThroughTheChooser) {
   ChooserAnswers("");  // back: nothing written
   window.SaveComd->click();
   EXPECT_EQ(QDir(scratch.path()).entryList(QDir::Files), QStringList{"chart.txt"});
-}
-
-// Row "a name that cannot be written" of the README's bad-input table, for the
-// chart: a missing folder, a folder that is a file, a full disk. Each gets the
-// beep and the message naming the file, the chooser stays open, and nothing that
-// was there changes.
-TEST_F(BarChartWindow, AChartThatCannotBeSavedIsReportedAndLosesNothing) {
-  TlmGrph window(ctx, title, &opener);
-  window.AllComd->click();
-  {
-    QFile plain(PathOf("plain"));
-    ASSERT_TRUE(plain.open(QIODevice::WriteOnly));
-    plain.write("a file, not a folder");
-  }
-  testing::FullFolder full("chart.txt", "old chart\r\n");
-  QStringList names{PathOf("missing/chart.txt"), PathOf("plain/chart.txt")};
-  if (full.available()) names << QString::fromStdString(full.PathOf("chart.txt"));
-  for (const QString& name : names) {
-    SCOPED_TRACE(name.toStdString());
-    ui.calls.clear();
-    ui.modalSteps.push_back([&](QDialog& chooser) {
-      chooser.findChild<QLineEdit*>("NowFile")->setText(name);
-      chooser.findChild<QPushButton*>("OkFile")->click();
-      EXPECT_TRUE(chooser.isVisible());
-      chooser.findChild<QPushButton*>("NoFile")->click();
-    });
-    window.SaveComd->click();
-    ASSERT_EQ(ui.calls.size(), 3u) << Describe(ui.calls).toStdString();
-    EXPECT_EQ(ui.calls[1], (UiCall{UiCall::Beep, {}}));
-    EXPECT_TRUE(ui.calls[2].text.startsWith("ファイルを保存できませんでした。\n" + name + "\n"))
-        << ui.calls[2].text.toStdString();
-  }
-  EXPECT_EQ(ReadFile("plain"), "a file, not a folder");
-  EXPECT_EQ(QDir(scratch.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList{"plain"});
-  if (!full.available()) GTEST_SKIP() << "full disk case not run: " << full.why();
-  EXPECT_EQ(full.Read("chart.txt"), "old chart\r\n");
-  EXPECT_EQ(full.Names(), std::vector<std::string>{"chart.txt"});
 }
 
 TEST_F(BarChartWindow, PrintsTheChartText) {

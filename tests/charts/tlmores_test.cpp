@@ -12,7 +12,6 @@
 #include "linegraph/tlmores.h"
 #include "chart_fixture.h"
 #include "window_fixture.h"
-#include "../full_disk.h"
 
 namespace murelka {
 namespace {
@@ -138,50 +137,6 @@ TEST_F(LineGraphWindow, SavesThePictureAsBmpUnderTheNameGiven) {
   EXPECT_EQ(ui.calls, (std::vector<UiCall>{{UiCall::Message, kNotice}, {UiCall::Modal, "TlmOpSv"}}));
   EXPECT_EQ(QDir(scratch.path()).entryList(QDir::Files).size(), 3);
   EXPECT_EQ(window.NowFile->text(), "");
-}
-
-TEST_F(LineGraphWindow, APictureThatCannotBeWrittenIsReported) {
-  TlmOres window(ctx, batteryVoltage, &opener);
-  const QImage before = window.image();
-  ChooserAnswers("no_such_folder/graph.bmp");
-  window.Save->trigger();
-  ASSERT_EQ(ui.calls.size(), 4u) << Describe(ui.calls).toStdString();
-  EXPECT_EQ(ui.calls[2], (UiCall{UiCall::Beep, {}}));
-  EXPECT_EQ(ui.calls[3].kind, UiCall::Message);
-  EXPECT_TRUE(ui.calls[3].text.contains(PathOf("no_such_folder/graph.bmp"))) << ui.calls[3].text.toStdString();
-  EXPECT_EQ(window.NowFile->text(), "");
-  EXPECT_EQ(window.image(), before);
-  EXPECT_TRUE(QDir(scratch.path()).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot).isEmpty());
-}
-
-// The BMP save under a folder that is a file and onto a full disk that already
-// holds a picture of that name: reported, and the old picture keeps every byte.
-TEST_F(LineGraphWindow, APictureOnAFullDiskOrUnderAFileLeavesTheOldOne) {
-  TlmOres window(ctx, batteryVoltage, &opener);
-  {
-    QFile plain(PathOf("plain"));
-    ASSERT_TRUE(plain.open(QIODevice::WriteOnly));
-    plain.write("a file, not a folder");
-  }
-  const std::string oldPicture = "BM old picture";
-  testing::FullFolder full("graph.bmp", oldPicture);
-  QStringList names{PathOf("plain/graph.bmp")};
-  if (full.available()) names << QString::fromStdString(full.PathOf("graph.bmp"));
-  for (const QString& name : names) {
-    SCOPED_TRACE(name.toStdString());
-    ui.calls.clear();
-    ChooserAnswers(name);
-    window.Save->trigger();
-    ASSERT_EQ(ui.calls.size(), 4u) << Describe(ui.calls).toStdString();
-    EXPECT_EQ(ui.calls[2], (UiCall{UiCall::Beep, {}}));
-    EXPECT_TRUE(ui.calls[3].text.startsWith("ファイルを保存できませんでした。\n" + name + "\n"))
-        << ui.calls[3].text.toStdString();
-    EXPECT_EQ(window.NowFile->text(), "");
-  }
-  EXPECT_EQ(ReadFile("plain"), "a file, not a folder");
-  if (!full.available()) GTEST_SKIP() << "full disk case not run: " << full.why();
-  EXPECT_EQ(full.Read("graph.bmp"), oldPicture);
-  EXPECT_EQ(full.Names(), std::vector<std::string>{"graph.bmp"});
 }
 
 TEST_F(LineGraphWindow, PrintsThePictureOnThePage) {

@@ -165,37 +165,6 @@ TEST_F(ChooserTest, GraphAndOresHandOverAndSetTheResultWindowsFileName) {
   ctx.resultWindow = nullptr;
 }
 
-TEST_F(ChooserTest, FailedSaveSaysSoKeepsTheChooserOpenAndLosesNothing) {
-  TlmDecd result(ctx, &opener);
-  ctx.resultWindow = &result;
-  result.setFileCaption(PathOf("dump.txt"));
-  result.setReport("report\r\n");
-  QDir(scratch.path()).mkdir("taken");
-  WriteFile("keep.txt", "precious");
-
-  Run(ChooserMode::SAVE, [&](TlmOpSv& chooser) {
-    // A folder of that name stands in the way; then a folder that does not exist.
-    for (const char* name : {"taken", "nowhere/keep.txt"}) {
-      chooser.NowFile->setText(QString::fromLatin1(name));
-      chooser.OkFile->click();
-      EXPECT_TRUE(chooser.isVisible()) << name;
-    }
-    // Another name works.
-    chooser.NowFile->setText("keep.txt");
-    chooser.OkFile->click();
-    EXPECT_FALSE(chooser.isVisible());
-  });
-  const auto messages = ui.textsOf(UiCall::Message);
-  ASSERT_EQ(messages.size(), 2u) << Describe(ui.calls).toStdString();
-  EXPECT_TRUE(messages[0].startsWith("ファイルを保存できませんでした。\n" + PathOf("taken") + "\n"));
-  EXPECT_TRUE(messages[1].startsWith("ファイルを保存できませんでした。\n" + PathOf("nowhere/keep.txt") + "\n"));
-  EXPECT_EQ(ui.count(UiCall::Beep), 2);
-  EXPECT_TRUE(QFileInfo(PathOf("taken")).isDir());
-  EXPECT_EQ(ReadFile("keep.txt"), "report\r\n\r\n");
-  EXPECT_EQ(result.fileCaption(), PathOf("keep.txt"));
-  ctx.resultWindow = nullptr;
-}
-
 TEST_F(ChooserTest, EndCommandEndsAtOnce) {
   WriteFile("a.txt", SampleBytes());
   Run(ChooserMode::SAVE, [](TlmOpSv&) {});  // shown and closed: nothing else

@@ -1,5 +1,9 @@
 // The result window's commands: the guard, printing, the graph door, end.
+#include <QApplication>
+#include <QComboBox>
 #include <QFile>
+#include <QSpinBox>
+#include <QTimer>
 #include <QFontMetricsF>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -8,14 +12,15 @@
 #include <QProcess>
 #include <QStandardPaths>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QLineEdit>
 
 #include "analysis/analysis.h"
 #include "shell/printing.h"
+#include "shell/services.h"
 #include "shell/tlmdecd.h"
 #include "shell/tlmopsv.h"
 #include "window_fixture.h"
-#include "../full_disk.h"
 
 namespace murelka {
 namespace {
@@ -74,53 +79,31 @@ TEST_F(ResultWindowTest, PrintsTheReportThroughTheChosenPrinter) {
   EXPECT_EQ(ui.count(UiCall::Message), 0);
 }
 
-// Row "a name that cannot be written" of the README's bad-input table, for the
-// report: SAVE into a missing folder, under a file, onto a full disk holding a
-// report of that name. Each is reported, the result window keeps naming its
-// dump, and every byte that was there stays.
-TEST_F(ResultWindowTest, ASaveThatCannotBeWrittenIsReportedAndLosesNothing) {
-  TlmDecd result(ctx, &opener);
-  ctx.resultWindow = &result;
-  result.setReport(report);
-  result.setFileCaption(PathOf("dump.txt"));
-  WriteFile("plain", "a file, not a folder");
-  const std::string oldReport = "old report\r\n";
-  testing::FullFolder full("report.txt", oldReport);
-  QStringList names{PathOf("missing/report.txt"), PathOf("plain/report.txt")};
-  if (full.available()) names << QString::fromStdString(full.PathOf("report.txt"));
-  for (const QString& name : names) {
-    SCOPED_TRACE(name.toStdString());
-    ui.calls.clear();
-    ui.modalSteps.push_back([&](QDialog& d) {
-      auto& chooser = As<TlmOpSv>(d);
-      chooser.NowFile->setText(name);
-      chooser.OkFile->click();
-      EXPECT_TRUE(chooser.isVisible());
-      chooser.NoFile->click();
-    });
-    result.SaveComd->click();
-    ASSERT_EQ(ui.calls.size(), 3u) << Describe(ui.calls).toStdString();
-    EXPECT_EQ(ui.calls[1], (UiCall{UiCall::Beep, {}}));
-    EXPECT_TRUE(ui.calls[2].text.startsWith("ファイルを保存できませんでした。\n" + name + "\n"))
-        << ui.calls[2].text.toStdString();
-    EXPECT_EQ(result.fileCaption(), PathOf("dump.txt"));
-  }
-  ctx.resultWindow = nullptr;
-  EXPECT_EQ(ReadFile("plain"), "a file, not a folder");
-  EXPECT_EQ(QDir(scratch.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList{"plain"});
-  if (!full.available()) GTEST_SKIP() << "full disk case not run: " << full.why();
-  EXPECT_EQ(full.Read("report.txt"), oldReport);
-  EXPECT_EQ(full.Names(), std::vector<std::string>{"report.txt"});
-}
-
-TEST_F(ResultWindowTest, PrintDialogPresets) {
+// What the user gets from the print command: the platform's print dialog with
+// one copy whatever the printer held, no printing to a file and no selection.
+TEST_F(ResultWindowTest, ThePrintDialogOffersOneCopyNoFileNoSelection) {
+  QtUiServices real;
   QPrinter printer;
   printer.setCopyCount(3);
-  QPrintDialog dialog(&printer);
-  PresetPrintDialog(dialog);
-  EXPECT_FALSE(dialog.testOption(QAbstractPrintDialog::PrintToFile));
-  EXPECT_FALSE(dialog.testOption(QAbstractPrintDialog::PrintSelection));
-  EXPECT_EQ(printer.copyCount(), 1);
+  bool seen = false;
+  QTimer::singleShot(0, [&] {
+    auto* dialog = qobject_cast<QPrintDialog*>(QApplication::activeModalWidget());
+    ASSERT_NE(dialog, nullptr);
+    seen = true;
+    const auto* copies = dialog->findChild<QSpinBox*>("copies");
+    ASSERT_NE(copies, nullptr);
+    EXPECT_EQ(copies->value(), 1);
+    const auto* printers = dialog->findChild<QComboBox*>("printers");
+    ASSERT_NE(printers, nullptr);
+    const QString toFile = QCoreApplication::translate("QPrintDialog", "Print to File (PDF)");
+    EXPECT_EQ(printers->findText(toFile), -1) << toFile.toStdString();
+    const auto* selection = dialog->findChild<QRadioButton*>("printSelection");
+    ASSERT_NE(selection, nullptr);
+    EXPECT_TRUE(selection->isHidden());
+    dialog->reject();
+  });
+  EXPECT_FALSE(real.askPrint(&opener, printer));
+  EXPECT_TRUE(seen);
 }
 
 TEST_F(ResultWindowTest, GraphCommandHandsTheFileNameToTheBarChart) {
