@@ -56,6 +56,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string_view dump(reinterpret_cast<const char*>(data), size);
   const AnalysisOutcome outcome = RunAnalysis(store, dump);
 
+  // Findings: errors exactly when the dump is rejected, each at a line of the
+  // file, in order of lines.
+  Require(outcome.accepted == !HasErrors(outcome.findings), "errors exactly for a rejected dump");
+  int lines = 0;
+  for (std::size_t i = 0; i < size; ++i) {
+    if (dump[i] == '\n' || (dump[i] == '\r' && (i + 1 == size || dump[i + 1] != '\n'))) ++lines;
+  }
+  if (size > 0 && dump.back() != '\n' && dump.back() != '\r') ++lines;
+  for (std::size_t i = 0; i < outcome.findings.size(); ++i) {
+    const Finding& f = outcome.findings[i];
+    Require(f.line >= 1 && f.line <= lines && f.column >= 0 && !f.text.empty(), "a finding stands at a line of the dump");
+    Require(i == 0 || outcome.findings[i - 1].line <= f.line, "findings in order of lines");
+  }
+
   if (!outcome.accepted) {
     Require(outcome.report.empty() && outcome.rawText.empty(), "a rejected dump has no texts");
     for (const auto& row : store.TlmByte)

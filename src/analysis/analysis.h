@@ -3,7 +3,9 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "analysis/findings.h"
 #include "analysis/store.h"
 
 namespace murelka {
@@ -21,6 +23,7 @@ enum class ReportEncoding { Utf8, Cp932 };
 
 struct AnalysisOutcome {
   bool accepted = false;  // false: the frame check rejected the dump (grids cleared)
+  std::vector<Finding> findings;  // by line: the errors of a rejected dump, the warnings of either
   std::string rawText;    // every line as read plus CR LF (UTF-8); empty when rejected
   std::string report;     // the analysis report (CR LF lines) in the encoding asked for;
                           // empty when rejected or when the dump holds no frame
@@ -53,10 +56,12 @@ ProgressStep ComputeProgressStep(int frameIndex, int frameCount, int frameWidth)
 // read), and sets FrameCount; returns the raw text. Rows from `rowsStored` on
 // are left as they were (the analysis empties them with ClearGrids(rowsStored)).
 // `knownAscii`: the caller has found the text plain ASCII already.
+// `findings`, when given, gathers what the reading finds.
 std::string ReadAndConvertDumpText(TelemetryStore& store, std::string_view utf8Text, int& rowsStored,
-                                   bool knownAscii = false);
+                                   bool knownAscii = false, FindingRecorder* findings = nullptr);
 // True when every frame passed; false when the dump must be rejected.
-bool CheckFrames(TelemetryStore& store, std::string_view rawText);
+// `findings`, when given, gathers why, and what the check finds in passing frames.
+bool CheckFrames(TelemetryStore& store, std::string_view rawText, FindingRecorder* findings = nullptr);
 
 // Frame f's block of the report: its heading, the four decoders' lines and a
 // blank line, in `encoding`.

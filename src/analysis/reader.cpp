@@ -1,5 +1,6 @@
 // Reading the dump text into the byte grid, converting the hexadecimal cells,
 // and the frame check that puts every frame's half-frames in order.
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cmath>
@@ -7,7 +8,9 @@
 
 #include "analysis/analysis.h"
 #include "analysis/codepage.h"
+#include "analysis/findings.h"
 #include "analysis/textcell.h"
+#include "analysis/usual_line.h"
 
 namespace murelka {
 
@@ -100,7 +103,6 @@ std::string_view WithoutTrailingBlanks(std::string_view line) {
 // their hexadecimal values, else as read. Returns false when the row has no
 // column-1 cell: conversion stops there. `ascii`: the line is plain ASCII.
 bool StoreCells(std::array<std::string, kGridColumns>& row, std::string_view line, bool ascii, bool convert) {
-  line = WithoutTrailingBlanks(line);
   if (ascii && convert && line.size() >= 26) {
     // The usual line: columns 0 to 8 are all two characters long, three apart,
     // and column 9 is the last two characters.
@@ -129,7 +131,8 @@ bool StoreCells(std::array<std::string, kGridColumns>& row, std::string_view lin
 // Splits the text into lines (CR LF, a CR alone or a LF alone end a line),
 // stores the cells of the first kGridRows lines (converting them up to the first
 // row without a column-1 cell) and sets FrameCount. Returns the raw text.
-std::string ReadLines(TelemetryStore& store, std::string_view text, int& rowsStored, bool knownAscii) {
+std::string ReadLines(TelemetryStore& store, std::string_view text, int& rowsStored, bool knownAscii,
+                      FindingRecorder* findings) {
   bool convert = true;  // until a row without its column-1 cell
   const bool ascii = knownAscii || IsAsciiText(text);  // then every line is
   // The raw text is every line with CR LF after it: the text itself while every
@@ -143,8 +146,12 @@ std::string ReadLines(TelemetryStore& store, std::string_view text, int& rowsSto
     // on Linux end their lines).
     const std::size_t cr = text.find('\r', pos);
     std::size_t end = cr == std::string_view::npos ? text.size() : cr;
-    const std::size_t lf = text.substr(0, end).find('\n', pos);
-    if (lf != std::string_view::npos) end = lf;
+    // A line of ten numbers holds no LF.
+    bool usual = IsUsualDumpLine(text.substr(pos, end - pos));
+    if (const std::size_t lf = usual ? end : text.substr(0, end).find('\n', pos); lf < end) {
+      end = lf;
+      usual = IsUsualDumpLine(text.substr(pos, end - pos));
+    }
     const std::string_view line = text.substr(pos, end - pos);
     if (end == cr && end + 1 < text.size() && text[end + 1] == '\n') {
       if (!rawIsText) raw.append(text.substr(pos, end + 2 - pos));  // the line as it stands, with its CR LF
@@ -158,10 +165,19 @@ std::string ReadLines(TelemetryStore& store, std::string_view text, int& rowsSto
       raw.append(line).append("\r\n");
       pos = end < text.size() ? end + 1 : end;
     }
-    if (lines < kGridRows)
-      convert = StoreCells(store.TlmByte[lines], line, ascii || IsAsciiText(line), convert) && convert;
+    const std::string_view data = usual ? line : WithoutTrailingBlanks(line);
+    const int number = static_cast<int>(lines) + 1;  // a dump of at most 1 MiB has fewer lines than that
+    if (lines < kGridRows) {
+      auto& row = store.TlmByte[lines];
+      const bool lineAscii = usual || ascii || IsAsciiText(line);
+      convert = StoreCells(row, data, lineAscii, convert) && convert;
+      if (findings) findings->NoteLine(number, data, usual, convert, row);
+    } else if (findings) {
+      findings->NoteLineBeyondGrid(number, data);
+    }
     ++lines;
   }
+  if (findings) findings->NoteLineCount(static_cast<int>(lines));
   if (rawIsText) raw.assign(text);
   rowsStored = static_cast<int>(lines < kGridRows ? lines : kGridRows);
   // Frames by line count, halves to even; only the progress display uses it.
@@ -181,23 +197,38 @@ bool CharIsBlank(std::string_view text, std::size_t index) { return CharSlice(te
 
 }  // namespace
 
-std::string ReadAndConvertDumpText(TelemetryStore& store, std::string_view text, int& rowsStored, bool knownAscii) {
-  return ReadLines(store, text, rowsStored, knownAscii);
+std::string ReadAndConvertDumpText(TelemetryStore& store, std::string_view text, int& rowsStored, bool knownAscii,
+                                   FindingRecorder* findings) {
+  return ReadLines(store, text, rowsStored, knownAscii, findings);
 }
 
-bool CheckFrames(TelemetryStore& store, std::string_view rawText) {
+bool CheckFrames(TelemetryStore& store, std::string_view rawText, FindingRecorder* findings) {
   auto& bytes = store.TlmByte;
   // The first line of the file must have blanks between its numbers, and the
   // first frame must begin both halves with a byte.
   const bool firstLineLaidOut = CharIsBlank(rawText, 2) && CharIsBlank(rawText, 5) &&
                                 !bytes[0][0].empty() && !bytes[3][0].empty();
+  bool passed = true;
   for (int f = 0; f < kMaxFrames; ++f) {
     const int top = f * kRowsPerFrame;
-    if (bytes[top][1].empty() && bytes[top + 1][2].empty()) return true;  // no more frames
+    if (bytes[top][1].empty() && bytes[top + 1][2].empty()) return passed;  // no more frames
+    // After a rejection the later frames are looked at only to name their
+    // faults too, as far as their rows were read as numbers.
+    if (!passed && findings->StopRow() >= 0 && findings->StopRow() < top) return false;
     const double p0 = Parity(bytes[top][0]);
     const double p3 = Parity(bytes[top + 3][0]);
-    if (p0 == p3 || !firstLineLaidOut) return false;
-    if (p0 != 1) continue;
+    if (p0 == p3 || !firstLineLaidOut) {
+      if (!findings) return false;
+      if (!firstLineLaidOut) findings->NoteFirstLineRejected(store, rawText);
+      if (p0 == p3) findings->NoteFrameRejected(f, p0);
+      passed = false;
+      continue;
+    }
+    if (!passed) continue;
+    if (p0 != 1) {
+      if (findings) findings->NoteFramePassed(store, f);
+      continue;
+    }
     // The half-frame that begins with an odd byte comes second: exchange the halves,
     // holding the first half in the value grid on the way.
     for (int r = 0; r < 3; ++r) {
@@ -211,8 +242,9 @@ bool CheckFrames(TelemetryStore& store, std::string_view rawText) {
         hold.assign(kCellWidth, ' ');
       }
     }
+    if (findings) findings->NoteFramePassed(store, f);
   }
-  return true;
+  return passed;
 }
 
 }  // namespace murelka

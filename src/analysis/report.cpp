@@ -19,9 +19,12 @@ AnalysisOutcome RunAnalysis(TelemetryStore& store, std::string_view dumpBytes, P
   // can stand in for a frame of this one: the rows read are all written, the
   // others emptied.
   int rowsStored = 0;
-  std::string raw = ReadAndConvertDumpText(store, text, rowsStored, ascii);
+  FindingRecorder findings;
+  std::string raw = ReadAndConvertDumpText(store, text, rowsStored, ascii, &findings);
   store.ClearGrids(rowsStored);
-  if (!CheckFrames(store, raw)) {
+  const bool passed = CheckFrames(store, raw, &findings);
+  outcome.findings = findings.Take();
+  if (!passed) {
     store.ClearGrids();
     return outcome;
   }
