@@ -59,14 +59,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // Findings: errors exactly when the dump is rejected, each at a line of the
   // file, in order of lines.
   Require(outcome.accepted == !HasErrors(outcome.findings), "errors exactly for a rejected dump");
-  int lines = 0;
+  int dumpLines = 0;
   for (std::size_t i = 0; i < size; ++i) {
-    if (dump[i] == '\n' || (dump[i] == '\r' && (i + 1 == size || dump[i + 1] != '\n'))) ++lines;
+    if (dump[i] == '\n' || (dump[i] == '\r' && (i + 1 == size || dump[i + 1] != '\n'))) ++dumpLines;
   }
-  if (size > 0 && dump.back() != '\n' && dump.back() != '\r') ++lines;
+  if (size > 0 && dump.back() != '\n' && dump.back() != '\r') ++dumpLines;
   for (std::size_t i = 0; i < outcome.findings.size(); ++i) {
     const Finding& f = outcome.findings[i];
-    Require(f.line >= 1 && f.line <= lines && f.column >= 0 && !f.text.empty(), "a finding stands at a line of the dump");
+    Require(f.line >= 1 && f.line <= dumpLines && f.column >= 0 && !f.text.empty(), "a finding stands at a line of the dump");
     Require(i == 0 || outcome.findings[i - 1].line <= f.line, "findings in order of lines");
   }
 
