@@ -140,6 +140,13 @@ check "more than 20 frames: the first 20" test "$(wc -l <"$work/stdout")" -eq 21
 
 # Exit statuses.
 printf '9C036308015B00010000\r\n' >"$work/bad.txt"
+bad_says() {  # what stderr says of a copy of bad.txt named $1: the rejection and why
+  printf '%s\n' "murelka-cli: $1: データが正しくありません｡" \
+    "$1:1: error: データ1が1行しかありません（1データは6行）" \
+    "$1:1:3: error: 3文字目が空白ではありません（数と数の間は空白1つ）" \
+    "$1:1:6: error: 6文字目が空白ではありません（数と数の間は空白1つ）" \
+    "$1:1:19: warning: 数が1個しかありません（1行に10個。10個目の数として行末の「00」が読まれます）"
+}
 printf '\r\n\r\n' >"$work/empty-frames.txt"
 head -c 1048577 /dev/zero | tr '\0' 'A' >"$work/large.txt"
 status_is "no command" 1 "usage" 
@@ -168,7 +175,7 @@ expected_err=""
 for i in $(seq -w 1 150); do
   if [ $((10#$i % 23)) -eq 0 ]; then
     cp "$work/bad.txt" "$work/many/d$i.txt"
-    expected_err+="murelka-cli: $work/many/d$i.txt: データが正しくありません｡"$'\n'
+    expected_err+="$(bad_says "$work/many/d$i.txt")"$'\n'
   elif [ $((10#$i % 37)) -eq 0 ]; then
     expected_err+="murelka-cli: $work/many/d$i.txt: ファイルを読み込めません (No such file or directory)"$'\n'
   else
@@ -210,7 +217,7 @@ check "same-name batch: nothing written" test -z "$(ls -A "$work/same/out")"
 status_is "the same dump twice" 0 "" report "$work/same/a/d1.txt" "$work/same/./a/d1.txt" -o "$work/same/twice"
 check "the same dump twice: one report" test "$(ls -A "$work/same/twice")" = "d1.txt.report.txt"
 status_is "a bad dump twice" 3 "" report "$work/bad.txt" "$work/a.txt" "$work/bad.txt" -o "$work/same/twice"
-check "a bad dump twice: named once" test "$(cat "$work/err")" = "murelka-cli: $work/bad.txt: データが正しくありません｡"
+check "a bad dump twice: named once" test "$(cat "$work/err")" = "$(bad_says "$work/bad.txt")"
 
 # An output that is one of the dumps (same file, or the same name not there
 # yet): refused with status 1, the dump named, nothing written; in a batch
@@ -277,6 +284,57 @@ if [ -x "$(dirname "$cli")/murelka-graph" ]; then
   check "graph -o -: no file named -" test -z "$(ls -A "$work/dash")"
   check "murelka-graph draws without the widgets library" \
     sh -c "! readelf -d '$(dirname "$cli")/murelka-graph' | grep -q 'libQt6Widgets'"
+fi
+
+# What is wrong with a dump, in the form compilers use: check on the standard
+# output, the other commands on stderr after the rejection message (errors) or
+# beside an accepted dump's output (warnings).
+sed '1s/ /,/g' "$sample" >"$work/commas.txt"
+sed '2s/F7/G7/' "$sample" >"$work/g7.txt"
+"$cli" check "$sample" "$work/commas.txt" "$work/g7.txt" >"$work/check.out" 2>"$work/err"
+check "check: 3 when one dump is rejected" test $? -eq 3
+check "check: the findings and a summary per dump" test "$(cat "$work/check.out")" = \
+"$sample: 解析できます（データ2個、警告0件）
+$work/commas.txt:1:3: error: 3文字目が空白ではありません（数と数の間は空白1つ）
+$work/commas.txt:1:6: error: 6文字目が空白ではありません（数と数の間は空白1つ）
+$work/commas.txt: データが正しくありません｡（エラー2件、警告0件）
+$work/g7.txt:2:10: warning: 「G7」は2桁の16進数ではありません（07と読まれます。00〜FFで書いてください）
+$work/g7.txt: 解析できます（データ2個、警告1件）"
+status_is "check: warnings only" 0 "" check "$sample" "$work/g7.txt"
+status_is "check: a dump that cannot be read" 2 "" check "$sample" "$work/nothing.txt"
+check "check: names the dump that cannot be read" grep -q "nothing.txt: ファイルを読み込めません (No such file" "$work/stdout"
+status_is "check takes no -o" 1 "usage" check "$sample" -o "$work/x"
+for cmd in report chart csv; do
+  status_is "$cmd of a rejected dump" 3 "" $cmd "$work/commas.txt"
+  check "$cmd of a rejected dump: the message, then why" test "$(cat "$work/err")" = \
+"murelka-cli: $work/commas.txt: データが正しくありません｡
+$work/commas.txt:1:3: error: 3文字目が空白ではありません（数と数の間は空白1つ）
+$work/commas.txt:1:6: error: 6文字目が空白ではありません（数と数の間は空白1つ）"
+  status_is "$cmd of a dump with a warning" 0 "" $cmd "$work/g7.txt"
+  check "$cmd of a dump with a warning: on stderr" test "$(cat "$work/err")" = \
+"$work/g7.txt:2:10: warning: 「G7」は2桁の16進数ではありません（07と読まれます。00〜FFで書いてください）"
+done
+if [ -x "$(dirname "$cli")/murelka-graph" ]; then
+  status_is "graph of a rejected dump" 3 "" graph "$work/commas.txt" --item SunAmp -o "$work/c.bmp"
+  check "graph of a rejected dump: why" grep -q "commas.txt:1:3: error:" "$work/err"
+fi
+
+# "-" is the standard input.
+check "report -" cmp <("$cli" report - <"$sample") "$golden/sample2.report.txt"
+check "report - from a pipe" cmp <(cat "$sample" | "$cli" report -) "$golden/sample2.report.txt"
+check "csv -" cmp <("$cli" csv - <"$sample") "$golden/sample2.csv"
+check "chart -" cmp <("$cli" chart - <"$sample") "$golden/sample2.chart.txt"
+check "check -" test "$("$cli" check - <"$work/commas.txt" | tail -n 1)" = "-: データが正しくありません｡（エラー2件、警告0件）"
+
+# On a terminal without -o or --utf8, report and chart write UTF-8 (the
+# terminal turns each LF into CR LF, hence the CRs dropped on both sides).
+if command -v script >/dev/null; then
+  check "report on a terminal: UTF-8" cmp <(script -qec "'$cli' report '$sample'" /dev/null | tr -d '\r') \
+    <(iconv -f CP932 -t UTF-8 "$golden/sample2.report.txt" | tr -d '\r')
+  check "chart on a terminal: UTF-8" cmp <(script -qec "'$cli' chart '$sample'" /dev/null | tr -d '\r') \
+    <(iconv -f CP932 -t UTF-8 "$golden/sample2.chart.txt" | tr -d '\r')
+  script -qec "'$cli' report '$sample' -o '$work/tty.txt'" /dev/null >/dev/null
+  check "report -o from a terminal: code page 932" cmp "$work/tty.txt" "$golden/sample2.report.txt"
 fi
 
 if [ "$failures" -ne 0 ]; then echo "$failures failed"; exit 1; fi

@@ -12,6 +12,7 @@ const std::string_view kUsage =
     "       murelka-cli chart  DUMP [--item NAME] [-o FILE] [--utf8]\n"
     "       murelka-cli csv    DUMP [-o FILE]\n"
     "       murelka-cli graph  DUMP --item NAME -o FILE\n"
+    "       murelka-cli check  DUMP...\n"
     "       murelka-cli --help | --version\n";
 
 const std::string_view kHelp =
@@ -21,7 +22,14 @@ const std::string_view kHelp =
     "  chart   the bar chart text of all items, or of one item with --item\n"
     "  csv     one line per frame with the 23 values (UTF-8)\n"
     "  graph   the line graph of one item as a BMP picture\n"
-    "  --utf8  write UTF-8 instead of code page 932\n"
+    "  check   what is wrong with each dump, one line each (FILE:LINE:COLUMN: error: TEXT),\n"
+    "          and a summary line per dump; status 0 when every dump can be analysed\n"
+    "  --utf8  write UTF-8 instead of code page 932; report and chart write UTF-8\n"
+    "          anyway to a terminal when no -o is given\n"
+    "  DUMP    \"-\" reads the standard input\n"
+    "\n"
+    "The lines of check also go to stderr: the errors after a rejected dump's\n"
+    "message, the warnings of a dump that is analysed.\n"
     "\n"
     "exit status: 0 done, 1 usage error, 2 the dump cannot be read,\n"
     "             3 the dump is not valid, 4 the dump holds no frame (graph: fewer than two),\n"
@@ -72,11 +80,12 @@ struct CommandRule {
   bool needsPicture;  // --item and -o FILE required
 };
 
-constexpr std::array<CommandRule, 4> kCommands{{
+constexpr std::array<CommandRule, 5> kCommands{{
     {"report", true, true, false, false},
     {"chart", false, true, true, false},
     {"csv", false, false, false, false},
     {"graph", false, false, true, true},
+    {"check", true, false, false, false},
 }};
 
 }  // namespace

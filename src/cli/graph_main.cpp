@@ -14,6 +14,7 @@
 #include "analysis/dumpfile.h"
 #include "analysis/store.h"
 #include "cli/command_line.h"
+#include "cli/dump_input.h"
 #include "cli/output.h"
 #include "cli/output_plan.h"
 #include "linegraph/bmp_file.h"
@@ -25,7 +26,7 @@ namespace {
 // The line graph window's picture right after opening on the item.
 int RunGraph(const CommandLine& line) {
   const std::string& path = line.dumps.front();
-  const DumpLoad dump = LoadDumpFile(path);
+  const DumpLoad dump = LoadNamedDump(path);
   if (!dump.ok) {
     Err(PathLine(path, UnreadableMessage(dump.reason)));
     return kUnreadable;
@@ -34,8 +35,10 @@ int RunGraph(const CommandLine& line) {
   const AnalysisOutcome outcome = RunAnalysis(store, dump.bytes);
   if (!outcome.accepted) {
     Err(PathLine(path, kRejectMessage));
+    SayFindings(path, outcome.findings);
     return kRejected;
   }
+  SayFindings(path, outcome.findings);
   if (!store.FramePresent(0) || outcome.report.empty() || store.LastFrame < 1) {
     Err(PathLine(path, kTooFewFramesMessage));
     return kNoFrame;

@@ -15,6 +15,7 @@
 #include "analysis/items.h"
 #include "barchart/chart_text.h"
 #include "cli/command_line.h"
+#include "cli/dump_input.h"
 #include "cli/helper_path.h"
 #include "cli/output.h"
 #include "cli/output_plan.h"
@@ -30,10 +31,15 @@ int Analyse(const std::string& path, AnalysisOutcome& outcome, ReportEncoding en
     Err(PathLine(path, why));
     return status;
   };
-  const DumpLoad dump = LoadDumpFile(path);
+  const DumpLoad dump = LoadNamedDump(path);
   if (!dump.ok) return fail(UnreadableMessage(dump.reason), kUnreadable);
   outcome = RunAnalysis(TheStore(), dump.bytes, nullptr, encoding);
-  if (!outcome.accepted) return fail(kRejectMessage, kRejected);
+  if (!outcome.accepted) {
+    fail(kRejectMessage, kRejected);
+    SayFindings(path, outcome.findings);  // why, line by line
+    return kRejected;
+  }
+  SayFindings(path, outcome.findings);  // the warnings of an accepted dump
   if (outcome.report.empty()) return fail(kNoFrameMessage, kNoFrame);
   return kDone;
 }
@@ -76,8 +82,14 @@ int main(int argc, char** argv) {
   CommandLine line;
   if (std::string problem; !ParseCommandLine(argc, argv, line, problem)) return UsageError(problem);
   if (line.command == "graph") return RunPictureHelper(argv);
+  if (line.command == "check") {
+    if (!line.output.empty()) return UsageError("check writes to the standard output; -o is not for check");
+    return RunCheck(line.dumps);
+  }
   const std::string_view command = line.command;
-  const bool utf8 = line.utf8;
+  // A terminal shows the Japanese only in UTF-8; files and pipes get the saved file's bytes.
+  const bool utf8 = line.utf8 || (line.output.empty() && (command == "report" || command == "chart") &&
+                                  ::isatty(STDOUT_FILENO));
   const ItemInfo* barItem = line.item;
   OutputPlan plan;
   if (std::string problem; !PlanOutputs(line, plan, problem)) return UsageError(problem);

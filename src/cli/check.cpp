@@ -1,0 +1,53 @@
+#include <algorithm>
+#include <cstdio>
+
+#include "analysis/analysis.h"
+#include "cli/command_line.h"
+#include "cli/dump_input.h"
+#include "cli/output.h"
+
+namespace murelka {
+
+namespace {
+
+void Out(const std::string& text) { std::fwrite(text.data(), 1, text.size(), stdout); }
+
+}  // namespace
+
+DumpLoad LoadNamedDump(const std::string& name) { return LoadDumpFile(name == "-" ? "/dev/stdin" : name); }
+
+void SayFindings(const std::string& name, const std::vector<Finding>& findings) {
+  for (const Finding& finding : findings) Err(FindingLine(name, finding) + "\n");
+}
+
+int RunCheck(const std::vector<std::string>& dumps) {
+  int worst = kDone;
+  for (const std::string& name : dumps) {
+    const DumpLoad dump = LoadNamedDump(name);
+    if (!dump.ok) {
+      Out(name + ": " + UnreadableMessage(dump.reason) + "\n");
+      worst = std::max<int>(worst, kUnreadable);
+      continue;
+    }
+    TelemetryStore store;
+    const AnalysisOutcome outcome = RunAnalysis(store, dump.bytes);
+    int errors = 0, warnings = 0;
+    for (const Finding& finding : outcome.findings) {
+      Out(FindingLine(name, finding) + "\n");
+      ++(finding.severity == Severity::Error ? errors : warnings);
+    }
+    if (!outcome.accepted) {
+      Out(name + ": " + std::string(kRejectMessage) + "（エラー" + std::to_string(errors) + "件、警告" +
+          std::to_string(warnings) + "件）\n");
+      worst = std::max<int>(worst, kRejected);
+      continue;
+    }
+    int frames = 0;
+    while (frames < kMaxFrames && store.FramePresent(frames)) ++frames;
+    Out(name + ": 解析できます（データ" + std::to_string(frames) + "個、警告" + std::to_string(warnings) + "件）\n");
+  }
+  if (std::fflush(stdout) != 0) return kWriteFailed;
+  return worst;
+}
+
+}  // namespace murelka
