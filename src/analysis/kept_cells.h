@@ -1,7 +1,8 @@
 // An analogue channel's value cell depends on nothing but the channel and its
-// raw byte, and formatting it is the larger part of the analysis: once made, a
-// cell is kept per channel and byte value for the rest of the run (relaxed
-// atomics, so that analyses on several threads may share one table).
+// raw byte, and formatting it (a calibrated value's decimal text) is the
+// dearest step of the analysis: once made, a cell is kept per channel and byte
+// value for the rest of the run (relaxed atomics, so that analyses on several
+// threads may share one table).
 #pragma once
 
 #include <array>
