@@ -31,6 +31,8 @@ struct AnalysisOutcome {
 
 // The message that a rejected dump gets.
 inline constexpr std::string_view kRejectMessage = "データが正しくありません｡";
+// The message that a dump with no frame in it gets (an empty file, blank lines only).
+inline constexpr std::string_view kNothingToAnalyseMessage = "解析できるデータがありません。";
 
 inline constexpr std::string_view kUtf8ByteOrderMark = "\xEF\xBB\xBF";
 

@@ -20,9 +20,13 @@ namespace {
 std::string SystemReason(int error) { return std::strerror(error); }
 }  // namespace
 
-DumpLoad LoadDumpFile(const std::string& path) {
+namespace {
+
+DumpLoad LoadDump(const std::string& path, bool regularOnly) {
   DumpLoad load;
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  // Non-blocking, an open of a pipe with no writer returns at once (a regular
+  // file reads the same either way).
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | (regularOnly ? O_NONBLOCK : 0));
   if (fd < 0) {
     load.reason = SystemReason(errno);
     return load;
@@ -30,6 +34,12 @@ DumpLoad LoadDumpFile(const std::string& path) {
   struct stat info {};
   if (::fstat(fd, &info) != 0) {
     load.reason = SystemReason(errno);
+    ::close(fd);
+    return load;
+  }
+  if (regularOnly && !S_ISREG(info.st_mode)) {
+    load.notRegular = true;
+    load.reason = "not a regular file";
     ::close(fd);
     return load;
   }
@@ -70,6 +80,11 @@ DumpLoad LoadDumpFile(const std::string& path) {
   load.bytes = std::move(bytes);
   return load;
 }
+
+}  // namespace
+
+DumpLoad LoadDumpFile(const std::string& path) { return LoadDump(path, false); }
+DumpLoad LoadRegularDumpFile(const std::string& path) { return LoadDump(path, true); }
 
 namespace {
 

@@ -15,9 +15,14 @@ struct DumpLoad {
   bool ok = false;
   std::string bytes;   // the file's content when ok
   std::string reason;  // why it could not be read, when not ok
+  bool notRegular = false;  // refused by LoadRegularDumpFile: not a regular file
 };
 
+// Reads anything that gives bytes: a file, a pipe, a device.
 DumpLoad LoadDumpFile(const std::string& path);
+// Reads a regular file only: anything else is refused (notRegular) before a
+// byte is read, and its open does not wait (a pipe with no writer).
+DumpLoad LoadRegularDumpFile(const std::string& path);
 
 // Writes `bytes` to a temporary file beside `path`, then renames it over `path`:
 // an existing file is replaced only by a complete new one. A symbolic link

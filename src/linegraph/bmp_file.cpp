@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "analysis/dumpfile.h"
+#include "shell/file_names.h"
 
 namespace murelka {
 
@@ -66,7 +67,7 @@ bool WriteBmpFile(const QString& path, const QImage& image, QString& reason) {
     reason = QStringLiteral("no file name");
     return false;
   }
-  if (!WriteFileAtomically(QFile::encodeName(path).toStdString(), EncodeBmp24(image), why)) {
+  if (!WriteFileAtomically(DiskPath(path).toStdString(), EncodeBmp24(image), why)) {
     reason = QString::fromStdString(why);
     return false;
   }

@@ -12,6 +12,7 @@
 #include "linegraph/item_menu.h"
 #include "shell/app_context.h"
 #include "shell/chooser.h"
+#include "shell/file_names.h"
 #include "shell/printing.h"
 #include "shell/window_rules.h"
 
@@ -105,7 +106,7 @@ void TlmOres::SaveGraph() {
   ShowChooser(ctx_, *this, ChooserMode::ORES, {.nowFile = NowFile});
   const QString name = NowFile->text();
   if (!name.isEmpty()) {
-    const QString path = QDir::current().absoluteFilePath(name);
+    const QString path = QDir(CurrentFolder()).absoluteFilePath(name);
     QString reason;
     if (!WriteBmpFile(path, image_, reason)) {
       ctx_.ui.complain(this, QStringLiteral("ファイルを保存できませんでした。\n%1\n%2")

@@ -1,17 +1,18 @@
 #include "shell/analyse_dump.h"
 
-#include <QFile>
 #include <memory>
 
 #include "analysis/analysis.h"
 #include "analysis/dumpfile.h"
 #include "shell/app_context.h"
+#include "shell/file_names.h"
 #include "shell/tlmdecd.h"
 #include "shell/tlmindi.h"
 
 namespace murelka {
 
 const char* const kCannotReadMessage = "ファイルを読み込めませんでした。";
+const char* const kNotRegularFileMessage = "通常のファイルではありません。";
 
 namespace {
 
@@ -45,11 +46,12 @@ void AnalyseIntoResultWindow(AppContext& ctx, TlmDecd& result) {
   const QString path = result.fileCaption();
 
   ctx.ui.setBusy(true);
-  const DumpLoad load = LoadDumpFile(QFile::encodeName(path).toStdString());
+  const DumpLoad load = LoadRegularDumpFile(DiskPath(path).toStdString());
   if (!load.ok) {
     ctx.ui.setBusy(false);
-    ctx.ui.complain(owner, QString::fromUtf8(kCannotReadMessage) + QLatin1Char('\n') + path +
-                              QLatin1Char('\n') + QString::fromLocal8Bit(load.reason.c_str()));
+    ctx.ui.complain(owner, load.notRegular ? QString::fromUtf8(kNotRegularFileMessage) + QLatin1Char('\n') + path
+                                           : QString::fromUtf8(kCannotReadMessage) + QLatin1Char('\n') + path +
+                                                 QLatin1Char('\n') + QString::fromLocal8Bit(load.reason.c_str()));
     return;
   }
   ProgressWindowSink progress(ctx.ui, owner);
@@ -57,11 +59,14 @@ void AnalyseIntoResultWindow(AppContext& ctx, TlmDecd& result) {
   progress.Unload();
   ctx.ui.setBusy(false);
 
-  if (!outcome.accepted) {
+  // A rejected dump, and one with nothing in it to analyse (empty, or blank
+  // lines only), leave both texts empty and say why.
+  if (!outcome.accepted || outcome.report.empty()) {
+    const std::string_view why = outcome.accepted ? kNothingToAnalyseMessage : kRejectMessage;
     ctx.ui.beep();
     result.setReport(QString());
     result.setRawText(QString());
-    ctx.ui.message(owner, QString::fromUtf8(kRejectMessage.data(), static_cast<qsizetype>(kRejectMessage.size())));
+    ctx.ui.message(owner, QString::fromUtf8(why.data(), static_cast<qsizetype>(why.size())));
     return;
   }
   result.setRawText(QString::fromStdString(outcome.rawText));

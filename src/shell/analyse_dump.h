@@ -11,10 +11,14 @@ class TlmDecd;
 // Afterwards the result window's report is empty when nothing was analysed:
 // the file could not be read (beep and a message with the path and the
 // reason), the dump was rejected (beep, "データが正しくありません｡", both
-// texts emptied, grids cleared) or it held no frame.
+// texts emptied, grids cleared), it held no frame (the same, with
+// "解析できるデータがありません。") or it is not a regular file (a beep and a
+// message with its path; a pipe is not waited on).
 void AnalyseIntoResultWindow(AppContext& ctx, TlmDecd& result);
 
 // "ファイルを読み込めませんでした。" followed by the path and the reason.
 extern const char* const kCannotReadMessage;
+// What a pipe, a device or a folder named as a dump gets, followed by its path.
+extern const char* const kNotRegularFileMessage;
 
 }  // namespace murelka

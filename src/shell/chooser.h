@@ -17,8 +17,14 @@
 //          the path and the reason, and keeps the chooser open.
 //   ORES:  puts the name as typed into *target.nowFile (nothing else).
 // In every mode OK also sets the result window's TlmFile (when it is loaded) to
-// the full path, and asks "上書き保存しますか？" (No keeps the chooser open)
-// when the name is the file selected in the list (modes other than OPEN).
+// the full path. In the modes other than OPEN it asks "上書き保存しますか？"
+// (No keeps the chooser open) whenever a file of that name exists, however the
+// name was given; a name of blanks only is no name (a beep).
+// The lists show regular files (and links to them) and folders only; a name
+// that stands for a pipe, a device or (OPEN) a folder gets a beep and
+// "通常のファイルではありません。" with its path, and the chooser stays open.
+// Names on disk that are not UTF-8 are shown as code page 932 and reached by
+// their own bytes (file_names.h).
 #pragma once
 
 #include <QString>

@@ -9,14 +9,17 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QStorageInfo>
 #include <QStyle>
 #include <algorithm>
 #include <memory>
+#include <unistd.h>
 
 #include "analysis/dumpfile.h"
 #include "shell/analyse_dump.h"
 #include "shell/app_context.h"
+#include "shell/file_names.h"
 #include "shell/tlmdecd.h"
 #include "shell/window_rules.h"
 
@@ -47,31 +50,47 @@ void SetBoxColour(QWidget* box, QPalette::ColorRole role) {
 
 // The file list's pattern: "*.*" is every file, as on the classic file lists,
 // whether the name has an extension or not. Letter case does not matter.
-QStringList NameFilters(const QString& pattern) {
-  QStringList filters;
+std::vector<QRegularExpression> NameFilters(const QString& pattern) {
+  std::vector<QRegularExpression> filters;
   for (const QString& part : pattern.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
     const QString trimmed = part.trimmed();
-    filters << (trimmed == QStringLiteral("*.*") ? QStringLiteral("*") : trimmed);
+    filters.push_back(QRegularExpression::fromWildcard(trimmed == QStringLiteral("*.*") ? QStringLiteral("*") : trimmed,
+                                                       Qt::CaseInsensitive));
   }
-  if (filters.isEmpty()) filters << QStringLiteral("*");
+  if (filters.empty()) filters.push_back(QRegularExpression::fromWildcard(QStringLiteral("*")));
   return filters;
 }
 
-bool Readable(const QString& path) {
-  const QFileInfo info(path);
-  return info.isDir() && info.isReadable() && info.isExecutable();
-}
+bool Readable(const QString& path) { return OpenableFolder(DiskPath(path)); }
 
 QString Native(const QString& path) { return QDir::toNativeSeparators(path); }
 
-// The folders from the root down to `path`.
+// The folders from the root down to `path` (an absolute, clean path).
 QStringList Ancestry(const QString& path) {
-  QStringList chain;
-  QDir dir(path);
-  chain.prepend(dir.absolutePath());
-  while (!dir.isRoot() && dir.cdUp()) chain.prepend(dir.absolutePath());
+  QStringList chain{QStringLiteral("/")};
+  QString walked;
+  for (const QString& part : path.split(QLatin1Char('/'), Qt::SkipEmptyParts)) {
+    walked += QLatin1Char('/') + part;
+    chain << walked;
+  }
   return chain;
 }
+
+// Hidden names (a dot first) are left out, as the file lists always did;
+// the rest in name order, letter case aside.
+std::vector<FolderEntry> VisibleEntries(const QString& folder, FileKind kind) {
+  std::vector<FolderEntry> entries;
+  for (FolderEntry& entry : ReadFolder(DiskPath(folder)))
+    if (entry.kind == kind && !entry.bytes.startsWith('.')) entries.push_back(std::move(entry));
+  std::sort(entries.begin(), entries.end(), [](const FolderEntry& a, const FolderEntry& b) {
+    const int order = QString::compare(a.shown, b.shown, Qt::CaseInsensitive);
+    return order != 0 ? order < 0 : a.bytes < b.bytes;
+  });
+  return entries;
+}
+
+// The program's current folder, by its bytes on disk.
+void MakeCurrent(const QString& folder) { (void)::chdir(DiskPath(folder).constData()); }
 
 QString FolderLabel(const QString& path) {
   const QString name = QDir(path).dirName();
@@ -141,11 +160,17 @@ TlmOpSv::TlmOpSv(AppContext& ctx, QWidget& opener, ChooserMode mode, ChooserTarg
   connect(NoFile, &QPushButton::clicked, this, &TlmOpSv::Back);
   connect(EndComd, &QPushButton::clicked, this, [this] { ctx_.ui.endProgram(); });
 
-  // The lists start at the program's current directory.
+  // The lists start at the program's current directory, or where the user
+  // may not read that, at the home folder or the root.
   FillDrives();
-  QString start = QDir::currentPath();
-  if (!Readable(start)) start = QDir::homePath();
-  dirPath_ = QDir(start).absolutePath();
+  QString start = QDir::rootPath();
+  for (const QString& candidate : {CurrentFolder(), QDir::homePath()}) {
+    if (Readable(candidate)) {
+      start = candidate;
+      break;
+    }
+  }
+  dirPath_ = QDir::cleanPath(QDir(start).absolutePath());
   setDirPath(dirPath_);
 
   SetUpSubWindow(*this, QString::fromUtf8(look.caption), 7590, 5595);
@@ -199,7 +224,7 @@ void TlmOpSv::DirActivated() {
 }
 
 bool TlmOpSv::setDirPath(const QString& path) {
-  const QString absolute = QDir(path).absolutePath();
+  const QString absolute = QDir::cleanPath(QDir(path).absolutePath());
   if (!Readable(absolute)) {
     ctx_.ui.complain(this, QStringLiteral("フォルダ %1 を開けません。").arg(Native(absolute)));
     return false;
@@ -218,16 +243,18 @@ bool TlmOpSv::setDirPath(const QString& path) {
   }
   Dir1->setCurrentRow(static_cast<int>(chain.size()) - 1);
   const QString indent(static_cast<int>(chain.size()) * 2, QLatin1Char(' '));
-  const QFileInfoList subfolders =
-      QDir(dirPath_).entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase);
-  for (const QFileInfo& folder : subfolders) {
-    auto* item = new QListWidgetItem(closed, indent + folder.fileName(), Dir1);
-    item->setData(Qt::UserRole, folder.absoluteFilePath());
+  const QString prefix = dirPath_.endsWith(QLatin1Char('/')) ? dirPath_ : dirPath_ + QLatin1Char('/');
+  for (const FolderEntry& folder : VisibleEntries(dirPath_, FileKind::Folder)) {
+    auto* item = new QListWidgetItem(closed, indent + folder.shown, Dir1);
+    item->setData(Qt::UserRole, prefix + folder.shown);
   }
 
-  // The drive list follows the folder.
-  const QString root = QStorageInfo(dirPath_).rootPath();
-  const int index = Drive1->findData(root);
+  // The drive list follows the folder (the nearest folder up whose name the
+  // volume lookup can take).
+  QStorageInfo volume;
+  for (auto folder = chain.crbegin(); folder != chain.crend() && !volume.isValid(); ++folder)
+    volume = QStorageInfo(*folder);
+  const int index = Drive1->findData(volume.rootPath());
   if (index >= 0) Drive1->setCurrentIndex(index);
   driveIndex_ = Drive1->currentIndex();
 
@@ -238,11 +265,16 @@ bool TlmOpSv::setDirPath(const QString& path) {
 void TlmOpSv::FillFiles() {
   filling_ = true;
   File1->clear();
-  QDir dir(dirPath_);
-  dir.setNameFilters(NameFilters(ctx_.filePattern));
-  dir.setFilter(QDir::Files);
-  dir.setSorting(QDir::Name | QDir::IgnoreCase);
-  File1->addItems(dir.entryList());
+  // Regular files and links to them only: a pipe or a device would hold the
+  // windows up when opened.
+  const std::vector<QRegularExpression> filters = NameFilters(ctx_.filePattern);
+  for (const FolderEntry& file : VisibleEntries(dirPath_, FileKind::RegularFile)) {
+    if (std::none_of(filters.begin(), filters.end(),
+                     [&](const QRegularExpression& filter) { return filter.match(file.shown).hasMatch(); }))
+      continue;
+    auto* item = new QListWidgetItem(file.shown, File1);
+    item->setData(Qt::UserRole, file.bytes);
+  }
   filling_ = false;
 }
 
@@ -254,21 +286,45 @@ QString TlmOpSv::selectedFileName() const {
 void TlmOpSv::FileClicked() {
   if (filling_) return;
   NowFile->setText(selectedFileName());
-  if (!NowFile->text().isEmpty()) QDir::setCurrent(dirPath_);
+  if (!NowFile->text().isEmpty()) MakeCurrent(dirPath_);
+}
+
+QByteArray TlmOpSv::DiskPathOf(const QString& name, const QString& fullPath) const {
+  // The entry picked in the list is that very file, whatever other name the
+  // same text could stand for on disk.
+  const QList<QListWidgetItem*> selected = File1->selectedItems();
+  if (!selected.isEmpty() && selected.front()->text() == name) {
+    const QByteArray folder = DiskPath(dirPath_);
+    return (folder.endsWith('/') ? folder : folder + '/') + selected.front()->data(Qt::UserRole).toByteArray();
+  }
+  return DiskPath(QDir::fromNativeSeparators(fullPath));
 }
 
 void TlmOpSv::Ok() {
   const QString name = NowFile->text();
-  if (name.isEmpty()) {
+  // Blanks alone are no name either when saving (a file named with blanks
+  // only is one nobody meant).
+  if (name.isEmpty() || (mode_ != ChooserMode::OPEN && name.trimmed().isEmpty())) {
     ctx_.ui.beep();
     return;
   }
-  QDir::setCurrent(dirPath_);
+  MakeCurrent(dirPath_);
   if (name.startsWith(QLatin1Char('*'))) return;  // a pattern, not a file name
 
   QString folder = Native(dirPath_);
   if (!folder.endsWith(QDir::separator())) folder += QDir::separator();
   const QString fullPath = QDir::isAbsolutePath(name) ? Native(name) : folder + name;
+
+  // The windows read and write regular files only: a pipe or a device would
+  // hold them up until someone else writes or reads. (A folder named for a
+  // save gets the reason from the write.)
+  const QByteArray diskPath = DiskPathOf(name, fullPath);
+  const FileKind kind = KindOf(diskPath);
+  if (kind == FileKind::Other || (mode_ == ChooserMode::OPEN && kind == FileKind::Folder)) {
+    ctx_.ui.complain(this, QString::fromUtf8(kNotRegularFileMessage) + QLatin1Char('\n') + fullPath);
+    return;
+  }
+
   QString previousCaption;
   if (ctx_.resultWindow != nullptr) {
     previousCaption = ctx_.resultWindow->fileCaption();
@@ -281,7 +337,10 @@ void TlmOpSv::Ok() {
     return;
   }
 
-  if (name == selectedFileName() && !ctx_.ui.ask(this, QStringLiteral("上書き保存しますか？"))) return;
+  // A file of that name is replaced only when the user says so, however the
+  // name was given (typed, a full path, picked in the list).
+  if (Exists(diskPath) && kind != FileKind::Folder && !ctx_.ui.ask(this, QStringLiteral("上書き保存しますか？")))
+    return;
 
   switch (mode_) {
     case ChooserMode::SAVE:
@@ -292,7 +351,7 @@ void TlmOpSv::Ok() {
       } else if (target_.text) {
         text = target_.text();
       }
-      if (!WriteText(text, name)) {
+      if (!WriteText(text, diskPath, fullPath)) {
         // Nothing was saved: the result window keeps naming what it named.
         if (ctx_.resultWindow != nullptr) ctx_.resultWindow->setFileCaption(previousCaption);
         return;
@@ -308,12 +367,11 @@ void TlmOpSv::Ok() {
   done(QDialog::Accepted);
 }
 
-bool TlmOpSv::WriteText(const QString& text, const QString& name) {
-  const QString path = QDir::current().absoluteFilePath(name);
+bool TlmOpSv::WriteText(const QString& text, const QByteArray& diskPath, const QString& shownPath) {
   std::string reason;
-  if (SaveText(QFile::encodeName(path).toStdString(), text.toStdString(), reason)) return true;
+  if (SaveText(diskPath.toStdString(), text.toStdString(), reason)) return true;
   ctx_.ui.complain(this, QStringLiteral("ファイルを保存できませんでした。\n%1\n%2")
-                            .arg(Native(path), QString::fromLocal8Bit(reason.c_str())));
+                            .arg(shownPath, QString::fromLocal8Bit(reason.c_str())));
   return false;
 }
 

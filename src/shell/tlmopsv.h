@@ -55,7 +55,9 @@ class TlmOpSv : public QDialog {
   void FileClicked();
   void Ok();
   void Back();
-  bool WriteText(const QString& text, const QString& name);
+  bool WriteText(const QString& text, const QByteArray& diskPath, const QString& shownPath);
+  // The bytes on disk of the file that OK names (`name` as in NowFile).
+  QByteArray DiskPathOf(const QString& name, const QString& fullPath) const;
 
   AppContext& ctx_;
   ChooserMode mode_;

@@ -278,12 +278,29 @@ TEST_F(OpenFailureTest, WhatBadInputGets) {
   }
 }
 
-TEST_F(OpenFailureTest, DumpWithoutFramesEndsSilently) {
-  WriteFile("empty.txt", "");
-  OpenThroughChooser("empty.txt");
-  EXPECT_EQ(ModalWindows(ui), std::vector<QString>({"TlmOpSv"}));
-  EXPECT_EQ(ui.count(UiCall::Message), 0);
-  EXPECT_EQ(ui.count(UiCall::ProcessEvents), 0);  // no progress window
+// A dump with nothing in it to analyse gets the command line's message, and the
+// road goes back as after a rejected dump.
+TEST_F(OpenFailureTest, DumpWithoutFramesSaysSo) {
+  struct Case {
+    const char* row;
+    QByteArray bytes;
+  };
+  for (const Case& c : {Case{"an empty file", ""}, Case{"only blank lines", "\r\n\r\n\r\n"}}) {
+    SCOPED_TRACE(c.row);
+    WriteFile("good.txt", SampleBytes());
+    OpenThroughChooser("good.txt");  // leaves frames behind
+    ui.calls.clear();
+    WriteFile("empty.txt", c.bytes);
+    OpenThroughChooser("empty.txt");
+    EXPECT_EQ(ui.calls, (std::vector<UiCall>{{UiCall::Modal, "TlmOpSv"},
+                                             {UiCall::Busy, {}},
+                                             {UiCall::Idle, {}},
+                                             {UiCall::Beep, {}},
+                                             {UiCall::Message, "解析できるデータがありません。"}}))
+        << Describe(ui.calls).toStdString();
+    EXPECT_EQ(textsAtMessage, std::vector<QString>({"", ""}));
+    EXPECT_FALSE(store.FramePresent(0));
+  }
 }
 
 }  // namespace
