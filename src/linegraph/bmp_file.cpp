@@ -5,7 +5,6 @@
 #include <cstdint>
 
 #include "analysis/dumpfile.h"
-#include "shell/file_names.h"
 
 namespace murelka {
 
@@ -62,12 +61,16 @@ std::string EncodeBmp24(const QImage& source) {
 }
 
 bool WriteBmpFile(const QString& path, const QImage& image, QString& reason) {
+  return WriteBmpFile(QFile::encodeName(path), image, reason);
+}
+
+bool WriteBmpFile(const QByteArray& diskPath, const QImage& image, QString& reason) {
   std::string why;
-  if (path.isEmpty()) {
+  if (diskPath.isEmpty()) {
     reason = QStringLiteral("no file name");
     return false;
   }
-  if (!WriteFileAtomically(DiskPath(path).toStdString(), EncodeBmp24(image), why)) {
+  if (!WriteFileAtomically(diskPath.toStdString(), EncodeBmp24(image), why)) {
     reason = QString::fromStdString(why);
     return false;
   }

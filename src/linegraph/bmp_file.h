@@ -16,5 +16,7 @@ std::string EncodeBmp24(const QImage& image);
 // temporary file that replaces `path` only when it is whole. On failure returns
 // false with the reason and leaves `path` as it was.
 bool WriteBmpFile(const QString& path, const QImage& image, QString& reason);
+// The same for a path given by its bytes on disk.
+bool WriteBmpFile(const QByteArray& diskPath, const QImage& image, QString& reason);
 
 }  // namespace murelka

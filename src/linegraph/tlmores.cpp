@@ -108,7 +108,7 @@ void TlmOres::SaveGraph() {
   if (!name.isEmpty()) {
     const QString path = QDir(CurrentFolder()).absoluteFilePath(name);
     QString reason;
-    if (!WriteBmpFile(path, image_, reason)) {
+    if (!WriteBmpFile(DiskPath(path), image_, reason)) {
       ctx_.ui.complain(this, QStringLiteral("ファイルを保存できませんでした。\n%1\n%2")
                                 .arg(QDir::toNativeSeparators(path), reason));
     }

@@ -137,6 +137,29 @@ TEST_F(LineGraphWindow, SavesThePictureAsBmpUnderTheNameGiven) {
   EXPECT_EQ(ui.calls, (std::vector<UiCall>{{UiCall::Message, kNotice}, {UiCall::Modal, "TlmOpSv"}}));
   EXPECT_EQ(QDir(scratch.path()).entryList(QDir::Files).size(), 3);
   EXPECT_EQ(window.NowFile->text(), "");
+
+  // A picture of that name is there already: asked about before anything is
+  // written; No, then back, keeps it; Yes replaces it.
+  {
+    QFile old(PathOf("old.bmp"));
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    old.write("BM old");
+  }
+  ui.calls.clear();
+  ui.answers = {false, true};
+  ui.modalSteps.push_back([](QDialog& chooser) {
+    chooser.findChild<QLineEdit*>("NowFile")->setText("old.bmp");
+    chooser.findChild<QPushButton*>("OkFile")->click();
+    EXPECT_TRUE(chooser.isVisible());
+    chooser.findChild<QPushButton*>("NoFile")->click();
+  });
+  window.Save->trigger();
+  EXPECT_EQ(ReadFile("old.bmp"), "BM old");
+  ChooserAnswers("old.bmp");
+  window.Save->trigger();
+  EXPECT_EQ(ReadFile("old.bmp"), expected);
+  EXPECT_EQ(ui.textsOf(UiCall::Ask), std::vector<QString>({"上書き保存しますか？", "上書き保存しますか？"}))
+      << Describe(ui.calls).toStdString();
 }
 
 TEST_F(LineGraphWindow, PrintsThePictureOnThePage) {
