@@ -19,12 +19,12 @@
 #include "shell/tlmcntr.h"
 #include "shell/tlmdecd.h"
 #include "shell/tlmopsv.h"
-#include "shell_fixture.h"
+#include "window_fixture.h"
 
 namespace murelka {
 namespace {
 
-class UnprivilegedTest : public ShellTest {
+class UnprivilegedTest : public WindowTest {
  protected:
   // As root: runs this very test again as nobody (uid and gid 65534, no other
   // groups) and returns true; the caller then returns. As anybody else: false.
@@ -51,7 +51,6 @@ class UnprivilegedTest : public ShellTest {
     EXPECT_TRUE(output.contains("[       OK ]")) << output.toStdString();
     return true;
   }
-  QWidget opener;
 };
 
 TEST_F(UnprivilegedTest, UnreadableDumpsAndFoldersAreReportedInTheChooser) {
