@@ -324,6 +324,8 @@ check "report -" cmp <("$cli" report - <"$sample") "$golden/sample2.report.txt"
 check "report - from a pipe" cmp <(cat "$sample" | "$cli" report -) "$golden/sample2.report.txt"
 check "csv -" cmp <("$cli" csv - <"$sample") "$golden/sample2.csv"
 check "chart -" cmp <("$cli" chart - <"$sample") "$golden/sample2.chart.txt"
+# Pipes stay readable for scripts (the windows refuse them; the command line does not).
+check "a dump through process substitution" cmp <("$cli" report <(cat "$sample")) "$golden/sample2.report.txt"
 check "check -" test "$("$cli" check - <"$work/commas.txt" | tail -n 1)" = "-: データが正しくありません｡（エラー2件、警告0件）"
 
 # On a terminal without -o or --utf8, report and chart write UTF-8 (the
