@@ -61,6 +61,7 @@ TEST_F(UnprivilegedTest, UnreadableDumpsAndFoldersAreReportedInTheChooser) {
   QDir(scratch.path()).mkdir("closed");
   QDir(scratch.path()).mkdir("dark");   // may be entered, not listed
   QDir(scratch.path()).mkdir("locked"); // may be listed, not entered
+  WriteFile("locked/kept.txt", "old report");
   ASSERT_EQ(::chmod(QFile::encodeName(PathOf("closed")).constData(), 0), 0);
   ASSERT_EQ(::chmod(QFile::encodeName(PathOf("dark")).constData(), 0100), 0);
   ASSERT_EQ(::chmod(QFile::encodeName(PathOf("locked")).constData(), 0400), 0);
@@ -121,6 +122,18 @@ TEST_F(UnprivilegedTest, UnreadableDumpsAndFoldersAreReportedInTheChooser) {
   ASSERT_EQ(ui.textsOf(UiCall::Message).size(), 1u) << Describe(ui.calls).toStdString();
   EXPECT_EQ(ui.textsOf(UiCall::Message)[0], "ファイルを保存できませんでした。\n" + PathOf("locked/report.txt") + '\n' +
                                                  QString::fromLocal8Bit(std::strerror(EACCES)));
+  // A file there that the user may write is replaced in place, after the question.
+  ui.calls.clear();
+  ui.modalSteps.push_back([&](QDialog& d) {
+    auto& chooser = As<TlmOpSv>(d);
+    chooser.NowFile->setText(PathOf("locked/kept.txt"));
+    chooser.OkFile->click();
+    EXPECT_FALSE(chooser.isVisible());
+  });
+  ShowChooser(ctx, opener, ChooserMode::SAVE);
+  EXPECT_EQ(ui.calls, (std::vector<UiCall>{{UiCall::Modal, "TlmOpSv"}, {UiCall::Ask, "上書き保存しますか？"}}))
+      << Describe(ui.calls).toStdString();
+  EXPECT_EQ(ReadFile("locked/kept.txt"), "report\r\n\r\n");
   ctx.resultWindow = nullptr;
 
   for (const char* name : {"closed", "dark", "locked"})
