@@ -101,12 +101,6 @@ int main(int argc, char** argv) {
     // does each replace its name (a report whose flush fails replaces nothing).
     AtomicFileBatch batch;
     int worst = kDone;
-    auto commit = [&] {
-      for (const AtomicFileBatch::Failure& failure : batch.Commit()) {
-        SaveFailed(failure.path, failure.reason);
-        worst = std::max<int>(worst, kWriteFailed);
-      }
-    };
     for (std::size_t i = 0; i < plan.dumps.size(); ++i) {
       AnalysisOutcome outcome;
       const int status = Analyse(plan.dumps[i], outcome, ReportEncodingFor(utf8));
@@ -119,7 +113,10 @@ int main(int argc, char** argv) {
         worst = std::max<int>(worst, kWriteFailed);
       }
     }
-    commit();
+    for (const AtomicFileBatch::Failure& failure : batch.Commit()) {
+      SaveFailed(failure.path, failure.reason);
+      worst = std::max<int>(worst, kWriteFailed);
+    }
     return worst;
   }
 
