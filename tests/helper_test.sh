@@ -5,7 +5,11 @@
 # mount namespace of its own with an empty /proc (a tmpfs over it), as root.
 # Exit 77 (skipped) where such a namespace cannot be made.
 set -u
-cli="$(realpath "$1")"; root="$2"
+cli="$(realpath "$1")"; root="$2"; sanitized="${3:-0}"
+if [ "$sanitized" = 1 ]; then
+  echo "built with AddressSanitizer, which cannot run without /proc: skipped (the plain build runs it)"
+  exit 77
+fi
 sample="$root/samples/sample2.txt"
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT

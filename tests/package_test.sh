@@ -26,6 +26,10 @@ cmp -s <("$usr/bin/murelka-cli" report "$sample") <("$build/bin/murelka-cli" rep
 "$usr/bin/murelka-cli" graph "$sample" --item BatTemp -o "$work/packaged.bmp" || fail "the packaged graph command"
 "$build/bin/murelka-cli" graph "$sample" --item BatTemp -o "$work/built.bmp"
 cmp -s "$work/packaged.bmp" "$work/built.bmp" || fail "the packaged graph differs from the build's"
+# No program looks for libraries in a build folder: a search path, if any, is $ORIGIN's.
+for program in "$usr"/bin/* "$usr"/libexec/murelka/*; do
+  readelf -d "$program" | grep -E '\((RPATH|RUNPATH)\)' | grep -v '\[\$ORIGIN' && fail "$program has a search path outside \$ORIGIN"
+done
 grep -qx 'Exec=murelka %f' "$usr/share/applications/org.murelka.Murelka.desktop" || fail "the desktop entry's Exec"
 for path in share/man/man1/murelka.1.gz share/man/man1/murelka-cli.1.gz share/doc/murelka/murelka.txt \
             share/doc/murelka/murelka-cp932.txt share/doc/murelka/copyright share/metainfo/org.murelka.Murelka.metainfo.xml \
