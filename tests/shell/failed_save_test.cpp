@@ -82,7 +82,9 @@ TEST_F(FailedSave, EverySaveCommandSaysSoAndLosesNothing) {
       EXPECT_TRUE(ui.calls[n - 1].text.startsWith("ファイルを保存できませんでした。\n" + QDir(scratch.path()).absoluteFilePath(name) + "\n"))
           << ui.calls[n - 1].text.toStdString();
       // The windows are as they were.
-      if (command.textSave) EXPECT_EQ(result.fileCaption().toStdString(), caption.toStdString());
+      if (command.textSave) {
+        EXPECT_EQ(result.fileCaption().toStdString(), caption.toStdString());
+      }
       EXPECT_EQ(graph.image(), picture);
       EXPECT_EQ(graph.NowFile->text(), "");
     }
