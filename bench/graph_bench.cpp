@@ -14,6 +14,7 @@
 #include "analysis/store.h"
 #include "linegraph/bmp_file.h"
 #include "linegraph/graph_drawing.h"
+#include "linegraph/picture_file.h"
 
 namespace murelka {
 namespace {
@@ -67,7 +68,7 @@ void BM_WriteBmpFile(benchmark::State& state) {
   const QString path = QDir(dir.path()).filePath("graph.bmp");
   QString reason;
   for (auto _ : state)
-    if (!WriteBmpFile(path, image, reason)) state.SkipWithError(reason.toStdString().c_str());
+    if (!WriteGraphPicture(path, image, reason)) state.SkipWithError(reason.toStdString().c_str());
 }
 BENCHMARK(BM_WriteBmpFile)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond)->UseRealTime();
 

@@ -30,6 +30,29 @@ check "item chart" cmp <("$cli" chart "$sample" --item SunAmp --utf8) "$golden/s
 check "item name in any case" cmp <("$cli" chart "$sample" --item sunAMP --utf8) "$golden/sample2.SunAmp.utf8.txt"
 check "csv" cmp <("$cli" csv "$sample") "$golden/sample2.csv"
 
+# Several dumps in one table: each single table's rows, opened by the dump's name
+# as given (in quotes when it holds a comma) and its modification time in UTC.
+mkdir "$work/table"
+cp "$sample" "$work/table/t1.txt"; cp "$root/tests/charts/data/twenty_frames.txt" "$work/table/t2.txt"; cp "$sample" "$work/table/t,3.txt"
+touch -d "2026-12-13T05:25:06Z" "$work/table/t1.txt"; touch -d "1999-12-31T23:59:59Z" "$work/table/t2.txt"; touch -d "@0" "$work/table/t,3.txt"
+rows() { (cd "$work/table" && "$cli" csv "$1") | tail -n +2 | sed "s|^|$2,$3,|"; }
+{ printf 'dump,dump_modified,'; head -n 1 "$golden/sample2.csv"
+  rows t1.txt t1.txt 2026-12-13T05:25:06Z; rows t2.txt t2.txt 1999-12-31T23:59:59Z; rows 't,3.txt' '"t,3.txt"' 1970-01-01T00:00:00Z
+} >"$work/table/expected.csv"
+check "three dumps, one table" cmp <(cd "$work/table" && "$cli" csv t1.txt t2.txt 't,3.txt') "$work/table/expected.csv"
+check "one dump --with-dump" cmp <(cd "$work/table" && "$cli" csv --with-dump t1.txt) <(head -n 3 "$work/table/expected.csv")
+check "the rows of the table are the frames" test "$(wc -l <"$work/table/expected.csv")" -eq $((1 + 2 + 20 + 2))
+# A dump that cannot be used is named and left out; the others go on; the worst status.
+printf '9C036308015B00010000\r\n' >"$work/table/bad.txt"
+(cd "$work/table" && "$cli" csv t1.txt missing.txt t2.txt bad.txt 't,3.txt' -o all.csv 2>err)
+check "a table with bad dumps: the worst status" test $? -eq 3
+check "a table with bad dumps: each named" test "$(cat "$work/table/err")" = "murelka-cli: missing.txt: ファイルを読み込めません (No such file or directory)
+murelka-cli: bad.txt: データが正しくありません｡"
+check "a table with bad dumps: the others" cmp "$work/table/all.csv" "$work/table/expected.csv"
+status_is "a table of bad dumps only" 3 "bad.txt" csv "$work/table/bad.txt" "$work/table/missing.txt" -o "$work/table/none.csv"
+check "a table of bad dumps only: nothing written" test ! -e "$work/table/none.csv"
+status_is "--with-dump is for csv" 1 "unknown option '--with-dump'" report "$sample" --with-dump
+
 # -o writes the same bytes, replacing an existing file only when the new one is whole.
 echo "keep me" >"$work/keep.txt"
 check "-o writes" "$cli" report "$sample" -o "$work/keep.txt"

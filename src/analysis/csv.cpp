@@ -1,5 +1,7 @@
 #include "analysis/csv.h"
 
+#include <ctime>
+
 #include "analysis/items.h"
 #include "analysis/textcell.h"
 
@@ -19,13 +21,17 @@ void AppendField(std::string& out, std::string_view field) {
   }
   out.push_back('"');
 }
-}  // namespace
 
-std::string BuildCsv(const TelemetryStore& store) {
-  std::string out = "frame";
+void AppendHeader(std::string& out) {
+  out.append("frame");
   for (const ItemInfo& item : kItems) out.append(",").append(item.csvName);
   out.append("\r\n");
+}
+
+// Every present frame's row, each opened by `prefix`.
+void AppendRows(const TelemetryStore& store, std::string_view prefix, std::string& out) {
   for (int f = 0; f < kMaxFrames && store.FramePresent(f); ++f) {
+    out.append(prefix);
     out.append(std::to_string(f + 1));
     for (const ItemInfo& item : kItems) {
       out.push_back(',');
@@ -33,7 +39,38 @@ std::string BuildCsv(const TelemetryStore& store) {
     }
     out.append("\r\n");
   }
+}
+}  // namespace
+
+std::string BuildCsv(const TelemetryStore& store) {
+  std::string out;
+  AppendHeader(out);
+  AppendRows(store, "", out);
   return out;
+}
+
+std::string DumpCsvHeader() {
+  std::string out = "dump,dump_modified,";
+  AppendHeader(out);
+  return out;
+}
+
+void AppendDumpCsvRows(const TelemetryStore& store, std::string_view dump, std::int64_t modified,
+                       std::string& out) {
+  std::string prefix;
+  AppendField(prefix, dump);
+  prefix.append(",").append(UtcTimestamp(modified)).append(",");
+  AppendRows(store, prefix, out);
+}
+
+std::string UtcTimestamp(std::int64_t seconds) {
+  const std::time_t time = static_cast<std::time_t>(seconds);
+  std::tm parts{};
+  char text[64];
+  if (gmtime_r(&time, &parts) == nullptr ||
+      std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%SZ", &parts) == 0)
+    return std::to_string(seconds);
+  return text;
 }
 
 }  // namespace murelka

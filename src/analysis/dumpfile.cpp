@@ -37,6 +37,7 @@ DumpLoad LoadDump(const std::string& path, bool regularOnly) {
     ::close(fd);
     return load;
   }
+  load.modified = static_cast<std::int64_t>(info.st_mtim.tv_sec);
   if (regularOnly && !S_ISREG(info.st_mode)) {
     load.notRegular = true;
     load.reason = "not a regular file";

@@ -16,6 +16,7 @@ struct DumpLoad {
   std::string bytes;   // the file's content when ok
   std::string reason;  // why it could not be read, when not ok
   bool notRegular = false;  // refused by LoadRegularDumpFile: not a regular file
+  std::int64_t modified = 0;  // its modification time, seconds since 1970 (UTC)
 };
 
 // Reads anything that gives bytes: a file, a pipe, a device.

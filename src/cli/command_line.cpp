@@ -10,8 +10,9 @@ namespace murelka {
 const std::string_view kUsage =
     "usage: murelka-cli report DUMP... [-o FILE|DIR] [--utf8]\n"
     "       murelka-cli chart  DUMP [--item NAME] [-o FILE] [--utf8]\n"
-    "       murelka-cli csv    DUMP [-o FILE]\n"
+    "       murelka-cli csv    DUMP... [--with-dump] [-o FILE]\n"
     "       murelka-cli graph  DUMP --item NAME -o FILE\n"
+    "       murelka-cli trend  DUMP... --item NAME -o FILE\n"
     "       murelka-cli check  DUMP...\n"
     "       murelka-cli --help | --version\n";
 
@@ -20,8 +21,12 @@ const std::string_view kHelp =
     "  report  the analysis report, as the result window saves it (code page 932)\n"
     "          several dumps with -o DIR: one DIR/NAME.report.txt per dump\n"
     "  chart   the bar chart text of all items, or of one item with --item\n"
-    "  csv     one line per frame with the 23 values (UTF-8)\n"
-    "  graph   the line graph of one item as a BMP picture\n"
+    "  csv     one line per frame with the 23 values (UTF-8); with several dumps\n"
+    "          or --with-dump, each line opens with the dump's name and its\n"
+    "          modification time (UTC)\n"
+    "  graph   the line graph of one item as a picture: PNG for FILE.png, BMP otherwise\n"
+    "  trend   one item across many dumps, over their modification times:\n"
+    "          SVG for FILE.svg, BMP for FILE.bmp, PNG otherwise\n"
     "  check   what is wrong with each dump, one line each (FILE:LINE:COLUMN: error: TEXT),\n"
     "          and a summary line per dump; status 0 when every dump can be analysed\n"
     "  --utf8  write UTF-8 instead of code page 932; report and chart write UTF-8\n"
@@ -33,7 +38,7 @@ const std::string_view kHelp =
     "\n"
     "exit status: 0 done, 1 usage error, 2 the dump cannot be read,\n"
     "             3 the dump is not valid, 4 the dump holds no frame (graph: fewer than two),\n"
-    "             5 the output cannot be written\n";
+    "             5 the output cannot be written; several dumps: the worst of them\n";
 
 std::string UnreadableMessage(const std::string& reason) {
   return "ファイルを読み込めません (" + reason + ")";
@@ -78,14 +83,16 @@ struct CommandRule {
   bool utf8;          // --utf8 allowed
   bool item;          // --item allowed
   bool needsPicture;  // --item and -o FILE required
+  bool withDump;      // --with-dump allowed
 };
 
-constexpr std::array<CommandRule, 5> kCommands{{
-    {"report", true, true, false, false},
-    {"chart", false, true, true, false},
-    {"csv", false, false, false, false},
-    {"graph", false, false, true, true},
-    {"check", true, false, false, false},
+constexpr std::array<CommandRule, 6> kCommands{{
+    {"report", true, true, false, false, false},
+    {"chart", false, true, true, false, false},
+    {"csv", true, false, false, false, true},
+    {"graph", false, false, true, true, false},
+    {"trend", true, false, true, true, false},
+    {"check", true, false, false, false, false},
 }};
 
 }  // namespace
@@ -122,6 +129,8 @@ bool ParseCommandLine(int argc, char** argv, CommandLine& line, std::string& pro
       seen = true;
     } else if (arg == "--utf8" && rule->utf8) {
       line.utf8 = true;
+    } else if (arg == "--with-dump" && rule->withDump) {
+      line.withDump = true;
     } else if (arg.size() > 1 && arg[0] == '-') {
       problem = "unknown option '" + std::string(arg) + "'";
       return false;

@@ -1,56 +1,34 @@
-// murelka-graph: the picture half of murelka-cli, which hands its graph command
-// over to this program so that its text commands start without loading Qt.
-// It reads the same command line (murelka-graph graph DUMP --item NAME -o FILE),
-// says the same lines and ends with the same statuses. Needs no display.
+// murelka-graph: the picture half of murelka-cli, which hands its graph and
+// trend commands over to this program so that its text commands start without
+// loading Qt. It reads the same command line (murelka-graph graph DUMP --item
+// NAME -o FILE, murelka-graph trend DUMP... --item NAME -o FILE), says the same
+// lines and ends with the same statuses. Needs no display.
 #include <QGuiApplication>
 #include <QImage>
 #include <QString>
 
 #include <string>
-#include <string_view>
 #include <unistd.h>
 
-#include "analysis/analysis.h"
-#include "analysis/dumpfile.h"
 #include "analysis/store.h"
 #include "cli/command_line.h"
-#include "cli/dump_input.h"
+#include "cli/many_dumps.h"
 #include "cli/output.h"
 #include "cli/output_plan.h"
-#include "linegraph/bmp_file.h"
+#include "cli/trend_command.h"
 #include "linegraph/graph_drawing.h"
+#include "linegraph/picture_file.h"
 
 namespace murelka {
 namespace {
 
 // The line graph window's picture right after opening on the item.
 int RunGraph(const CommandLine& line) {
-  const std::string& path = line.dumps.front();
-  const DumpLoad dump = LoadNamedDump(path);
-  if (!dump.ok) {
-    Err(PathLine(path, UnreadableMessage(dump.reason)));
-    return kUnreadable;
-  }
-  TelemetryStore& store = TheStore();
-  const AnalysisOutcome outcome = RunAnalysis(store, dump.bytes);
-  if (!outcome.accepted) {
-    Err(PathLine(path, kRejectMessage));
-    SayFindings(path, outcome.findings);
-    return kRejected;
-  }
-  SayFindings(path, outcome.findings);
-  if (!store.FramePresent(0) || outcome.report.empty() || store.LastFrame < 1) {
-    Err(PathLine(path, kTooFewFramesMessage));
-    return kNoFrame;
-  }
-  const QImage image = InitialGraphImage(store, line.item->title);
-  if (line.output == "-") return WriteOutput(line.output, EncodeBmp24(image));
-  QString reason;
-  if (!WriteBmpFile(QString::fromLocal8Bit(line.output.c_str()), image, reason)) {
-    SaveFailed(line.output, reason.toStdString());
-    return kWriteFailed;
-  }
-  return kDone;
+  AnalysisOutcome outcome;
+  if (const int status = AnalyseDump(line.dumps.front(), outcome, ReportEncoding::Utf8, 2); status != kDone)
+    return status;
+  const QImage image = InitialGraphImage(TheStore(), line.item->title);
+  return WriteOutput(line.output, EncodePicture(image, GraphPictureFormat(line.output)));
 }
 
 }  // namespace
@@ -60,7 +38,7 @@ int main(int argc, char** argv) {
   using namespace murelka;
   CommandLine line;
   if (std::string problem; !ParseCommandLine(argc, argv, line, problem)) return UsageError(problem);
-  if (line.command != "graph") return UsageError("murelka-graph draws pictures only");
+  if (line.command != "graph" && line.command != "trend") return UsageError("murelka-graph draws pictures only");
   OutputPlan plan;
   if (std::string problem; !PlanOutputs(line, plan, problem)) return UsageError(problem);
   if (line.output == "-" && ::isatty(STDOUT_FILENO))
@@ -76,5 +54,5 @@ int main(int argc, char** argv) {
   int qtArgc = 1;
   char* qtArgv[] = {argv[0], nullptr};
   QGuiApplication app(qtArgc, qtArgv);
-  return RunGraph(line);
+  return line.command == "graph" ? RunGraph(line) : RunTrend(line, plan.dumps);
 }

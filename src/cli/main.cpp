@@ -17,6 +17,7 @@
 #include "cli/command_line.h"
 #include "cli/dump_input.h"
 #include "cli/helper_path.h"
+#include "cli/many_dumps.h"
 #include "cli/output.h"
 #include "cli/output_plan.h"
 #include "version.h"
@@ -24,25 +25,6 @@
 namespace {
 
 using namespace murelka;
-
-// Loads and analyses one dump into the store; says on stderr when it fails.
-int Analyse(const std::string& path, AnalysisOutcome& outcome, ReportEncoding encoding = ReportEncoding::Utf8) {
-  auto fail = [&](std::string_view why, int status) {
-    Err(PathLine(path, why));
-    return status;
-  };
-  const DumpLoad dump = LoadNamedDump(path);
-  if (!dump.ok) return fail(UnreadableMessage(dump.reason), kUnreadable);
-  outcome = RunAnalysis(TheStore(), dump.bytes, nullptr, encoding);
-  if (!outcome.accepted) {
-    fail(kRejectMessage, kRejected);
-    SayFindings(path, outcome.findings);  // why, line by line
-    return kRejected;
-  }
-  SayFindings(path, outcome.findings);  // the warnings of an accepted dump
-  if (outcome.report.empty()) return fail(kNoFrameMessage, kNoFrame);
-  return kDone;
-}
 
 // The report as a saved file holds it, made in the file's encoding straight away.
 std::string SavedReport(AnalysisOutcome& outcome) {
@@ -81,7 +63,7 @@ int main(int argc, char** argv) {
   }
   CommandLine line;
   if (std::string problem; !ParseCommandLine(argc, argv, line, problem)) return UsageError(problem);
-  if (line.command == "graph") return RunPictureHelper(argv);
+  if (line.command == "graph" || line.command == "trend") return RunPictureHelper(argv);
   if (line.command == "check") {
     if (!line.output.empty()) return UsageError("check writes to the standard output; -o is not for check");
     return RunCheck(line.dumps);
@@ -93,6 +75,11 @@ int main(int argc, char** argv) {
   const ItemInfo* barItem = line.item;
   OutputPlan plan;
   if (std::string problem; !PlanOutputs(line, plan, problem)) return UsageError(problem);
+  if (command == "csv" && (line.dumps.size() > 1 || line.withDump)) {
+    const CsvTable table = BuildCsvTable(plan.dumps);
+    if (table.dumps == 0) return table.status;
+    return std::max(table.status, WriteOutput(line.output, table.text));
+  }
 
   if (plan.intoFolder) {
     // A night's passes in one call: one report per dump, written into a folder.
@@ -103,7 +90,7 @@ int main(int argc, char** argv) {
     int worst = kDone;
     for (std::size_t i = 0; i < plan.dumps.size(); ++i) {
       AnalysisOutcome outcome;
-      const int status = Analyse(plan.dumps[i], outcome, ReportEncodingFor(utf8));
+      const int status = AnalyseDump(plan.dumps[i], outcome, ReportEncodingFor(utf8));
       worst = std::max(worst, status);
       if (status != kDone) continue;
       const std::string& path = plan.files[i];
@@ -122,7 +109,7 @@ int main(int argc, char** argv) {
 
   AnalysisOutcome outcome;
   const ReportEncoding encoding = command == "report" ? ReportEncodingFor(utf8) : ReportEncoding::Utf8;
-  if (const int status = Analyse(plan.dumps.front(), outcome, encoding); status != kDone) return status;
+  if (const int status = AnalyseDump(plan.dumps.front(), outcome, encoding); status != kDone) return status;
   if (command == "report") return WriteOutput(line.output, SavedReport(outcome));
   if (command == "csv") return WriteOutput(line.output, BuildCsv(TheStore()));
   std::string chart = barItem ? BuildItemChart(TheStore(), *barItem) : BuildAllItemsChart(TheStore());

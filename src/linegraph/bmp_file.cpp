@@ -1,10 +1,6 @@
 #include "linegraph/bmp_file.h"
 
-#include <QFile>
-
 #include <cstdint>
-
-#include "analysis/dumpfile.h"
 
 namespace murelka {
 
@@ -58,23 +54,6 @@ std::string EncodeBmp24(const QImage& source) {
     out += rowBytes;
   }
   return bytes;
-}
-
-bool WriteBmpFile(const QString& path, const QImage& image, QString& reason) {
-  return WriteBmpFile(QFile::encodeName(path), image, reason);
-}
-
-bool WriteBmpFile(const QByteArray& diskPath, const QImage& image, QString& reason) {
-  std::string why;
-  if (diskPath.isEmpty()) {
-    reason = QStringLiteral("no file name");
-    return false;
-  }
-  if (!WriteFileAtomically(diskPath.toStdString(), EncodeBmp24(image), why)) {
-    reason = QString::fromStdString(why);
-    return false;
-  }
-  return true;
 }
 
 }  // namespace murelka

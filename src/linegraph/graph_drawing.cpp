@@ -98,8 +98,10 @@ QFont GraphFont(double points, bool bold) {
   return font;
 }
 
-QImage NewGraphImage() {
-  QImage image(GraphImageSize(), QImage::Format_RGB32);
+QImage NewGraphImage() { return NewPictureImage(GraphImageSize()); }
+
+QImage NewPictureImage(QSize size) {
+  QImage image(size, QImage::Format_RGB32);
   constexpr int kDotsPerMeterAt96Dpi = 3780;
   image.setDotsPerMeterX(kDotsPerMeterAt96Dpi);
   image.setDotsPerMeterY(kDotsPerMeterAt96Dpi);

@@ -45,6 +45,8 @@ struct GraphState {
 // installed.
 QFont GraphFont(double points, bool bold);
 
+// A white image of `size` pixels at 96 dots per inch, for a picture to draw.
+QImage NewPictureImage(QSize size);
 // A white image of the window's client area, at 96 dots per inch.
 QImage NewGraphImage();
 

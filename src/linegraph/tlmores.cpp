@@ -8,7 +8,7 @@
 #include <QPainter>
 #include <QVBoxLayout>
 
-#include "linegraph/bmp_file.h"
+#include "linegraph/picture_file.h"
 #include "linegraph/item_menu.h"
 #include "shell/app_context.h"
 #include "shell/chooser.h"
@@ -108,7 +108,7 @@ void TlmOres::SaveGraph() {
   if (!name.isEmpty()) {
     const QString path = QDir(CurrentFolder()).absoluteFilePath(name);
     QString reason;
-    if (!WriteBmpFile(DiskPath(path), image_, reason)) {
+    if (!WriteGraphPicture(DiskPath(path), image_, reason)) {
       ctx_.ui.complain(this, QStringLiteral("ファイルを保存できませんでした。\n%1\n%2")
                                 .arg(QDir::toNativeSeparators(path), reason));
     }

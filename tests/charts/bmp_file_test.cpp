@@ -1,4 +1,5 @@
-// The BMP picture: a Windows bitmap of 24 bits per pixel, read back byte by byte.
+// The line graph picture: a Windows bitmap of 24 bits per pixel, read back byte
+// by byte, or PNG for a name that asks for it.
 #include <QDir>
 #include <QFile>
 #include <QPainter>
@@ -12,6 +13,7 @@
 #include "chart_fixture.h"
 #include "linegraph/bmp_file.h"
 #include "linegraph/graph_drawing.h"
+#include "linegraph/picture_file.h"
 
 namespace murelka {
 namespace {
@@ -73,22 +75,42 @@ TEST_F(BmpFile, HeadersAndBottomUpPaddedRowsHoldTheImage) {
   EXPECT_EQ(decoded.convertToFormat(QImage::Format_RGB32), image_);
 }
 
-TEST_F(BmpFile, WrittenAsBmpWhateverTheName) {
+// A name ending in .png (any case) gets PNG; every other name BMP.
+TEST_F(BmpFile, WrittenAsPngForPngNamesAndAsBmpForEveryOther) {
   QTemporaryDir dir;
-  const QByteArray expected = QByteArray::fromStdString(EncodeBmp24(image_));
-  for (const char* name : {"graph.bmp", "graph", "graph.txt", "グラフ.BMP"}) {
-    const QString path = dir.filePath(QString::fromUtf8(name));
+  const QByteArray bmp = QByteArray::fromStdString(EncodeBmp24(image_));
+  const struct {
+    const char* name;
+    bool png;
+  } cases[] = {{"graph.bmp", false}, {"graph", false},        {"graph.txt", false}, {"グラフ.BMP", false},
+               {"graph.png", true},  {"グラフ.PNG", true},    {"graph.Png", true},  {"graph.png.bmp", false},
+               {"png", false},       {"graph.png ", false}};
+  for (const auto& c : cases) {
+    const QString path = dir.filePath(QString::fromUtf8(c.name));
     QString reason;
-    ASSERT_TRUE(WriteBmpFile(path, image_, reason)) << name << ": " << reason.toStdString();
-    EXPECT_EQ(ReadAll(path), expected) << name;
+    ASSERT_TRUE(WriteGraphPicture(path, image_, reason)) << c.name << ": " << reason.toStdString();
+    const QByteArray written = ReadAll(path);
+    if (!c.png) {
+      EXPECT_EQ(written, bmp) << c.name;
+      continue;
+    }
+    // The PNG signature, an IHDR of the image's size, and the same pixels read back.
+    EXPECT_TRUE(written.startsWith("\x89PNG\r\n\x1a\n")) << c.name;
+    const std::string bytes = written.toStdString();
+    ASSERT_GE(bytes.size(), 24u) << c.name;
+    EXPECT_EQ(bytes.substr(12, 4), "IHDR") << c.name;
+    EXPECT_EQ(static_cast<unsigned char>(bytes[18]) << 8 | static_cast<unsigned char>(bytes[19]), 659) << c.name;
+    EXPECT_EQ(static_cast<unsigned char>(bytes[22]) << 8 | static_cast<unsigned char>(bytes[23]), 488) << c.name;
+    EXPECT_LT(written.size(), bmp.size() / 10) << c.name << ": a line drawing compresses well";
+    EXPECT_EQ(QImage::fromData(written, "PNG").convertToFormat(QImage::Format_RGB32), image_) << c.name;
   }
   // An existing file is replaced whole.
   const QString path = dir.filePath("graph");
   QImage blank = NewGraphImage();
   QString reason;
-  ASSERT_TRUE(WriteBmpFile(path, blank, reason));
+  ASSERT_TRUE(WriteGraphPicture(path, blank, reason));
   EXPECT_EQ(ReadAll(path), QByteArray::fromStdString(EncodeBmp24(blank)));
-  EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 4) << "no temporary left";
+  EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 10) << "no temporary left";
 }
 
 TEST_F(BmpFile, AFileThatCannotBeWrittenGivesAReasonAndLeavesThingsAlone) {
@@ -103,7 +125,7 @@ TEST_F(BmpFile, AFileThatCannotBeWrittenGivesAReasonAndLeavesThingsAlone) {
   for (const QString& path : {dir.filePath("missing/graph.bmp"), plain + "/graph.bmp",
                               dir.filePath("folder"), QString()}) {
     QString reason;
-    EXPECT_FALSE(WriteBmpFile(path, image_, reason)) << path.toStdString();
+    EXPECT_FALSE(WriteGraphPicture(path, image_, reason)) << path.toStdString();
     EXPECT_FALSE(reason.isEmpty()) << path.toStdString();
   }
   EXPECT_EQ(ReadAll(plain), "keep me");

@@ -111,7 +111,7 @@ TEST_F(GraphCommand, FailuresGiveTheirStatusAndMessageAndWriteNothing) {
   EXPECT_NE(direct.err.find(usage), std::string::npos) << direct.err;
 }
 
-TEST_F(GraphCommand, WritesTheFirstDrawingOfTheItemAsBmp) {
+TEST_F(GraphCommand, WritesTheFirstDrawingOfTheItemAsBmpOrAsPngForAPngName) {
   TelemetryStore store;
   testing::Analyse(store, testing::kSampleDump);
   WriteAll(out_, "an older picture");
@@ -123,6 +123,13 @@ TEST_F(GraphCommand, WritesTheFirstDrawingOfTheItemAsBmp) {
     const QImage expected = InitialGraphImage(store, FindItemByName(name)->title);
     EXPECT_EQ(ReadAll(out_), QByteArray::fromStdString(EncodeBmp24(expected)));
   }
+  // A name ending in .png gets the same drawing as PNG.
+  const QString png = dir_.filePath("graph.PNG");
+  ASSERT_EQ(RunGraph({sample_, "--item", "BatTemp", "-o", png}).status, 0);
+  const QByteArray bytes = ReadAll(png);
+  EXPECT_TRUE(bytes.startsWith("\x89PNG\r\n\x1a\n")) << bytes.left(8).toHex().toStdString();
+  EXPECT_EQ(QImage::fromData(bytes, "PNG").convertToFormat(QImage::Format_RGB32),
+            InitialGraphImage(store, FindItemByName("BatTemp")->title));
   // Options may come in any order.
   const QString other = dir_.filePath("other");
   EXPECT_EQ(RunGraph({"-o", other, "--item", "Spin", sample_}).status, 0);

@@ -112,11 +112,12 @@ TEST_F(LineGraphWindow, ItemCommandsLeaveTheBarChartsTitle) {
   EXPECT_TRUE(ui.modalSteps.empty());
 }
 
-TEST_F(LineGraphWindow, SavesThePictureAsBmpUnderTheNameGiven) {
+TEST_F(LineGraphWindow, SavesThePictureAsPngForPngNamesAndAsBmpUnderAnyOtherName) {
   TlmOres window(ctx, batteryVoltage, &opener);
   window.findChild<QAction*>("Spin")->trigger();
   const QByteArray expected = Bmp(window.image());
-  for (const QString& name : {QString("graph.bmp"), QString("graph"), QString("picture.txt")}) {
+  for (const QString& name : {QString("graph.bmp"), QString("graph"), QString("picture.txt"),
+                              QString("graph.png"), QString("グラフ.PNG")}) {
     SCOPED_TRACE(name.toStdString());
     ui.calls.clear();
     ui.modalSteps.push_back([name](QDialog& chooser) {
@@ -127,7 +128,13 @@ TEST_F(LineGraphWindow, SavesThePictureAsBmpUnderTheNameGiven) {
     });
     window.Save->trigger();
     EXPECT_EQ(ui.calls, (std::vector<UiCall>{{UiCall::Message, kNotice}, {UiCall::Modal, "TlmOpSv"}}));
-    EXPECT_EQ(ReadFile(name), expected);
+    const QByteArray written = ReadFile(name);
+    if (name.endsWith(".png", Qt::CaseInsensitive)) {
+      EXPECT_TRUE(written.startsWith("\x89PNG\r\n\x1a\n")) << written.left(8).toHex().toStdString();
+      EXPECT_EQ(QImage::fromData(written, "PNG").convertToFormat(QImage::Format_RGB32), window.image());
+    } else {
+      EXPECT_EQ(written, expected);
+    }
     EXPECT_EQ(window.NowFile->text(), "");
   }
   // Cancelled: the notice all the same, nothing written.
@@ -135,7 +142,7 @@ TEST_F(LineGraphWindow, SavesThePictureAsBmpUnderTheNameGiven) {
   ChooserAnswers("");
   window.Save->trigger();
   EXPECT_EQ(ui.calls, (std::vector<UiCall>{{UiCall::Message, kNotice}, {UiCall::Modal, "TlmOpSv"}}));
-  EXPECT_EQ(QDir(scratch.path()).entryList(QDir::Files).size(), 3);
+  EXPECT_EQ(QDir(scratch.path()).entryList(QDir::Files).size(), 5);
   EXPECT_EQ(window.NowFile->text(), "");
 
   // A picture of that name is there already: asked about before anything is

@@ -1,0 +1,67 @@
+#include "cli/trend_command.h"
+
+#include <QBuffer>
+#include <QByteArray>
+#include <QPainter>
+#include <QSvgGenerator>
+
+#include <algorithm>
+#include <string>
+
+#include "analysis/store.h"
+#include "cli/many_dumps.h"
+#include "cli/output.h"
+#include "cli/output_plan.h"
+#include "linegraph/graph_drawing.h"
+#include "linegraph/picture_file.h"
+#include "linegraph/trend_drawing.h"
+
+namespace murelka {
+
+namespace {
+
+std::string TrendSvg(const TrendChart& chart) {
+  QByteArray bytes;
+  QBuffer buffer(&bytes);
+  buffer.open(QIODevice::WriteOnly);
+  QSvgGenerator svg;
+  svg.setOutputDevice(&buffer);
+  svg.setSize(TrendImageSize());
+  svg.setViewBox(QRect(QPoint(0, 0), TrendImageSize()));
+  svg.setResolution(96);
+  svg.setTitle(QString::fromUtf8(chart.title.data(), static_cast<qsizetype>(chart.title.size())));
+  QPainter painter(&svg);
+  painter.fillRect(QRect(QPoint(0, 0), TrendImageSize()), kGraphBackground);
+  DrawTrend(painter, TrendImageSize(), chart);
+  painter.end();
+  return bytes.toStdString();
+}
+
+}  // namespace
+
+int RunTrend(const CommandLine& line, const std::vector<std::string>& dumps) {
+  const ItemInfo& item = *line.item;
+  TrendChart chart;
+  chart.title = item.title;
+  chart.unit = item.unit;
+  TelemetryStore& store = TheStore();
+  std::size_t used = 0;
+  int status = ForEachDump(
+      dumps,
+      [&](const std::string&, std::int64_t modified) {
+        TrendPoint point;
+        if (SummariseItem(store, item, modified, point)) chart.points.push_back(point);
+      },
+      used);
+  if (chart.points.empty()) {
+    if (used == 0) return status;
+    Err("murelka-cli: no dump holds a value of " + std::string(item.grphName) + "\n");
+    return std::max(status, static_cast<int>(kNoFrame));
+  }
+  const PictureFormat format = TrendPictureFormat(line.output);
+  const std::string bytes =
+      format == PictureFormat::Svg ? TrendSvg(chart) : EncodePicture(TrendImage(chart), format);
+  return std::max(status, WriteOutput(line.output, bytes));
+}
+
+}  // namespace murelka
