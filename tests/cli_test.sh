@@ -51,6 +51,9 @@ murelka-cli: bad.txt: データが正しくありません｡"
 check "a table with bad dumps: the others" cmp "$work/table/all.csv" "$work/table/expected.csv"
 status_is "a table of bad dumps only" 3 "bad.txt" csv "$work/table/bad.txt" "$work/table/missing.txt" -o "$work/table/none.csv"
 check "a table of bad dumps only: nothing written" test ! -e "$work/table/none.csv"
+cp "$work/table/t2.txt" "$work/table/t2.copy"
+status_is "a table onto one of its dumps" 1 "would replace" csv "$work/table/t1.txt" "$work/table/t2.txt" -o "$work/table/t2.txt"
+check "a table onto one of its dumps: the dump kept" cmp "$work/table/t2.txt" "$work/table/t2.copy"
 status_is "--with-dump is for csv" 1 "unknown option '--with-dump'" report "$sample" --with-dump
 
 # -o writes the same bytes, replacing an existing file only when the new one is whole.

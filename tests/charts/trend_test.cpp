@@ -404,12 +404,14 @@ TEST_F(TrendCommand, DumpsThatCannotBeUsedAreNamedAndLeftOut) {
       {{"trend", "--item", "Nope", dumps_[0], "-o", out}, "valid names: SunAmp"},
       {{"trend", "--item", "Spin", "-o", out}, "the dump file is missing"},
       {{"trend", "--item", "Spin", dumps_[0], "-o", out, "--utf8"}, "unknown option '--utf8'"},
+      {{"trend", "--item", "Spin", dumps_[0], dumps_[1], "-o", dumps_[1]}, "the output would replace this dump"},
   };
   for (const Case& c : usage) {
     const ToolRun bad = RunCli(c.args);
     EXPECT_EQ(bad.status, 1) << c.said;
     EXPECT_NE(bad.err.find(c.said), std::string::npos) << bad.err;
   }
+  EXPECT_TRUE(ReadAll(dumps_[1]).startsWith("9C 03")) << "the dump is still a dump";
 }
 
 }  // namespace
