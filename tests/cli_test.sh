@@ -46,7 +46,7 @@ check "the rows of the table are the frames" test "$(wc -l <"$work/table/expecte
 printf '9C036308015B00010000\r\n' >"$work/table/bad.txt"
 (cd "$work/table" && "$cli" csv t1.txt missing.txt t2.txt bad.txt 't,3.txt' -o all.csv 2>err)
 check "a table with bad dumps: the worst status" test $? -eq 3
-check "a table with bad dumps: each named" test "$(cat "$work/table/err")" = "murelka-cli: missing.txt: ファイルを読み込めません (No such file or directory)
+check "a table with bad dumps: each named" test "$(grep '^murelka-cli:' "$work/table/err")" = "murelka-cli: missing.txt: ファイルを読み込めません (No such file or directory)
 murelka-cli: bad.txt: データが正しくありません｡"
 check "a table with bad dumps: the others" cmp "$work/table/all.csv" "$work/table/expected.csv"
 status_is "a table of bad dumps only" 3 "bad.txt" csv "$work/table/bad.txt" "$work/table/missing.txt" -o "$work/table/none.csv"

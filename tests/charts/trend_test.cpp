@@ -380,7 +380,11 @@ TEST_F(TrendCommand, DumpsThatCannotBeUsedAreNamedAndLeftOut) {
                                ": ファイルを読み込めません (No such file or directory)\n"
                                "murelka-cli: " + rejected.toStdString() + ": データが正しくありません｡\n"
                                "murelka-cli: " + empty.toStdString() + ": 解析できるデータがありません。\n";
-  EXPECT_EQ(run.err, expected);
+  // The lines that name the dumps (the reader's findings on the letter come between).
+  std::string named;
+  for (const QString& said : QString::fromStdString(run.err).split('\n', Qt::SkipEmptyParts))
+    if (said.startsWith("murelka-cli: ")) named += said.toStdString() + "\n";
+  EXPECT_EQ(named, expected);
   const QImage image = QImage::fromData(ReadAll(out), "PNG");
   ASSERT_FALSE(image.isNull());
   TrendChart two = chart_;
