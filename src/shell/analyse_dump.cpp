@@ -41,6 +41,17 @@ class ProgressWindowSink final : public ProgressSink {
 
 }  // namespace
 
+QStringList FindingsForWindow(const std::vector<Finding>& findings) {
+  QStringList lines;
+  for (const Finding& finding : findings) {
+    QString place = QStringLiteral("%1行目").arg(finding.line);
+    if (finding.column > 0) place += QStringLiteral("%1文字目").arg(finding.column);
+    const char* kind = finding.severity == Severity::Error ? "エラー" : "警告";
+    lines << QStringLiteral("%1 %2：%3").arg(place, QString::fromUtf8(kind), QString::fromStdString(finding.text));
+  }
+  return lines;
+}
+
 void AnalyseIntoResultWindow(AppContext& ctx, TlmDecd& result) {
   QWidget* owner = result.parentWidget();
   const QString path = result.fileCaption();
@@ -66,11 +77,14 @@ void AnalyseIntoResultWindow(AppContext& ctx, TlmDecd& result) {
     ctx.ui.beep();
     result.setReport(QString());
     result.setRawText(QString());
-    ctx.ui.message(owner, QString::fromUtf8(why.data(), static_cast<qsizetype>(why.size())));
+    result.setWarnings({});
+    ctx.ui.messageWithDetails(owner, QString::fromUtf8(why.data(), static_cast<qsizetype>(why.size())),
+                              FindingsForWindow(outcome.findings).join(QLatin1Char('\n')));
     return;
   }
   result.setRawText(QString::fromStdString(outcome.rawText));
   result.setReport(QString::fromStdString(outcome.report));
+  result.setWarnings(FindingsForWindow(outcome.findings));
 }
 
 }  // namespace murelka

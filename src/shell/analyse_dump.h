@@ -3,6 +3,11 @@
 // frames, and puts the raw text and the report into the result window.
 #pragma once
 
+#include <QStringList>
+#include <vector>
+
+#include "analysis/findings.h"
+
 namespace murelka {
 
 struct AppContext;
@@ -10,11 +15,15 @@ class TlmDecd;
 
 // Afterwards the result window's report is empty when nothing was analysed:
 // the file could not be read (beep and a message with the path and the
-// reason), the dump was rejected (beep, "データが正しくありません｡", both
-// texts emptied, grids cleared), it held no frame (the same, with
-// "解析できるデータがありません。") or it is not a regular file (a beep and a
-// message with its path; a pipe is not waited on).
+// reason), the dump was rejected (beep, "データが正しくありません｡" with the
+// findings as the box's details, both texts emptied, grids cleared), it held
+// no frame (the same, with "解析できるデータがありません。") or it is not a
+// regular file (a beep and a message with its path; a pipe is not waited on).
+// An accepted dump's warnings go to the result window.
 void AnalyseIntoResultWindow(AppContext& ctx, TlmDecd& result);
+
+// The findings as the windows show them, one a line: "3行目10文字目 警告：…".
+QStringList FindingsForWindow(const std::vector<Finding>& findings);
 
 // "ファイルを読み込めませんでした。" followed by the path and the reason.
 extern const char* const kCannotReadMessage;

@@ -19,6 +19,12 @@ void QtUiServices::message(QWidget* parent, const QString& text) {
   box.exec();
 }
 
+void QtUiServices::messageWithDetails(QWidget* parent, const QString& text, const QString& details) {
+  QMessageBox box(QMessageBox::NoIcon, QString::fromUtf8(kMessageTitle), text, QMessageBox::Ok, parent);
+  box.setDetailedText(details);
+  box.exec();
+}
+
 bool QtUiServices::ask(QWidget* parent, const QString& text) {
   QMessageBox box(QMessageBox::NoIcon, QString::fromUtf8(kMessageTitle), text,
                   QMessageBox::Yes | QMessageBox::No, parent);

@@ -28,6 +28,9 @@ class UiServices {
   // A message box with the text, one OK button, title "murelka", no icon and
   // no beep of its own. Returns when the user has closed it.
   virtual void message(QWidget* parent, const QString& text) = 0;
+  // The same box, with `details` behind its details button (the box's own
+  // "Show Details..." button; the details are plain text, one item a line).
+  virtual void messageWithDetails(QWidget* parent, const QString& text, const QString& details) = 0;
 
   // An error of the user's doing: the beep, then the message box.
   void complain(QWidget* parent, const QString& text) {
@@ -74,6 +77,7 @@ class QtUiServices final : public UiServices {
  public:
   void beep() override;
   void message(QWidget* parent, const QString& text) override;
+  void messageWithDetails(QWidget* parent, const QString& text, const QString& details) override;
   bool ask(QWidget* parent, const QString& text) override;
   bool askPrint(QWidget* parent, QPrinter& printer) override;
   int showModal(QDialog& dialog) override;

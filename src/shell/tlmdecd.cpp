@@ -49,6 +49,12 @@ TlmDecd::TlmDecd(AppContext& ctx, QWidget* opener) : QDialog(opener), ctx_(ctx) 
   TlmFile->setTextInteractionFlags(Qt::TextSelectableByMouse);
 
   Label2 = MakeLabel(this, "Label2", QStringLiteral("元データ："), TwipsRect(240, 840, 1500, 330));
+  Warnings = MakeLabel(this, "Warnings", QString(), TwipsRect(1740, 840, 6135, 330));
+  Warnings->setFont(small);
+  QPalette red = Warnings->palette();
+  red.setColor(QPalette::WindowText, QColor(192, 0, 0));
+  Warnings->setPalette(red);
+  Warnings->hide();
   Text2 = new QPlainTextEdit(this);
   Text2->setObjectName(QStringLiteral("Text2"));
   Text2->setGeometry(TwipsRect(240, 1170, 7635, 1335));
@@ -98,6 +104,19 @@ void TlmDecd::setReport(const QString& text) {
 void TlmDecd::setRawText(const QString& text) {
   rawText_ = text;
   Text2->setPlainText(ForDisplay(text));
+}
+
+void TlmDecd::setWarnings(const QStringList& warnings) {
+  if (warnings.isEmpty()) {
+    Warnings->clear();
+    Warnings->setToolTip(QString());
+    Warnings->hide();
+    return;
+  }
+  const QString line = QStringLiteral("警告%1件：%2").arg(warnings.size()).arg(warnings.front());
+  Warnings->setText(Warnings->fontMetrics().elidedText(line, Qt::ElideRight, Warnings->width()));
+  Warnings->setToolTip(warnings.join(QLatin1Char('\n')));
+  Warnings->show();
 }
 
 QString TlmDecd::fileCaption() const { return TlmFile->text(); }

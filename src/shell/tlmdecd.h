@@ -22,6 +22,10 @@ class TlmDecd : public QDialog {
   QLabel* Label1;
   QLabel* TlmFile;
   QLabel* Label2;
+  // Beside Label2, in the free space above the raw text: what the reader found
+  // in an accepted dump (the first warning; all of them in its tool tip).
+  // Hidden when there is nothing to say.
+  QLabel* Warnings;
   QPlainTextEdit* Text2;
   QLabel* Label3;
   QPlainTextEdit* Text1;
@@ -36,6 +40,8 @@ class TlmDecd : public QDialog {
   void setReport(const QString& text);
   QString rawText() const { return rawText_; }
   void setRawText(const QString& text);
+  // One warning a line; empty hides the line.
+  void setWarnings(const QStringList& warnings);
   QString fileCaption() const;
   void setFileCaption(const QString& path);
 

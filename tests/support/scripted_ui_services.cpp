@@ -37,6 +37,11 @@ void ScriptedUiServices::message(QWidget*, const QString& text) {
   if (onMessage) onMessage(text);
 }
 
+void ScriptedUiServices::messageWithDetails(QWidget* parent, const QString& text, const QString& detailText) {
+  details.push_back(detailText);
+  message(parent, text);
+}
+
 bool ScriptedUiServices::ask(QWidget*, const QString& text) {
   calls.push_back({UiCall::Ask, text});
   if (onMessage) onMessage(text);

@@ -63,6 +63,8 @@ class ScriptedUiServices final : public UiServices {
   std::function<void(const QString& text)> onMessage;
 
   int busyDepth = 0;
+  // The details of every messageWithDetails(), in order.
+  std::vector<QString> details;
 
   // The calls of one kind, in order (their texts).
   std::vector<QString> textsOf(UiCall::Kind kind) const;
@@ -70,6 +72,8 @@ class ScriptedUiServices final : public UiServices {
 
   void beep() override;
   void message(QWidget* parent, const QString& text) override;
+  // Recorded as a Message call; the details go to `details`, in order.
+  void messageWithDetails(QWidget* parent, const QString& text, const QString& details) override;
   bool ask(QWidget* parent, const QString& text) override;
   bool askPrint(QWidget* parent, QPrinter& printer) override;
   int showModal(QDialog& dialog) override;

@@ -1,0 +1,79 @@
+// What the windows say about a dump's findings: the details of the rejection
+// message, and the warnings of an accepted dump in the result window.
+#include <QLabel>
+#include <QMap>
+#include <QPushButton>
+#include <QRect>
+
+#include "analysis/analysis.h"
+#include "shell/tlmcntr.h"
+#include "shell/tlmdecd.h"
+#include "window_fixture.h"
+
+namespace murelka {
+namespace {
+
+using testing::Q;
+
+class FindingsWindowTest : public WindowTest {
+ protected:
+  // Opens `bytes` through the main window and the chooser; when the result
+  // window comes, keeps the place of each of its controls and its warning line.
+  void Open(const QByteArray& bytes) {
+    WriteFile("dump.txt", bytes);
+    ui.calls.clear();
+    TlmCntr main(ctx);
+    ChooserAnswers("dump.txt");
+    ui.modalSteps.push_back([this](QDialog& d) {
+      auto& result = As<TlmDecd>(d);
+      places.clear();
+      for (QWidget* control : result.findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+        if (control != result.Warnings) places[control->objectName()] = control->geometry();
+      warningShown = result.Warnings->isVisible();
+      warningText = result.Warnings->text();
+      warningTip = result.Warnings->toolTip();
+    });
+    main.OpenComd->click();
+  }
+  QMap<QString, QRect> places;
+  bool warningShown = false;
+  QString warningText, warningTip;
+};
+
+TEST_F(FindingsWindowTest, TheRejectionMessageCarriesTheFindingsAsDetails) {
+  QByteArray dump = SampleBytes();
+  dump.replace("9C 03 63 08 01 5B 00 01 00 00", "9C,03,63,08,01,5B,00,01,00,00");
+  dump.replace("00 00 30 F7", "00 00 30 G7");
+  Open(dump);
+  EXPECT_EQ(ModalWindows(ui), std::vector<QString>({"TlmOpSv"}));  // no result window
+  EXPECT_EQ(ui.textsOf(UiCall::Message), std::vector<QString>({Q(kRejectMessage)}));
+  EXPECT_EQ(ui.count(UiCall::Beep), 1);
+  EXPECT_EQ(ui.details, std::vector<QString>({
+                            "1行目3文字目 エラー：3文字目が空白ではありません（数と数の間は空白1つ）\n"
+                            "1行目6文字目 エラー：6文字目が空白ではありません（数と数の間は空白1つ）\n"
+                            "2行目10文字目 警告：「G7」は2桁の16進数ではありません（07と読まれます。00〜FFで書いてください）",
+                        }));
+}
+
+TEST_F(FindingsWindowTest, WarningsShowAboveTheRawTextWithoutMovingAnyControl) {
+  Open(SampleBytes());
+  ASSERT_FALSE(places.isEmpty());
+  EXPECT_FALSE(warningShown);  // a clean dump: nothing to say
+  const QMap<QString, QRect> clean = places;
+
+  QByteArray dump = SampleBytes();
+  dump.replace("00 00 30 F7", "00 00 30 G7");
+  dump.replace("30 A9 31 7D 65 B6 BA 8A 85 86", "30 A9 31 7D 65 B6 BA 8A 85");
+  Open(dump);
+  EXPECT_EQ(ModalWindows(ui), std::vector<QString>({"TlmOpSv", "TlmDecd"}));
+  EXPECT_EQ(ui.count(UiCall::Message), 0);
+  EXPECT_TRUE(warningShown);
+  EXPECT_TRUE(warningText.startsWith("警告2件：2行目10文字目 警告：「G7」")) << warningText.toStdString();
+  EXPECT_EQ(warningTip,
+            "2行目10文字目 警告：「G7」は2桁の16進数ではありません（07と読まれます。00〜FFで書いてください）\n"
+            "11行目25文字目 警告：数が9個しかありません（1行に10個。10個目の数として行末の「85」が読まれます）");
+  EXPECT_EQ(places, clean);  // every control where it was
+}
+
+}  // namespace
+}  // namespace murelka
