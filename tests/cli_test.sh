@@ -365,5 +365,16 @@ if command -v script >/dev/null; then
   check "report -o from a terminal: code page 932" cmp "$work/tty.txt" "$golden/sample2.report.txt"
 fi
 
+# tidy: a capture of sixteen numbers a line under a date line gives the sample's
+# bytes; one that cannot be tidied gets status 3, its reasons, and no file.
+{ echo "2026/12/13 08:00 JA1XYZ"; tr -d '\r' <"$sample" | tr '\n' ' ' | xargs -n16 echo; } >"$work/capture.txt"
+check "tidy: the sample's bytes" cmp <("$cli" tidy "$work/capture.txt" 2>/dev/null) "$sample"
+status_is "tidy: the skipped date line" 0 "capture.txt:1: warning: 数のない行を飛ばしました（「2026/12/13 08:00 JA1" tidy "$work/capture.txt" -o "$work/tidied.txt"
+check "tidy -o: the sample's bytes" cmp "$work/tidied.txt" "$sample"
+check "tidy - : the sample's bytes" cmp <("$cli" tidy - <"$work/capture.txt" 2>/dev/null) "$sample"
+{ cat "$work/capture.txt"; echo "9C 03"; } >"$work/uneven.txt"
+status_is "tidy: numbers that make no whole frame" 3 "uneven.txt:10:1: error: ここからの2個の数は1データ" tidy "$work/uneven.txt" -o "$work/uneven-out.txt"
+check "tidy: nothing written when refused" test ! -e "$work/uneven-out.txt"
+
 if [ "$failures" -ne 0 ]; then echo "$failures failed"; exit 1; fi
 echo "murelka-cli: all checks passed"

@@ -14,6 +14,7 @@ const std::string_view kUsage =
     "       murelka-cli graph  DUMP --item NAME -o FILE\n"
     "       murelka-cli trend  DUMP... --item NAME -o FILE\n"
     "       murelka-cli check  DUMP...\n"
+    "       murelka-cli tidy   CAPTURE [-o FILE]\n"
     "       murelka-cli --help | --version\n";
 
 const std::string_view kHelp =
@@ -29,6 +30,10 @@ const std::string_view kHelp =
     "          SVG for FILE.svg, BMP for FILE.bmp, PNG otherwise\n"
     "  check   what is wrong with each dump, one line each (FILE:LINE:COLUMN: error: TEXT),\n"
     "          and a summary line per dump; status 0 when every dump can be analysed\n"
+    "  tidy    the numbers of a capture in another layout (any blanks, tabs or commas,\n"
+    "          any count a line, lines of text among them) as a dump: ten a line,\n"
+    "          six lines a frame, in the order read; status 3 and nothing written\n"
+    "          when they do not make whole frames that pass the frame check\n"
     "  --utf8  write UTF-8 instead of code page 932; report and chart write UTF-8\n"
     "          anyway to a terminal when no -o is given\n"
     "  DUMP    \"-\" reads the standard input\n"
@@ -86,13 +91,14 @@ struct CommandRule {
   bool withDump;      // --with-dump allowed
 };
 
-constexpr std::array<CommandRule, 6> kCommands{{
+constexpr std::array<CommandRule, 7> kCommands{{
     {"report", true, true, false, false, false},
     {"chart", false, true, true, false, false},
     {"csv", true, false, false, false, true},
     {"graph", false, false, true, true, false},
     {"trend", true, false, true, true, false},
     {"check", true, false, false, false, false},
+    {"tidy", false, false, false, false, false},
 }};
 
 }  // namespace

@@ -22,4 +22,10 @@ void SayFindings(const std::string& name, const std::vector<Finding>& findings);
 // rejected, 2 when one cannot be read (the highest of these).
 int RunCheck(const std::vector<std::string>& dumps);
 
+struct CommandLine;
+// murelka-cli tidy IN [-o OUT]: the capture IN as a dump, on the standard
+// output or into OUT; 3 with nothing written when it cannot be tidied (the
+// reasons on stderr as compilers write them).
+int RunTidy(const CommandLine& line);
+
 }  // namespace murelka

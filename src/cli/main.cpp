@@ -75,6 +75,7 @@ int main(int argc, char** argv) {
   const ItemInfo* barItem = line.item;
   OutputPlan plan;
   if (std::string problem; !PlanOutputs(line, plan, problem)) return UsageError(problem);
+  if (command == "tidy") return RunTidy(line);
   if (command == "csv" && (line.dumps.size() > 1 || line.withDump)) {
     const CsvTable table = BuildCsvTable(plan.dumps);
     if (table.dumps == 0) return table.status;
