@@ -1,7 +1,6 @@
 // murelka: the desktop program. Starts in the main window; `murelka DUMP`
 // starts with the dump analysed and its result window shown.
 #include <QApplication>
-#include <QFile>
 #include <QTimer>
 #include <cstdio>
 #include <cstring>
@@ -10,6 +9,7 @@
 #include "shell/app_context.h"
 #include "shell/app_setup.h"
 #include "shell/chooser.h"
+#include "shell/file_names.h"
 #include "shell/services.h"
 #include "shell/tlmcntr.h"
 #include "shell/wiring.h"
@@ -49,11 +49,11 @@ int main(int argc, char* argv[]) {
   QString dump;
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--") == 0 && i + 1 == argc - 1) {
-      dump = QFile::decodeName(argv[++i]);
+      dump = murelka::ShownName(QByteArray(argv[++i]));
     } else if (argv[i][0] == '-') {
       return UsageError("unknown option ", argv[i]);
     } else if (dump.isEmpty()) {
-      dump = QFile::decodeName(argv[i]);
+      dump = murelka::ShownName(QByteArray(argv[i]));
     } else {
       return UsageError("one dump at a time", "");
     }

@@ -12,6 +12,7 @@
 
 #include "shell/app_context.h"
 #include "shell/chooser.h"
+#include "shell/file_names.h"
 #include "shell/help_windows.h"
 #include "shell/picture.h"
 #include "shell/window_rules.h"
@@ -84,7 +85,9 @@ namespace {
 QString DroppedFile(const QMimeData* data) {
   if (data == nullptr || !data->hasUrls() || data->urls().isEmpty()) return {};
   const QUrl url = data->urls().first();
-  return url.isLocalFile() ? url.toLocalFile() : QString();
+  if (!url.isLocalFile()) return {};
+  // The name's own bytes (a name in code page 932 is no UTF-8), shown as the chooser shows it.
+  return ShownName(QByteArray::fromPercentEncoding(url.path(QUrl::FullyEncoded).toLatin1()));
 }
 
 }  // namespace

@@ -423,10 +423,15 @@ void ShowChooser(AppContext& ctx, QWidget& opener, ChooserMode mode, const Choos
 }
 
 void OpenDump(AppContext& ctx, QWidget& opener, const QString& path) {
-  // As if chosen in the chooser: its folder becomes the current one.
-  const QFileInfo file(path);
-  QDir::setCurrent(file.absolutePath());
-  if (AnalyseAndShowResult(ctx, opener, Native(file.absoluteFilePath()))) {
+  // As if chosen in the chooser: the path in full, its folder the current one
+  // (reached by its bytes on disk: a folder name may be code page 932).
+  const QString full =
+      QDir::cleanPath(QDir::isAbsolutePath(path) ? path : CurrentFolder() + QLatin1Char('/') + path);
+  const QString folder = full.left(std::max<qsizetype>(full.lastIndexOf(QLatin1Char('/')), 1));
+  if (chdir(DiskPath(folder).constData()) != 0) {
+    // The analysis then says what is wrong with the path; the chooser opens where it can.
+  }
+  if (AnalyseAndShowResult(ctx, opener, Native(full))) {
     ShowChooser(ctx, opener, ChooserMode::OPEN);
   }
 }

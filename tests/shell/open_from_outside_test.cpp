@@ -6,10 +6,12 @@
 #include <QPushButton>
 #include <QTest>
 #include <QUrl>
+#include <cstdio>
 
 #include "analysis/analysis.h"
 #include "shell/analyse_dump.h"
 #include "shell/chooser.h"
+#include "shell/file_names.h"
 #include "shell/help_windows.h"
 #include "shell/tlmcntr.h"
 #include "shell/tlmdecd.h"
@@ -35,13 +37,21 @@ TEST_F(WindowTest, ADumpNamedFromOutsideOpensItsResultWindow) {
       {"a dump", "sub/sample2.txt", SampleBytes(), {"TlmDecd", "TlmOpSv"}, ""},
       {"not a dump", "letter.txt", "Dear friend,\r\n", {}, reject},
       {"a missing file", "gone.txt", {}, {}, "ファイルを読み込めませんでした。"},
+      {"a name in code page 932", "\x83\x66\x81\x5b\x83\x5e.txt", SampleBytes(), {"TlmDecd", "TlmOpSv"}, ""},
   };
   QDir(scratch.path()).mkpath("sub");
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     ui.calls.clear();
-    if (!c.bytes.isEmpty()) WriteFile(c.name, c.bytes);
-    const QString path = PathOf(c.name);
+    // The file by its name's bytes; the windows show the name decoded.
+    const QByteArray diskPath = QFile::encodeName(scratch.path()) + "/" + c.name;
+    if (!c.bytes.isEmpty()) {
+      std::FILE* file = std::fopen(diskPath.constData(), "wb");
+      ASSERT_NE(file, nullptr);
+      std::fwrite(c.bytes.constData(), 1, c.bytes.size(), file);
+      std::fclose(file);
+    }
+    const QString path = ShownName(diskPath);
     QString caption, chooserFolder;
     int reportLength = 0;
     ui.modalSteps.push_back([&](QDialog& d) {
@@ -77,9 +87,15 @@ TEST_F(WindowTest, ADumpNamedFromOutsideOpensItsResultWindow) {
 }
 
 // A file dropped on the main window is opened the same way, once the drop has
-// finished; a drag that brings no local file is refused.
+// finished, its name by its own bytes (here code page 932); a drag that brings
+// no local file is refused.
 TEST_F(WindowTest, AFileDroppedOnTheMainWindowIsOpened) {
-  WriteFile("sample2.txt", SampleBytes());
+  const QByteArray diskPath = QFile::encodeName(scratch.path()) + "/\x83\x66\x81\x5b\x83\x5e.txt";
+  std::FILE* written = std::fopen(diskPath.constData(), "wb");
+  ASSERT_NE(written, nullptr);
+  const QByteArray sample = SampleBytes();
+  std::fwrite(sample.constData(), 1, sample.size(), written);
+  std::fclose(written);
   TlmCntr main(ctx);
   main.show();
   QString caption;
@@ -92,7 +108,7 @@ TEST_F(WindowTest, AFileDroppedOnTheMainWindowIsOpened) {
   EXPECT_FALSE(refused.isAccepted());
 
   QMimeData file;
-  file.setUrls({QUrl::fromLocalFile(PathOf("sample2.txt"))});
+  file.setUrls({QUrl::fromEncoded("file://" + diskPath.toPercentEncoding("/"))});
   QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &file, Qt::LeftButton, Qt::NoModifier);
   QCoreApplication::sendEvent(&main, &enter);
   EXPECT_TRUE(enter.isAccepted());
@@ -101,7 +117,7 @@ TEST_F(WindowTest, AFileDroppedOnTheMainWindowIsOpened) {
   EXPECT_TRUE(ModalWindows(ui).empty()) << "opened inside the drop";
   EXPECT_TRUE(QTest::qWaitFor([&] { return !ModalWindows(ui).empty(); }, 2000));
   EXPECT_EQ(ModalWindows(ui), std::vector<QString>{"TlmDecd"});
-  EXPECT_EQ(caption, QDir::toNativeSeparators(PathOf("sample2.txt")));
+  EXPECT_EQ(caption, QDir::toNativeSeparators(ShownName(diskPath)));
 }
 
 // The how-to-use window keeps its content and offers the guide, which the
