@@ -29,6 +29,13 @@ check "chart bytes" cmp <("$cli" chart "$sample") "$golden/sample2.chart.txt"
 check "item chart" cmp <("$cli" chart "$sample" --item SunAmp --utf8) "$golden/sample2.SunAmp.utf8.txt"
 check "item name in any case" cmp <("$cli" chart "$sample" --item sunAMP --utf8) "$golden/sample2.SunAmp.utf8.txt"
 check "csv" cmp <("$cli" csv "$sample") "$golden/sample2.csv"
+# A CW copy: its report (in code page 932 like a dump's), its findings, no chart yet.
+cw="$root/samples/cw-sample.txt"
+check "cw report" test "$("$cli" report "$cw" 2>/dev/null | iconv -f CP932 -t UTF-8 | grep -c '未換算')" = 3
+status_is "cw findings on stderr" 0 "cw-sample.txt:3: warning: " report "$cw" -o "$work/cw.txt"
+status_is "cw check" 0 "" check "$cw"
+check "cw check summary" grep -q '解析できます（データ3個、警告2件）' "$work/stdout"
+status_is "cw chart not yet" 3 "CWの記録" chart "$cw"
 
 # Several dumps in one table: each single table's rows, opened by the dump's name
 # as given (in quotes when it holds a comma) and its modification time in UTC.

@@ -101,13 +101,6 @@ constexpr std::array<int, 128> MakeSunAngleByCode() {
 }
 constexpr auto kSunAngleByCode = MakeSunAngleByCode();
 
-// ---------------------------------------------------------------- analogue channels
-
-double EngineeringValue(const ItemInfo& channel, double raw) {
-  const double linear = raw * channel.scalePerCount + channel.offset;
-  return channel.formula == Formula::Decibel ? std::pow(10.0, linear / 10.0) : linear;
-}
-
 // What a flag writes for its bit (`lowerSet`: the bit below it, for PairHigh).
 void AppendFlagText(const StatusFlag& flag, bool set, bool lowerSet, std::string& out) {
   switch (flag.kind) {

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <array>
+#include <cmath>
 #include <string>
 #include <string_view>
 
@@ -197,6 +198,12 @@ inline const std::string& ItemValueText(const TelemetryStore& store, const ItemI
     case ValueList::Grid: break;
   }
   return store.TlmData[f * kRowsPerFrame + item.frameRow][item.column];
+}
+
+// An analogue channel's value for its byte `raw` (Linear and Decibel items).
+inline double EngineeringValue(const ItemInfo& channel, double raw) {
+  const double linear = raw * channel.scalePerCount + channel.offset;
+  return channel.formula == Formula::Decibel ? std::pow(10.0, linear / 10.0) : linear;
 }
 
 // The item whose title text equals `title` exactly, among the graphable items in

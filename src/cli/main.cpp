@@ -91,7 +91,7 @@ int main(int argc, char** argv) {
     int worst = kDone;
     for (std::size_t i = 0; i < plan.dumps.size(); ++i) {
       AnalysisOutcome outcome;
-      const int status = AnalyseDump(plan.dumps[i], outcome, ReportEncodingFor(utf8));
+      const int status = AnalyseDump(plan.dumps[i], outcome, ReportEncodingFor(utf8), 1, nullptr, true);
       worst = std::max(worst, status);
       if (status != kDone) continue;
       const std::string& path = plan.files[i];
@@ -110,7 +110,9 @@ int main(int argc, char** argv) {
 
   AnalysisOutcome outcome;
   const ReportEncoding encoding = command == "report" ? ReportEncodingFor(utf8) : ReportEncoding::Utf8;
-  if (const int status = AnalyseDump(plan.dumps.front(), outcome, encoding); status != kDone) return status;
+  if (const int status = AnalyseDump(plan.dumps.front(), outcome, encoding, 1, nullptr, command == "report");
+      status != kDone)
+    return status;
   if (command == "report") return WriteOutput(line.output, SavedReport(outcome));
   if (command == "csv") return WriteOutput(line.output, BuildCsv(TheStore()));
   std::string chart = barItem ? BuildItemChart(TheStore(), *barItem) : BuildAllItemsChart(TheStore());

@@ -3,20 +3,39 @@
 #include <algorithm>
 
 #include "analysis/csv.h"
+#include "analysis/cw.h"
 #include "cli/command_line.h"
 #include "cli/dump_input.h"
 #include "cli/output.h"
 
 namespace murelka {
 
+namespace {
+constexpr std::string_view kCwReportOnlyMessage = "CWの記録はreportとcheckで読めます（表・CSV・グラフはPSKのダンプだけです）。";
+}  // namespace
+
 int AnalyseDump(const std::string& path, AnalysisOutcome& outcome, ReportEncoding encoding,
-                int minimumFrames, std::int64_t* modified) {
+                int minimumFrames, std::int64_t* modified, bool readsCw) {
   const DumpLoad dump = LoadNamedDump(path);
   if (!dump.ok) {
     Err(PathLine(path, UnreadableMessage(dump.reason)));
     return kUnreadable;
   }
   if (modified) *modified = dump.modified;
+  if (IsCwCopy(dump.bytes)) {
+    // Only the report of a CW copy is made so far: say so rather than give an empty chart or table.
+    if (!readsCw) {
+      Err(PathLine(path, kCwReportOnlyMessage));
+      return kRejected;
+    }
+    outcome = RunCwAnalysis(TheStore(), dump.bytes, encoding);
+    SayFindings(path, outcome.findings);
+    if (outcome.report.empty()) {
+      Err(PathLine(path, kNoFrameMessage));
+      return kNoFrame;
+    }
+    return kDone;
+  }
   outcome = RunAnalysis(TheStore(), dump.bytes, nullptr, encoding);
   if (!outcome.accepted) {
     Err(PathLine(path, kRejectMessage));

@@ -18,10 +18,11 @@ namespace murelka {
 // holds fewer than `minimumFrames` frames is named on stderr with the reason
 // (and the reader's findings, as for every dump); its status is returned
 // (kDone when the store holds it). `modified`, when given, gets the
-// dump's modification time (seconds since 1970, UTC).
+// dump's modification time (seconds since 1970, UTC). With `readsCw` a CW
+// copy is read for its report; without, it is refused (status kRejected).
 int AnalyseDump(const std::string& path, AnalysisOutcome& outcome,
                 ReportEncoding encoding = ReportEncoding::Utf8, int minimumFrames = 1,
-                std::int64_t* modified = nullptr);
+                std::int64_t* modified = nullptr, bool readsCw = false);
 
 // Every dump in turn through AnalyseDump; `use` gets each one that the store
 // holds. Returns the worst status, and in `used` how many were handed over.

@@ -1,0 +1,211 @@
+#include "analysis/cw.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "analysis/codepage.h"
+#include "analysis/items.h"
+#include "analysis/textcell.h"
+
+namespace murelka {
+
+namespace {
+
+// The lines of a text: CR LF, a CR alone or a LF alone end a line.
+std::vector<std::string_view> SplitLines(std::string_view text) {
+  std::vector<std::string_view> lines;
+  std::size_t pos = 0;
+  while (pos < text.size()) {
+    std::size_t end = text.find_first_of("\r\n", pos);
+    if (end == std::string_view::npos) end = text.size();
+    lines.push_back(text.substr(pos, end - pos));
+    pos = end;
+    if (pos < text.size() && text[pos] == '\r') ++pos;
+    if (pos < text.size() && text[pos] == '\n' && (pos == end || text[pos - 1] == '\r')) ++pos;
+  }
+  return lines;
+}
+
+bool IsSeparator(char c) { return c == ' ' || c == '\t' || c == ','; }
+
+bool IsHexDigit(char c) { return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f'); }
+
+int HexValue(char c) { return c <= '9' ? c - '0' : (c & ~0x20) - 'A' + 10; }
+
+bool IsHi(std::string_view token) {
+  return token.size() == 2 && (token[0] == 'H' || token[0] == 'h') && (token[1] == 'I' || token[1] == 'i');
+}
+
+struct Token {
+  std::string_view text;
+  int column;  // character position from 1
+};
+
+// The tokens of a line: runs of characters between blanks, tabs and commas.
+std::vector<Token> Tokens(std::string_view line) {
+  std::vector<Token> tokens;
+  int column = 0;  // characters before position i
+  std::size_t start = 0;
+  int startColumn = 0;
+  bool inside = false;
+  for (std::size_t i = 0; i <= line.size(); ++i) {
+    const bool separator = i == line.size() || IsSeparator(line[i]);
+    if (!separator && !inside) {
+      start = i;
+      startColumn = column + 1;
+    }
+    if (separator && inside) tokens.push_back({line.substr(start, i - start), startColumn});
+    inside = !separator;
+    if (i < line.size() && (static_cast<unsigned char>(line[i]) & 0xC0) != 0x80) ++column;
+  }
+  return tokens;
+}
+
+std::string Num(int n) { return std::to_string(n); }
+
+}  // namespace
+
+std::string DumpText(std::string_view bytes) {
+  if (bytes.starts_with(kUtf8ByteOrderMark)) bytes.remove_prefix(kUtf8ByteOrderMark.size());
+  return IsAsciiText(bytes) ? std::string(bytes) : Cp932ToUtf8(bytes);
+}
+
+bool IsCwCopy(std::string_view bytes) {
+  if (bytes.starts_with(kUtf8ByteOrderMark)) bytes.remove_prefix(kUtf8ByteOrderMark.size());
+  for (std::string_view line : SplitLines(bytes)) {
+    if (line.size() >= 2 && (line.size() == 2 || IsSeparator(line[2]))) {
+      if (IsHi(line.substr(0, 2))) return true;
+      if (IsHexDigit(line[0]) && IsHexDigit(line[1])) return false;
+    }
+  }
+  return false;
+}
+
+CwCopy ReadCwCopy(std::string_view text) {
+  CwCopy copy;
+  std::vector<Finding>& findings = copy.findings;
+  auto warn = [&](int line, int column, std::string what) {
+    findings.push_back({line, column, Severity::Warning, std::move(what)});
+  };
+  bool seenHi = false;
+  int firstSkipped = 0;   // the first line with anything before the first HI
+  int hiLine = 0;         // the line of the last HI
+  bool afterHi = false;   // a HI and no channel since
+  bool open = false;      // the last frame takes channels
+  bool beyondNoted = false, extraNoted = false;
+  int count = 0;          // channels of the last frame so far
+  auto close = [&] {
+    if (open && count < kCwChannelCount) {
+      const std::string first(kCwChannels[count].name);
+      warn(copy.frames.back().line, 0,
+           "データ" + Num(static_cast<int>(copy.frames.size())) + "は数が" + Num(count) + "個しかありません（" +
+               (count + 1 == kCwChannelCount ? first : first + "〜6D") + "は不明とします）");
+    }
+    open = false;
+  };
+  const auto lines = SplitLines(text);
+  for (std::size_t n = 0; n < lines.size() && !beyondNoted; ++n) {
+    const int number = static_cast<int>(n) + 1;
+    const auto tokens = Tokens(lines[n]);
+    if (!seenHi) {
+      if (tokens.empty()) continue;
+      if (!IsHi(tokens.front().text) || tokens.front().column != 1) {
+        if (firstSkipped == 0) firstSkipped = number;
+        continue;
+      }
+      seenHi = true;
+    }
+    for (const Token& token : tokens) {
+      if (IsHi(token.text)) {
+        close();
+        hiLine = number;
+        afterHi = true;
+        continue;
+      }
+      if (afterHi) {
+        afterHi = false;
+        if (static_cast<int>(copy.frames.size()) == kMaxFrames) {
+          warn(hiLine, 0, Num(hiLine) + "行目から後は解析されません（解析するのは20データまで）");
+          beyondNoted = true;
+          break;
+        }
+        CwFrame frame;
+        frame.line = hiLine;
+        frame.bytes.fill(kCwUnknown);
+        copy.frames.push_back(frame);
+        open = true;
+        extraNoted = false;
+        count = 0;
+      }
+      if (!open) {
+        if (!extraNoted && !copy.frames.empty()) {
+          warn(number, token.column,
+               "データ" + Num(static_cast<int>(copy.frames.size())) +
+                   "の25個目からの数は読みません（1データは24個。次のHIまで読み飛ばします）");
+          extraNoted = true;
+        }
+        continue;
+      }
+      const std::string_view t = token.text;
+      if (t.size() == 2 && IsHexDigit(t[0]) && IsHexDigit(t[1])) {
+        copy.frames.back().bytes[count] = 16 * HexValue(t[0]) + HexValue(t[1]);
+      } else {
+        warn(number, token.column,
+             "「" + std::string(t) + "」は2桁の16進数ではありません（" + std::string(kCwChannels[count].name) +
+                 "は不明とします）");
+      }
+      if (++count == kCwChannelCount) open = false;
+    }
+  }
+  close();
+  if (firstSkipped > 0)
+    warn(firstSkipped, 0, "最初のHIより前の行は読み飛ばします（CWの記録はHIから読みます）");
+  if (copy.frames.empty() && hiLine > 0) warn(hiLine, 0, "HIの後に数がありません（解析するデータがありません）");
+  std::stable_sort(findings.begin(), findings.end(), [](const Finding& a, const Finding& b) {
+    return a.line != b.line ? a.line < b.line : a.column < b.column;
+  });
+  return copy;
+}
+
+std::string CwFrameReport(const CwFrame& frame, int f) {
+  std::string block = "-----------\r\n データ " + Num(f + 1) + "\r\n-----------\r\n";
+  std::string cell;
+  // The decoded channels in item order, which is the PSK report's.
+  for (const ItemInfo& item : kItems) {
+    for (int c = 0; c < kCwChannelCount; ++c) {
+      if (kCwChannels[c].item != item.k) continue;
+      if (frame.bytes[c] == kCwUnknown)
+        cell = RightJustify("--");
+      else
+        FormatCell(EngineeringValue(item, frame.bytes[c]), cell);
+      block.append(item.reportLabel).append(cell).append(" [").append(item.unit).append("]\r\n");
+    }
+  }
+  block.append("　未換算　　　　　　　　　　");
+  for (int c = 0; c < kCwChannelCount; ++c) {
+    if (kCwChannels[c].item >= 0) continue;
+    char value[4] = "--";
+    if (frame.bytes[c] != kCwUnknown) std::snprintf(value, sizeof value, "%02X", frame.bytes[c]);
+    block.append(" ").append(kCwChannels[c].name).append(":").append(value);
+  }
+  block.append("\r\n\r\n");
+  return block;
+}
+
+AnalysisOutcome RunCwAnalysis(TelemetryStore& store, std::string_view bytes, ReportEncoding encoding,
+                              int* frameCount) {
+  const std::string text = DumpText(bytes);
+  CwCopy copy = ReadCwCopy(text);
+  store.ClearGrids();
+  if (frameCount) *frameCount = static_cast<int>(copy.frames.size());
+  AnalysisOutcome outcome;
+  outcome.accepted = true;
+  outcome.findings = std::move(copy.findings);
+  for (std::string_view line : SplitLines(text)) outcome.rawText.append(line).append("\r\n");
+  std::string report;
+  for (std::size_t f = 0; f < copy.frames.size(); ++f) report += CwFrameReport(copy.frames[f], static_cast<int>(f));
+  outcome.report = encoding == ReportEncoding::Cp932 ? Utf8ToCp932(report) : std::move(report);
+  return outcome;
+}
+
+}  // namespace murelka
