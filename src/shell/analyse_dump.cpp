@@ -4,6 +4,7 @@
 
 #include "analysis/analysis.h"
 #include "analysis/dumpfile.h"
+#include "analysis/tidy.h"
 #include "shell/app_context.h"
 #include "shell/file_names.h"
 #include "shell/tlmdecd.h"
@@ -39,7 +40,17 @@ class ProgressWindowSink final : public ProgressSink {
   std::unique_ptr<Tlmindi> window_;
 };
 
+AnalysisOutcome AnalyseWithProgress(AppContext& ctx, QWidget* owner, std::string_view bytes) {
+  ProgressWindowSink progress(ctx.ui, owner);
+  AnalysisOutcome outcome = RunAnalysis(ctx.store, bytes, &progress);
+  progress.Unload();
+  ctx.ui.setBusy(false);
+  return outcome;
+}
+
 }  // namespace
+
+const char* const kTidyQuestion = "整形して解析しますか？";
 
 QStringList FindingsForWindow(const std::vector<Finding>& findings) {
   QStringList lines;
@@ -65,10 +76,7 @@ void AnalyseIntoResultWindow(AppContext& ctx, TlmDecd& result) {
                                                  QLatin1Char('\n') + QString::fromLocal8Bit(load.reason.c_str()));
     return;
   }
-  ProgressWindowSink progress(ctx.ui, owner);
-  const AnalysisOutcome outcome = RunAnalysis(ctx.store, load.bytes, &progress);
-  progress.Unload();
-  ctx.ui.setBusy(false);
+  AnalysisOutcome outcome = AnalyseWithProgress(ctx, owner, load.bytes);
 
   // A rejected dump, and one with nothing in it to analyse (empty, or blank
   // lines only), leave both texts empty and say why.
@@ -80,7 +88,14 @@ void AnalyseIntoResultWindow(AppContext& ctx, TlmDecd& result) {
     result.setWarnings({});
     ctx.ui.messageWithDetails(owner, QString::fromUtf8(why.data(), static_cast<qsizetype>(why.size())),
                               FindingsForWindow(outcome.findings).join(QLatin1Char('\n')));
-    return;
+    // A capture in another layout that tidies into a dump: offered tidied
+    // (the file itself is not touched).
+    if (outcome.accepted) return;
+    const TidyOutcome tidy = TidyDump(load.bytes);
+    if (!tidy.ok || !ctx.ui.ask(owner, QString::fromUtf8(kTidyQuestion))) return;
+    ctx.ui.setBusy(true);
+    outcome = AnalyseWithProgress(ctx, owner, tidy.dump);
+    if (!outcome.accepted || outcome.report.empty()) return;
   }
   result.setRawText(QString::fromStdString(outcome.rawText));
   result.setReport(QString::fromStdString(outcome.report));

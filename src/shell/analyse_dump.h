@@ -19,7 +19,9 @@ class TlmDecd;
 // findings as the box's details, both texts emptied, grids cleared), it held
 // no frame (the same, with "解析できるデータがありません。") or it is not a
 // regular file (a beep and a message with its path; a pipe is not waited on).
-// An accepted dump's warnings go to the result window.
+// An accepted dump's warnings go to the result window. A rejected dump that
+// would pass once tidied (murelka-cli tidy) is then offered tidied: Yes
+// analyses the tidied text as the file's, which the raw text shows.
 void AnalyseIntoResultWindow(AppContext& ctx, TlmDecd& result);
 
 // The findings as the windows show them, one a line: "3行目10文字目 警告：…".
@@ -27,6 +29,8 @@ QStringList FindingsForWindow(const std::vector<Finding>& findings);
 
 // "ファイルを読み込めませんでした。" followed by the path and the reason.
 extern const char* const kCannotReadMessage;
+// "整形して解析しますか？", asked after the rejection of a dump that tidies.
+extern const char* const kTidyQuestion;
 // What a pipe, a device or a folder named as a dump gets, followed by its path.
 extern const char* const kNotRegularFileMessage;
 

@@ -75,5 +75,43 @@ TEST_F(FindingsWindowTest, WarningsShowAboveTheRawTextWithoutMovingAnyControl) {
   EXPECT_EQ(places, clean);  // every control where it was
 }
 
+TEST_F(FindingsWindowTest, ARejectedCaptureThatTidiesIsOfferedTidied) {
+  // The sample's numbers sixteen a line under a date line.
+  QByteArray numbers = SampleBytes();
+  numbers.replace("\r\n", " ");
+  const QList<QByteArray> all = numbers.simplified().split(' ');
+  QByteArray capture = "2026/12/13 08:00 JA1XYZ\r\n";
+  for (int i = 0; i < all.size(); ++i) capture += all[i] + (i % 16 == 15 || i + 1 == all.size() ? "\r\n" : " ");
+  QString raw;
+  auto keepRaw = [&](QDialog& d) { raw = As<TlmDecd>(d).rawText(); };
+
+  ui.answers = {true};
+  WriteFile("dump.txt", capture);
+  ui.calls.clear();
+  {
+    TlmCntr main(ctx);
+    ChooserAnswers("dump.txt");
+    ui.modalSteps.push_back(keepRaw);
+    main.OpenComd->click();
+  }
+  EXPECT_EQ(ui.textsOf(UiCall::Message), std::vector<QString>({Q(kRejectMessage)}));
+  EXPECT_EQ(ui.textsOf(UiCall::Ask), std::vector<QString>({"整形して解析しますか？"}));
+  EXPECT_EQ(ModalWindows(ui), std::vector<QString>({"TlmOpSv", "TlmDecd"}));
+  EXPECT_EQ(raw.toUtf8(), SampleBytes());  // the tidied text
+  EXPECT_EQ(ReadFile("dump.txt"), capture);  // the file is not touched
+
+  ui.answers = {false};
+  Open(capture);
+  ui.modalSteps.clear();  // no result window came
+  EXPECT_EQ(ui.count(UiCall::Ask), 1);
+  EXPECT_EQ(ModalWindows(ui), std::vector<QString>({"TlmOpSv"}));  // No: back as before
+
+  QByteArray bad = SampleBytes();
+  bad.replace("D5 02", "D4 02");  // does not tidy into a dump that passes
+  Open(bad);
+  ui.modalSteps.clear();
+  EXPECT_EQ(ui.count(UiCall::Ask), 0);
+}
+
 }  // namespace
 }  // namespace murelka

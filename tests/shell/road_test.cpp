@@ -249,6 +249,7 @@ TEST_F(OpenFailureTest, WhatBadInputGets) {
     SCOPED_TRACE(c.row);
     WriteFile("dump.txt", c.bytes);
     ui.calls.clear();
+    ui.answers = {false};  // a rejected dump that tidies is not taken tidied here
     QString report, rawText;
     TlmCntr main(ctx);
     ui.modalSteps.push_back([](QDialog& d) {
