@@ -16,6 +16,7 @@
 #include "barchart/chart_text.h"
 #include "linegraph/item_menu.h"
 #include "linegraph/tlmores.h"
+#include "shell/path_label.h"
 #include "shell/app_context.h"
 #include "shell/chooser.h"
 #include "shell/printing.h"
@@ -66,7 +67,7 @@ TlmGrph::TlmGrph(AppContext& ctx, QString& title, QWidget* opener)
   client->setObjectName(QStringLiteral("client"));
   client->setFixedSize(TwipsSize(9885, 7320));
 
-  TlmFile = new QLabel(client);
+  TlmFile = new PathLabel(client);
   TlmFile->setObjectName(QStringLiteral("TlmFile"));
   TlmFile->setGeometry(TwipsRect(480, 240, 4635, 615));
   TlmFile->setFrameStyle(QFrame::Box | QFrame::Plain);
@@ -186,7 +187,7 @@ void WireBarChart(AppContext& ctx) {
   ctx.openBarChart = [&ctx, title](QWidget& opener, const QString& fileCaption) {
     TlmGrph window(ctx, *title, &opener);
     window.setChartText(QString());
-    window.TlmFile->setText(fileCaption);
+    window.TlmFile->setPath(fileCaption);
     ctx.ui.showModal(window);
   };
 }

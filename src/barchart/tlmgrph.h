@@ -5,6 +5,8 @@
 #include <QDialog>
 #include <QString>
 
+#include "shell/path_label.h"
+
 class QAction;
 class QLabel;
 class QMenu;
@@ -13,6 +15,8 @@ class QPlainTextEdit;
 class QPushButton;
 
 namespace murelka {
+
+
 
 struct AppContext;
 struct ItemInfo;
@@ -31,7 +35,7 @@ class TlmGrph : public QDialog {
   QAction* A;       // all items
   QMenu* S;         // the item menu
   QAction* Oresen;  // line graph
-  QLabel* TlmFile;
+  PathLabel* TlmFile;  // the path cut in the middle when long; the whole path as tool tip
   QLabel* Label1;
   QPlainTextEdit* Text1;
   QPushButton* AllComd;

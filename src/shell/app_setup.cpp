@@ -9,6 +9,7 @@
 #include <QTranslator>
 
 #include "shell/picture.h"
+#include "shell/window_rules.h"
 
 namespace murelka {
 
@@ -27,6 +28,14 @@ class MurelkaStyle : public QProxyStyle {
     if (which == SP_ToolBarHorizontalExtensionButton || which == SP_ToolBarVerticalExtensionButton)
       return ExtensionArrow(which == SP_ToolBarVerticalExtensionButton, widget);
     return QProxyStyle::standardIcon(which, option, widget);
+  }
+
+  // Dialog buttons (the print dialog's, say) show their text only, as every
+  // button of the program does.
+  int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                QStyleHintReturn* returned) const override {
+    if (hint == SH_DialogButtonBox_ButtonsHaveIcons) return 0;
+    return QProxyStyle::styleHint(hint, option, widget, returned);
   }
 
  private:
@@ -66,6 +75,8 @@ void InstallJapaneseQtTexts(QApplication& app) {
 void SetUpApplication(QApplication& app) {
   app.setStyle(new MurelkaStyle(QApplication::style()->name()));  // the application owns it
   InstallJapaneseQtTexts(app);
+  // Message boxes, pop-up menus and Qt's dialogs in the windows' own face.
+  QApplication::setFont(JapaneseFixedFont(9.75));
   QApplication::setWindowIcon(SatelliteIcon());
 }
 

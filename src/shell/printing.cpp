@@ -12,7 +12,7 @@
 
 namespace murelka {
 
-void PrintText(QPrinter& printer, const QString& text, const QFont& font) {
+bool PrintText(QPrinter& printer, const QString& text, const QFont& font) {
   QString body = text;
   body.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
   body.replace(QLatin1Char('\r'), QLatin1Char('\n'));
@@ -20,7 +20,7 @@ void PrintText(QPrinter& printer, const QString& text, const QFont& font) {
   const QStringList lines = (body + QLatin1Char('\n')).split(QLatin1Char('\n'));
 
   QPainter painter;
-  if (!painter.begin(&printer)) return;  // the platform's error; nothing to add
+  if (!painter.begin(&printer)) return false;
   painter.setFont(font);
   const QFontMetrics metrics(font, &printer);
   const int lineHeight = metrics.lineSpacing();
@@ -34,28 +34,39 @@ void PrintText(QPrinter& printer, const QString& text, const QFont& font) {
     painter.drawText(0, y + metrics.ascent(), line);
     y += lineHeight;
   }
-  painter.end();
+  return painter.end() && printer.printerState() != QPrinter::Error;
 }
 
-void PrintImage(QPrinter& printer, const QImage& image) {
+bool PrintImage(QPrinter& printer, const QImage& image) {
   QPainter painter;
-  if (!painter.begin(&printer)) return;  // the platform has said why
+  if (!painter.begin(&printer)) return false;
   const QRect area = painter.viewport();
   const QSize size = image.size().scaled(area.size(), Qt::KeepAspectRatio);
   painter.drawImage(QRect(area.topLeft(), size), image);
-  painter.end();
+  return painter.end() && printer.printerState() != QPrinter::Error;
+}
+
+QString PrintFailureMessage(const QPrinter& printer) {
+  const QString message = QStringLiteral("印刷できませんでした。\n");
+  if (printer.outputFormat() == QPrinter::PdfFormat) {
+    // No printer, or one the print system does not know (any more): Qt then
+    // falls back to a PDF file of no name.
+    if (printer.outputFileName().isEmpty()) return message + QStringLiteral("プリンタがありません。");
+    return message + QStringLiteral("ファイル：%1").arg(printer.outputFileName());
+  }
+  return message + QStringLiteral("プリンタ：%1").arg(printer.printerName());
 }
 
 void PrintTextAfterDialog(UiServices& ui, QWidget* parent, const QString& text) {
   QPrinter printer(QPrinter::HighResolution);
   if (!ui.askPrint(parent, printer)) return;
-  PrintText(printer, text, JapaneseFixedFont(10.5));
+  if (!PrintText(printer, text, JapaneseFixedFont(10.5))) ui.complain(parent, PrintFailureMessage(printer));
 }
 
 void PrintImageAfterDialog(UiServices& ui, QWidget* parent, const QImage& image) {
   QPrinter printer(QPrinter::HighResolution);
   if (!ui.askPrint(parent, printer)) return;
-  PrintImage(printer, image);
+  if (!PrintImage(printer, image)) ui.complain(parent, PrintFailureMessage(printer));
 }
 
 bool RunPrintDialog(QWidget* parent, QPrinter& printer) {
@@ -69,6 +80,11 @@ bool RunPrintDialog(QWidget* parent, QPrinter& printer) {
 void PrintToPdf(QPrinter& printer, const QString& path) {
   printer.setOutputFormat(QPrinter::PdfFormat);
   printer.setOutputFileName(path);
+}
+
+void ChoosePrinter(QPrinter& printer, const QString& name) {
+  printer.setOutputFormat(QPrinter::NativeFormat);
+  printer.setPrinterName(name);
 }
 
 }  // namespace murelka

@@ -5,17 +5,36 @@
 #include <QDialog>
 #include <QUrl>
 #include <QMessageBox>
+#include <QPushButton>
 #include <cstdio>
 #include <cstdlib>
 
 #include "shell/printing.h"
+#include "shell/window_rules.h"
 
 namespace murelka {
 
 void QtUiServices::beep() { QApplication::beep(); }
 
+void PrepareMessageBox(QMessageBox& box, bool question) {
+  box.setIcon(QMessageBox::NoIcon);
+  box.setWindowTitle(QString::fromUtf8(kMessageTitle));
+  box.setFont(JapaneseFixedFont(9.75));
+  if (question) {
+    box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
+    box.button(QMessageBox::Yes)->setText(QStringLiteral("はい(&Y)"));
+    box.button(QMessageBox::No)->setText(QStringLiteral("いいえ(&N)"));
+    box.setDefaultButton(QMessageBox::Yes);
+  } else {
+    box.setStandardButtons(QMessageBox::Ok);
+    box.button(QMessageBox::Ok)->setText(QStringLiteral("ＯＫ"));  // as the program's own windows write it
+  }
+}
+
 void QtUiServices::message(QWidget* parent, const QString& text) {
-  QMessageBox box(QMessageBox::NoIcon, QString::fromUtf8(kMessageTitle), text, QMessageBox::Ok, parent);
+  QMessageBox box(parent);
+  box.setText(text);
+  PrepareMessageBox(box, false);
   box.exec();
 }
 
@@ -26,9 +45,9 @@ void QtUiServices::messageWithDetails(QWidget* parent, const QString& text, cons
 }
 
 bool QtUiServices::ask(QWidget* parent, const QString& text) {
-  QMessageBox box(QMessageBox::NoIcon, QString::fromUtf8(kMessageTitle), text,
-                  QMessageBox::Yes | QMessageBox::No, parent);
-  box.setDefaultButton(QMessageBox::Yes);
+  QMessageBox box(parent);
+  box.setText(text);
+  PrepareMessageBox(box, true);
   return box.exec() == QMessageBox::Yes;
 }
 

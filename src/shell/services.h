@@ -12,6 +12,7 @@
 #include <QString>
 
 class QDialog;
+class QMessageBox;
 class QPrinter;
 class QWidget;
 
@@ -89,5 +90,10 @@ class QtUiServices final : public UiServices {
 
 // The title of every message box and question of the program.
 inline const char* const kMessageTitle = "murelka";
+
+// The look of the program's message boxes: title "murelka", no icon, the
+// program's Japanese font, and "ＯＫ", or "はい(Y)" and "いいえ(N)" (Yes the
+// default) when `question`.
+void PrepareMessageBox(QMessageBox& box, bool question);
 
 }  // namespace murelka

@@ -7,6 +7,7 @@
 
 #include "shell/app_context.h"
 #include "shell/chooser.h"
+#include "shell/path_label.h"
 #include "shell/printing.h"
 #include "shell/window_rules.h"
 
@@ -43,7 +44,9 @@ TlmDecd::TlmDecd(AppContext& ctx, QWidget* opener) : QDialog(opener), ctx_(ctx) 
   const QFont small = JapaneseFixedFont(9.75);
 
   Label1 = MakeLabel(this, "Label1", QStringLiteral("ファイル名："), TwipsRect(240, 285, 1500, 330));
-  TlmFile = MakeLabel(this, "TlmFile", QString(), TwipsRect(1740, 240, 6135, 420));
+  TlmFile = new PathLabel(this);
+  TlmFile->setObjectName(QStringLiteral("TlmFile"));
+  TlmFile->setGeometry(TwipsRect(1740, 240, 6135, 420));
   TlmFile->setFont(small);
   TlmFile->setFrameStyle(QFrame::Box | QFrame::Plain);
   TlmFile->setTextInteractionFlags(Qt::TextSelectableByMouse);
@@ -119,9 +122,9 @@ void TlmDecd::setWarnings(const QStringList& warnings) {
   Warnings->show();
 }
 
-QString TlmDecd::fileCaption() const { return TlmFile->text(); }
+QString TlmDecd::fileCaption() const { return TlmFile->path(); }
 
-void TlmDecd::setFileCaption(const QString& path) { TlmFile->setText(path); }
+void TlmDecd::setFileCaption(const QString& path) { TlmFile->setPath(path); }
 
 void TlmDecd::keyPressEvent(QKeyEvent* event) {
   if (!PressCancelOnEscape(*event, *NoFile)) QDialog::keyPressEvent(event);
@@ -145,7 +148,7 @@ void TlmDecd::Print() {
 
 void TlmDecd::Graph() {
   if (!GuardReport()) return;
-  if (ctx_.openBarChart) ctx_.openBarChart(*this, TlmFile->text());
+  if (ctx_.openBarChart) ctx_.openBarChart(*this, TlmFile->path());
 }
 
 void TlmDecd::Back() {

@@ -3,6 +3,8 @@
 #pragma once
 
 #include <QDialog>
+
+#include "shell/path_label.h"
 #include <QString>
 
 class QLabel;
@@ -13,6 +15,7 @@ namespace murelka {
 
 struct AppContext;
 
+
 class TlmDecd : public QDialog {
   Q_OBJECT
 
@@ -20,7 +23,7 @@ class TlmDecd : public QDialog {
   TlmDecd(AppContext& ctx, QWidget* opener);
 
   QLabel* Label1;
-  QLabel* TlmFile;
+  PathLabel* TlmFile;  // the path cut in the middle when long; the whole path as tool tip
   QLabel* Label2;
   // Beside Label2, in the free space above the raw text: what the reader found
   // in an accepted dump (the first warning; all of them in its tool tip).

@@ -174,6 +174,8 @@ TlmOpSv::TlmOpSv(AppContext& ctx, QWidget& opener, ChooserMode mode, ChooserTarg
   setDirPath(dirPath_);
 
   SetUpSubWindow(*this, QString::fromUtf8(look.caption), 7590, 5595);
+  // What the user types as soon as the chooser opens is the file name.
+  NowFile->setFocus();
 }
 
 bool TlmOpSv::eventFilter(QObject* watched, QEvent* event) {
@@ -232,17 +234,24 @@ bool TlmOpSv::setDirPath(const QString& path) {
   dirPath_ = absolute;
 
   // The directory list: the folder's ancestors from the root, the folder
-  // itself (open), then its subfolders, each level indented further.
+  // itself (open), then its subfolders, each level indented further. Two
+  // blanks a level, less in deep folders: the subfolders' indent stays within
+  // kMaxIndent blanks, so that the names stay in sight.
+  constexpr int kMaxIndent = 12;
   const QIcon open = style()->standardIcon(QStyle::SP_DirOpenIcon);
   const QIcon closed = style()->standardIcon(QStyle::SP_DirClosedIcon);
   Dir1->clear();
   const QStringList chain = Ancestry(dirPath_);
-  for (int level = 0; level < chain.size(); ++level) {
-    auto* item = new QListWidgetItem(open, QString(level * 2, QLatin1Char(' ')) + FolderLabel(chain[level]), Dir1);
+  const int levels = static_cast<int>(chain.size());
+  auto indentOf = [levels](int level) {
+    return QString(levels * 2 <= kMaxIndent ? level * 2 : level * kMaxIndent / levels, QLatin1Char(' '));
+  };
+  for (int level = 0; level < levels; ++level) {
+    auto* item = new QListWidgetItem(open, indentOf(level) + FolderLabel(chain[level]), Dir1);
     item->setData(Qt::UserRole, chain[level]);
   }
-  Dir1->setCurrentRow(static_cast<int>(chain.size()) - 1);
-  const QString indent(static_cast<int>(chain.size()) * 2, QLatin1Char(' '));
+  Dir1->setCurrentRow(levels - 1);
+  const QString indent = indentOf(levels);
   const QString prefix = dirPath_.endsWith(QLatin1Char('/')) ? dirPath_ : dirPath_ + QLatin1Char('/');
   for (const FolderEntry& folder : VisibleEntries(dirPath_, FileKind::Folder)) {
     auto* item = new QListWidgetItem(closed, indent + folder.shown, Dir1);

@@ -15,6 +15,7 @@
 #include "analysis/items.h"
 #include "barchart/chart_text.h"
 #include "barchart/tlmgrph.h"
+#include "shell/path_label.h"
 #include "chart_fixture.h"
 #include "linegraph/tlmores.h"
 #include "shell/app_context.h"
@@ -56,7 +57,7 @@ int main(int argc, char** argv) {
     QString title;
     {
       TlmGrph chart(ctx, title, nullptr);
-      chart.TlmFile->setText(QString::fromStdString(dump));
+      chart.TlmFile->setPath(QString::fromStdString(dump));
       chart.setChartText(QString::fromStdString(BuildAllItemsChart(store)));
       Shoot(chart, out.filePath(QStringLiteral("grph_all_%1.png").arg(tag)));
       chart.setChartText(QString::fromStdString(BuildItemChart(store, kItems[kMenuOrder[0]])));

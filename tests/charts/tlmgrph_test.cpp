@@ -205,7 +205,7 @@ TEST_F(BarChartWindow, TitleLivesAcrossOpeningsUntilBack) {
 
   // Choose an item, say No, then close by the close box: Title stays.
   open([&](TlmGrph& window) {
-    EXPECT_EQ(window.TlmFile->text(), "/data/dump.txt");
+    EXPECT_EQ(window.TlmFile->path(), "/data/dump.txt");
     EXPECT_EQ(window.chartText(), "");
     ui.answers = {false};
     window.findChild<QAction*>("BusVol")->trigger();

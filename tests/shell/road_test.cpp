@@ -81,7 +81,7 @@ TEST_F(RoadTest, WholeRoadOfADump) {
   ui.modalSteps.push_back([&](QDialog& d) {
     auto& result = As<TlmDecd>(d);
     EXPECT_EQ(result.windowTitle(), "murelka ＰＳＫテレメトリ解析");
-    EXPECT_EQ(result.TlmFile->text(), folder + "/sample2.txt");
+    EXPECT_EQ(result.TlmFile->path(), folder + "/sample2.txt");
     EXPECT_EQ(result.rawText().toStdString(), sample.toStdString());
     EXPECT_EQ(result.Text2->toPlainText().split('\n', Qt::SkipEmptyParts).size(), 12);
     EXPECT_EQ(result.report().toStdString(), report);
@@ -102,7 +102,7 @@ TEST_F(RoadTest, WholeRoadOfADump) {
     result.SaveComd->click();
     EXPECT_EQ(ReadFile("report.txt").toStdString(), Utf8ToCp932(report + "\r\n"));
     EXPECT_TRUE(ReadFile("report.txt").endsWith("\r\n\r\n\r\n"));
-    EXPECT_EQ(result.TlmFile->text(), folder + "/report.txt");
+    EXPECT_EQ(result.TlmFile->path(), folder + "/report.txt");
 
     // Save onto the file selected in the list: the question; No keeps the
     // chooser open, Yes writes.

@@ -58,9 +58,8 @@ bool ScriptedUiServices::askPrint(QWidget*, QPrinter& printer) {
     answer = printAnswers.front();
     printAnswers.pop_front();
   }
-  if (answer && !pdfPath.isEmpty()) {
-    PrintToPdf(printer, pdfPath);
-  }
+  if (answer && !printerName.isEmpty()) ChoosePrinter(printer, printerName);
+  if (answer && !pdfPath.isEmpty()) PrintToPdf(printer, pdfPath);
   return answer;
 }
 

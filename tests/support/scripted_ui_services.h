@@ -55,6 +55,9 @@ class ScriptedUiServices final : public UiServices {
   std::deque<bool> printAnswers;
   // When set, a confirmed askPrint() points the printer at this PDF file.
   QString pdfPath;
+  // When set, a confirmed askPrint() chooses this queue of the print system,
+  // as the print dialog returns it.
+  QString printerName;
   // One step per modal window, in the order the windows open.
   std::deque<std::function<void(QDialog&)>> modalSteps;
   // Runs on every processEvents() (to look at the progress window, say).

@@ -1,0 +1,166 @@
+// How the windows look to a user: file-name labels that keep the file name in
+// sight, the chooser ready for typing and readable in deep folders, and one
+// look (font, Japanese texts, no button icons) in the dialogs.
+#include <QApplication>
+#include <QDialogButtonBox>
+#include <QFontMetrics>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QStyle>
+
+#include "barchart/tlmgrph.h"
+#include "shell/app_setup.h"
+#include "shell/chooser.h"
+#include "shell/path_label.h"
+#include "shell/tlmcntr.h"
+#include "shell/tlmdecd.h"
+#include "shell/tlmopsv.h"
+#include "shell/window_rules.h"
+#include "window_fixture.h"
+
+namespace murelka {
+namespace {
+
+class WindowLookTest : public WindowTest {};
+
+// Row "a long path" of the windows: the label shows the path cut in the
+// middle, the file name whole at its end, within the label's width; the
+// tool tip and the window keep the whole path.
+TEST_F(WindowLookTest, FileNameLabelsCutLongPathsInTheMiddle) {
+  QWidget opener;
+  TlmDecd result(ctx, &opener);
+  QString title;
+  TlmGrph chart(ctx, title, &opener);
+  const QString longFolder = "/home/observer/satellite-telemetry/fo29/2026/december/passes-over-the-station-at-dawn";
+  const QString paths[] = {
+      "/data/dump.txt",
+      longFolder + "/fo29-pass-2026-12-13-0615-utc.txt",
+      "/home/観測者/テレメトリ/ふじ29号/二〇二六年十二月/夜明けの通過/ＦＯ２９パス１２月１３日.txt",
+  };
+  struct Label {
+    const char* window;
+    PathLabel* label;
+    int widthPixels;
+  };
+  for (const Label& each : {Label{"result window", result.TlmFile, 409}, Label{"bar chart window", chart.TlmFile, 309}}) {
+    EXPECT_EQ(each.label->width(), each.widthPixels) << each.window;
+    for (const QString& path : paths) {
+      SCOPED_TRACE(std::string(each.window) + ": " + path.toStdString());
+      each.label->setPath(path);
+      const QString shown = each.label->text();
+      EXPECT_EQ(each.label->path(), path);
+      EXPECT_EQ(each.label->toolTip(), path);
+      EXPECT_LE(each.label->fontMetrics().horizontalAdvance(shown), each.label->textWidth());
+      if (each.label->fontMetrics().horizontalAdvance(path) <= each.label->textWidth()) {
+        EXPECT_EQ(shown, path);
+        continue;
+      }
+      EXPECT_TRUE(shown.contains(QChar(0x2026))) << shown.toStdString();
+      const QString fileName = path.section('/', -1);
+      EXPECT_TRUE(shown.endsWith(fileName)) << shown.toStdString();
+      EXPECT_TRUE(shown.startsWith(path.left(2))) << shown.toStdString();  // the start of the path too
+    }
+  }
+  result.setFileCaption(paths[1]);
+  EXPECT_EQ(result.fileCaption(), paths[1]);
+}
+
+// What the user types as soon as the chooser opens goes into NowFile, in
+// every mode.
+TEST_F(WindowLookTest, TheChooserOpensWithTheFocusInTheNameBox) {
+  QWidget opener;
+  QLineEdit graphName;
+  TlmDecd result(ctx, &opener);
+  result.setReport("report\r\n");
+  ctx.resultWindow = &result;
+  const std::pair<ChooserMode, ChooserTarget> modes[] = {
+      {ChooserMode::OPEN, {}},
+      {ChooserMode::SAVE, {}},
+      {ChooserMode::GRAPH, {.text = [] { return QStringLiteral("chart\r\n"); }}},
+      {ChooserMode::ORES, {.nowFile = &graphName}},
+  };
+  for (const auto& [mode, target] : modes) {
+    SCOPED_TRACE(ChooserModeName(mode).toStdString());
+    bool looked = false;
+    ui.modalSteps.push_back([&](QDialog& d) {
+      auto& chooser = As<TlmOpSv>(d);
+      EXPECT_EQ(chooser.focusWidget(), chooser.NowFile)
+          << (chooser.focusWidget() ? chooser.focusWidget()->objectName().toStdString() : "nothing");
+      looked = true;
+      chooser.NoFile->click();
+    });
+    ShowChooser(ctx, result, mode, target);
+    EXPECT_TRUE(looked);
+  }
+  ctx.resultWindow = nullptr;
+}
+
+// Thirty folders deep, the chooser's folder list still shows the names of the
+// current folder and of its subfolders, not only their icons.
+TEST_F(WindowLookTest, DeepFoldersKeepTheirNamesInSight) {
+  QString deep = scratch.path();
+  for (int level = 1; level <= 30; ++level) deep += QStringLiteral("/level%1").arg(level);
+  ASSERT_TRUE(QDir().mkpath(deep + "/below"));
+  for (const QString& start : {scratch.path(), deep}) {
+    SCOPED_TRACE(start.toStdString());
+    QDir::setCurrent(start);
+    QWidget opener;
+    TlmOpSv chooser(ctx, opener, ChooserMode::OPEN, {});
+    chooser.show();
+    const int visible = chooser.Dir1->viewport()->width();
+    for (int row = chooser.Dir1->currentRow(); row < chooser.Dir1->count(); ++row) {
+      QListWidgetItem* item = chooser.Dir1->item(row);
+      const QRect place = chooser.Dir1->visualItemRect(item);
+      const int textEnd = place.left() + chooser.Dir1->iconSize().width() +
+                          QFontMetrics(chooser.Dir1->font()).horizontalAdvance(item->text());
+      EXPECT_LE(textEnd, visible) << item->text().toStdString();
+    }
+    // Deeper is further in, still.
+    const QString current = chooser.Dir1->currentItem()->text();
+    const QString parent = chooser.Dir1->item(chooser.Dir1->currentRow() - 1)->text();
+    auto indent = [](const QString& text) { return text.size() - text.trimmed().size(); };
+    EXPECT_GE(indent(current), indent(parent));
+  }
+}
+
+// Message boxes and questions: no icon, the program's Japanese font and
+// Japanese button texts ("ＯＫ" as the program's windows write it).
+TEST_F(WindowLookTest, MessageBoxesSpeakJapaneseInTheProgramsFont) {
+  const QString family = JapaneseFixedFont(9.75).family();
+  QMessageBox message;
+  PrepareMessageBox(message, false);
+  QMessageBox question;
+  PrepareMessageBox(question, true);
+  for (QMessageBox* box : {&message, &question}) {
+    EXPECT_EQ(box->windowTitle(), "murelka");
+    EXPECT_EQ(box->icon(), QMessageBox::NoIcon);
+    EXPECT_EQ(box->font().family(), family);
+  }
+  ASSERT_EQ(message.buttons().size(), 1);
+  EXPECT_EQ(message.buttons()[0]->text(), "ＯＫ");
+  ASSERT_EQ(question.buttons().size(), 2);
+  EXPECT_EQ(question.button(QMessageBox::Yes)->text(), "はい(&Y)");
+  EXPECT_EQ(question.button(QMessageBox::No)->text(), "いいえ(&N)");
+  EXPECT_EQ(question.defaultButton(), question.button(QMessageBox::Yes));
+}
+
+// After the program's set-up (each test runs in a process of its own): the
+// Help pop-up menu and Qt's dialogs in the program's font, and the buttons of
+// a dialog button box (as in the print dialog) without icons.
+TEST_F(WindowLookTest, DialogsAndMenusHaveTheProgramsLook) {
+  SetUpApplication(*qApp);
+  const QString family = JapaneseFixedFont(9.75).family();
+  EXPECT_EQ(QApplication::font().family(), family);
+  TlmCntr main(ctx);
+  EXPECT_EQ(main.H->font().family(), family);
+  QDialogButtonBox buttons(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
+  EXPECT_EQ(buttons.font().family(), family);
+  for (QAbstractButton* button : buttons.buttons()) {
+    EXPECT_TRUE(button->icon().isNull()) << button->text().toStdString();
+  }
+}
+
+}  // namespace
+}  // namespace murelka
