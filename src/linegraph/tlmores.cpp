@@ -25,7 +25,9 @@ namespace {
 // The client area: copies the persistent picture, nothing else.
 class GraphCanvas : public QWidget {
  public:
-  GraphCanvas(const QImage& image, QWidget* parent) : QWidget(parent), image_(image) {
+  // `screen`: the picture at the screen's pixel ratio, when it is not 1.
+  GraphCanvas(const QImage& image, const QImage& screen, QWidget* parent)
+      : QWidget(parent), image_(image), screen_(screen) {
     setObjectName(QStringLiteral("GraphCanvas"));
     setFixedSize(image.size());
     setAttribute(Qt::WA_OpaquePaintEvent);
@@ -34,11 +36,12 @@ class GraphCanvas : public QWidget {
  protected:
   void paintEvent(QPaintEvent*) override {
     QPainter painter(this);
-    painter.drawImage(0, 0, image_);
+    painter.drawImage(0, 0, screen_.isNull() ? image_ : screen_);
   }
 
  private:
   const QImage& image_;
+  const QImage& screen_;
 };
 
 QAction* AddCommand(QMenuBar* bar, const char* name, const QString& caption) {
@@ -71,7 +74,15 @@ TlmOres::TlmOres(AppContext& ctx, const QString& title, QWidget* opener)
   connect(Back, &QAction::triggered, this, [this] { done(QDialog::Rejected); });
   connect(End, &QAction::triggered, this, [this] { ctx_.ui.endProgram(); });
 
-  canvas_ = new GraphCanvas(image_, this);
+  // On a high-resolution screen (a device pixel ratio above 1) the canvas
+  // shows a picture drawn at the screen's own resolution, sharp; the picture
+  // that is saved and printed keeps its 96 dpi size.
+  if (const qreal ratio = devicePixelRatioF(); ratio != 1.0) {
+    screen_ = QImage((QSizeF(image_.size()) * ratio).toSize(), image_.format());
+    screen_.setDevicePixelRatio(ratio);
+    screen_.fill(kGraphBackground);
+  }
+  canvas_ = new GraphCanvas(image_, screen_, this);
   NowFile = new QLineEdit(canvas_);
   NowFile->setObjectName(QStringLiteral("NowFile"));
   NowFile->setGeometry(TwipsRect(9480, 6900, 255, 285));
@@ -89,16 +100,30 @@ TlmOres::TlmOres(AppContext& ctx, const QString& title, QWidget* opener)
   CentreOnScreen(*this);
 
   NowFile->clear();
-  QPainter painter(&image_);
-  DrawInitialGraph(painter, image_.size(), ctx_.store, title.toStdString(), state_);
+  const std::string heading = title.toStdString();
+  Paint([&](QPainter& painter, QSize size, GraphState& state) {
+    DrawInitialGraph(painter, size, ctx_.store, heading, state);
+  });
+}
+
+void TlmOres::Paint(const std::function<void(QPainter&, QSize, GraphState&)>& draw) {
+  const GraphState before = state_;
+  {
+    QPainter painter(&image_);
+    draw(painter, image_.size(), state_);
+  }
+  if (!screen_.isNull()) {
+    GraphState state = before;
+    QPainter painter(&screen_);
+    draw(painter, image_.size(), state);  // in the picture's own coordinates
+  }
+  canvas_->update();
 }
 
 void TlmOres::Redraw(const ItemInfo& item) {
-  {
-    QPainter painter(&image_);
-    RedrawGraph(painter, image_.size(), ctx_.store, item.k, state_);
-  }
-  canvas_->update();
+  Paint([&](QPainter& painter, QSize size, GraphState& state) {
+    RedrawGraph(painter, size, ctx_.store, item.k, state);
+  });
 }
 
 void TlmOres::SaveGraph() {

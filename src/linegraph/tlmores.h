@@ -4,11 +4,14 @@
 
 #include <QDialog>
 #include <QImage>
+
+#include <functional>
 #include <QString>
 
 #include "linegraph/graph_drawing.h"
 
 class QAction;
+class QPainter;
 class QLineEdit;
 class QMenu;
 class QMenuBar;
@@ -39,12 +42,17 @@ class TlmOres : public QDialog {
   QWidget* canvas() const { return canvas_; }
 
  private:
+  // Runs one drawing on the picture and, drawn the same way, on the screen's.
+  void Paint(const std::function<void(QPainter&, QSize, GraphState&)>& draw);
   void Redraw(const ItemInfo& item);
   void SaveGraph();
   void PrintGraph();
 
   AppContext& ctx_;
   QImage image_;
+  // The picture as the canvas shows it, drawn at the screen's device pixel
+  // ratio (null at a ratio of 1, where the canvas shows image_).
+  QImage screen_;
   GraphState state_;
   QWidget* canvas_;
 };

@@ -169,6 +169,31 @@ TEST_F(LineGraphWindow, SavesThePictureAsPngForPngNamesAndAsBmpUnderAnyOtherName
       << Describe(ui.calls).toStdString();
 }
 
+// On a high-resolution screen (ctest runs this once more with
+// QT_SCALE_FACTOR=2) the canvas shows the graph drawn at the screen's pixel
+// ratio, not the 96 dpi picture enlarged; the picture that is saved and
+// printed keeps its size.
+TEST_F(LineGraphWindow, ShowsTheGraphAtTheScreensPixelRatio) {
+  TlmOres window(ctx, batteryVoltage, &opener);
+  const qreal ratio = window.devicePixelRatioF();
+  if (qEnvironmentVariableIsSet("QT_SCALE_FACTOR")) {
+    EXPECT_EQ(ratio, qEnvironmentVariable("QT_SCALE_FACTOR").toDouble());
+  }
+  EXPECT_EQ(window.image().size(), GraphImageSize());
+  EXPECT_EQ(window.image(), Expected(batteryVoltage));
+  QImage expected((QSizeF(GraphImageSize()) * ratio).toSize(), NewGraphImage().format());
+  expected.setDevicePixelRatio(ratio);
+  expected.fill(kGraphBackground);
+  {
+    QPainter painter(&expected);
+    GraphState state;
+    DrawInitialGraph(painter, GraphImageSize(), store, batteryVoltage.toStdString(), state);
+  }
+  const QImage shown = window.canvas()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+  ASSERT_EQ(shown.size(), expected.size());
+  EXPECT_TRUE(shown == expected.convertToFormat(QImage::Format_RGB32)) << "the canvas does not show the graph drawn at ratio " << ratio;
+}
+
 TEST_F(LineGraphWindow, PrintsThePictureOnThePage) {
   if (!HavePoppler()) GTEST_SKIP() << "poppler-utils are not installed";
   TlmOres window(ctx, batteryVoltage, &opener);

@@ -44,7 +44,14 @@ echo "found window $win: $(xdotool getwindowname "$win")"
 # The end button "終　了" stands 360 twips in from the left, 1320 to 2055 twips
 # down the client area (24 px, 88 to 137 px at 96 dpi), under a menu bar of
 # some 20 to 40 px.
-xdotool mousemove --window "$win" 130 130 click 1
+# Under QT_SCALE_FACTOR (a whole number) the window and its button are that
+# much larger: 6885 twips are 459 px at 96 dpi.
+scale="${QT_SCALE_FACTOR:-1}"
+eval "$(xdotool getwindowgeometry --shell "$win")"
+if [ "$WIDTH" -ne $((459 * scale)) ]; then
+  echo "the main window is $WIDTH px wide, not $((459 * scale)) (scale $scale)"; kill "$pid"; exit 1
+fi
+xdotool mousemove --window "$win" $((130 * scale)) $((130 * scale)) click 1
 for _ in $(seq 1 50); do
   kill -0 "$pid" 2>/dev/null || break
   sleep 0.1
