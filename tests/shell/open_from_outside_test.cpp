@@ -56,7 +56,7 @@ TEST_F(WindowTest, ADumpNamedFromOutsideOpensItsResultWindow) {
     int reportLength = 0;
     ui.modalSteps.push_back([&](QDialog& d) {
       auto& result = As<TlmDecd>(d);
-      caption = result.TlmFile->text();
+      caption = result.TlmFile->path();
       reportLength = result.report().size();
       result.NoFile->click();
     });
@@ -99,7 +99,7 @@ TEST_F(WindowTest, AFileDroppedOnTheMainWindowIsOpened) {
   TlmCntr main(ctx);
   main.show();
   QString caption;
-  ui.modalSteps.push_back([&](QDialog& d) { caption = As<TlmDecd>(d).TlmFile->text(); });
+  ui.modalSteps.push_back([&](QDialog& d) { caption = As<TlmDecd>(d).TlmFile->path(); });
 
   QMimeData web;
   web.setUrls({QUrl(QStringLiteral("https://example.org/sample2.txt"))});
