@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "analysis/capture_words.h"
 #include "analysis/codepage.h"
 #include "analysis/items.h"
 #include "analysis/textcell.h"
@@ -26,39 +27,10 @@ std::vector<std::string_view> SplitLines(std::string_view text) {
   return lines;
 }
 
-bool IsSeparator(char c) { return c == ' ' || c == '\t' || c == ','; }
-
-bool IsHexDigit(char c) { return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f'); }
-
 int HexValue(char c) { return c <= '9' ? c - '0' : (c & ~0x20) - 'A' + 10; }
 
 bool IsHi(std::string_view token) {
   return token.size() == 2 && (token[0] == 'H' || token[0] == 'h') && (token[1] == 'I' || token[1] == 'i');
-}
-
-struct Token {
-  std::string_view text;
-  int column;  // character position from 1
-};
-
-// The tokens of a line: runs of characters between blanks, tabs and commas.
-std::vector<Token> Tokens(std::string_view line) {
-  std::vector<Token> tokens;
-  int column = 0;  // characters before position i
-  std::size_t start = 0;
-  int startColumn = 0;
-  bool inside = false;
-  for (std::size_t i = 0; i <= line.size(); ++i) {
-    const bool separator = i == line.size() || IsSeparator(line[i]);
-    if (!separator && !inside) {
-      start = i;
-      startColumn = column + 1;
-    }
-    if (separator && inside) tokens.push_back({line.substr(start, i - start), startColumn});
-    inside = !separator;
-    if (i < line.size() && (static_cast<unsigned char>(line[i]) & 0xC0) != 0x80) ++column;
-  }
-  return tokens;
 }
 
 std::string Num(int n) { return std::to_string(n); }
@@ -73,7 +45,7 @@ std::string DumpText(std::string_view bytes) {
 bool IsCwCopy(std::string_view bytes) {
   if (bytes.starts_with(kUtf8ByteOrderMark)) bytes.remove_prefix(kUtf8ByteOrderMark.size());
   for (std::string_view line : SplitLines(bytes)) {
-    if (line.size() >= 2 && (line.size() == 2 || IsSeparator(line[2]))) {
+    if (line.size() >= 2 && (line.size() == 2 || IsWordSeparator(line[2]))) {
       if (IsHi(line.substr(0, 2))) return true;
       if (IsHexDigit(line[0]) && IsHexDigit(line[1])) return false;
     }
@@ -106,7 +78,7 @@ CwCopy ReadCwCopy(std::string_view text) {
   const auto lines = SplitLines(text);
   for (std::size_t n = 0; n < lines.size() && !beyondNoted; ++n) {
     const int number = static_cast<int>(n) + 1;
-    const auto tokens = Tokens(lines[n]);
+    const auto tokens = CaptureWords(lines[n]);
     if (!seenHi) {
       if (tokens.empty()) continue;
       if (!IsHi(tokens.front().text) || tokens.front().column != 1) {
@@ -115,7 +87,7 @@ CwCopy ReadCwCopy(std::string_view text) {
       }
       seenHi = true;
     }
-    for (const Token& token : tokens) {
+    for (const CaptureWord& token : tokens) {
       if (IsHi(token.text)) {
         close();
         hiLine = number;

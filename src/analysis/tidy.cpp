@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "analysis/analysis.h"
+#include "analysis/capture_words.h"
 #include "analysis/codepage.h"
 #include "analysis/textcell.h"
 
@@ -10,11 +11,8 @@ namespace murelka {
 
 namespace {
 
-bool IsSeparator(char c) { return c == ' ' || c == '\t' || c == ','; }
-
 bool IsTwoHexDigits(std::string_view token) {
-  auto hex = [](char c) { return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f'); };
-  return token.size() == 2 && hex(token[0]) && hex(token[1]);
+  return token.size() == 2 && IsHexDigit(token[0]) && IsHexDigit(token[1]);
 }
 
 char Upper(char c) { return c >= 'a' && c <= 'f' ? static_cast<char>(c - 'a' + 'A') : c; }
@@ -23,30 +21,6 @@ struct Number {
   char digits[2];
   int line, column;  // where it stands in the capture
 };
-
-struct Token {
-  std::string_view text;
-  int column;  // character position from 1
-};
-
-std::vector<Token> Tokens(std::string_view line) {
-  std::vector<Token> tokens;
-  int column = 0;  // characters before position i
-  for (std::size_t i = 0; i < line.size();) {
-    if (IsSeparator(line[i])) {
-      ++i, ++column;
-      continue;
-    }
-    const std::size_t start = i;
-    const int startColumn = column + 1;
-    while (i < line.size() && !IsSeparator(line[i])) {
-      if ((static_cast<unsigned char>(line[i]) & 0xC0) != 0x80) ++column;
-      ++i;
-    }
-    tokens.push_back({line.substr(start, i - start), startColumn});
-  }
-  return tokens;
-}
 
 }  // namespace
 
@@ -66,14 +40,14 @@ TidyOutcome TidyDump(std::string_view bytes) {
     const std::string_view line = std::string_view(text).substr(pos, end - pos);
     pos = end + (text.compare(end, 2, "\r\n") == 0 ? 2 : 1);
     ++number;
-    const std::vector<Token> tokens = Tokens(line);
+    const std::vector<CaptureWord> tokens = CaptureWords(line);
     if (tokens.empty()) continue;  // a blank line
-    if (std::none_of(tokens.begin(), tokens.end(), [](const Token& t) { return IsTwoHexDigits(t.text); })) {
+    if (std::none_of(tokens.begin(), tokens.end(), [](const CaptureWord& t) { return IsTwoHexDigits(t.text); })) {
       std::string shown(CharSlice(TrimBlanks(line), 0, 20));
       add(number, 0, Severity::Warning, "数のない行を飛ばしました（「" + shown + "」）");
       continue;
     }
-    for (const Token& token : tokens) {
+    for (const CaptureWord& token : tokens) {
       if (IsTwoHexDigits(token.text)) {
         numbers.push_back({{Upper(token.text[0]), Upper(token.text[1])}, number, token.column});
       } else {
