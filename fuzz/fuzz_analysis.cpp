@@ -10,6 +10,7 @@
 
 #include "analysis/analysis.h"
 #include "analysis/csv.h"
+#include "analysis/cw.h"
 #include "analysis/items.h"
 #include "analysis/textcell.h"
 #include "barchart/chart_text.h"
@@ -55,6 +56,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   static TelemetryStore store;  // one store for the run, as in the program
   const std::string_view dump(reinterpret_cast<const char*>(data), size);
   const AnalysisOutcome outcome = RunAnalysis(store, dump);
+  if (IsCwCopy(dump)) {
+    // A CW beacon copy is read as one (its shape is fuzz_cw's to check).
+    TelemetryStore fresh;
+    Require(outcome.report == RunCwAnalysis(fresh, dump).report, "a CW copy is read as one");
+    return 0;
+  }
+  for (bool held : store.ItemHeld) Require(held, "a dump holds every item");
 
   // Findings: errors exactly when the dump is rejected, each at a line of the
   // file, in order of lines.

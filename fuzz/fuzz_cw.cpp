@@ -1,13 +1,16 @@
 // Any bytes as a CW copy: the reading and the report must hold their shape,
 // whatever the input.
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "analysis/csv.h"
 #include "analysis/cw.h"
 #include "analysis/items.h"
 #include "analysis/textcell.h"
+#include "barchart/chart_text.h"
 #include "fuzz_support.h"
 
 namespace {
@@ -34,6 +37,63 @@ int LineCount(std::string_view text) {
   return lines;
 }
 
+// The store after the copy: its frames present, each decoded channel's value
+// (or the unknown cell) in its item's cell, the charts and the CSV with the
+// items of the channels only, no number where the copy gives none.
+void CheckStore(const CwCopy& copy, int frames, const TelemetryStore& store) {
+  for (int f = 0; f < kMaxFrames; ++f) Require(store.FramePresent(f) == (f < frames), "the frames are present");
+  if (frames > 0) Require(store.LastFrame == frames - 1, "LastFrame is the last frame");
+  for (const auto& row : store.TlmData)
+    for (const auto& cell : row) Require(CharCount(cell) == kCellWidth, "value cells hold 8 characters");
+  bool held[kItemCount] = {};
+  for (int c = 0; c < kCwChannelCount; ++c) {
+    const int k = kCwChannels[c].item;
+    if (k < 0) continue;
+    held[k] = true;
+    std::string greatest;
+    for (int f = 0; f < frames; ++f) {
+      const std::string& cell = ItemValueText(store, kItems[k], f);
+      if (copy.frames[f].bytes[c] == kCwUnknown) {
+        Require(cell == kUnknownValueCell && !HoldsValue(store, kItems[k], f), "an unknown channel has no value");
+        Require(MarkCount(cell, kItems[k]) == 0, "an unknown channel gets no marks");
+      } else {
+        std::string expected;
+        FormatCell(EngineeringValue(kItems[k], copy.frames[f].bytes[c]), expected);
+        Require(cell == expected && HoldsValue(store, kItems[k], f), "a decoded channel's value is in its cell");
+        greatest = std::max(greatest, cell);
+      }
+    }
+    Require(store.ItemMax[k] == greatest, "an item's maximum is its greatest known value");
+  }
+  for (int k = 0; k < kItemCount; ++k) Require(store.ItemHeld[k] == held[k], "the items of the channels are held");
+
+  const auto csv = Lines(BuildCsv(store));
+  Require(static_cast<int>(csv.size()) == frames + 1, "CSV has a header and one line per frame");
+  for (std::size_t i = 1; i < csv.size(); ++i) {
+    std::vector<std::string_view> cells;
+    for (std::size_t pos = 0;;) {
+      const std::size_t comma = csv[i].find(',', pos);
+      cells.push_back(csv[i].substr(pos, comma - pos));
+      if (comma == std::string_view::npos) break;
+      pos = comma + 1;
+    }
+    Require(cells.size() == kItemCount + 1, "a CSV line has the frame and the 23 items");
+    for (int k = 0; k < kItemCount; ++k)
+      Require(cells[k + 1].empty() == !HoldsValue(store, kItems[k], static_cast<int>(i) - 1),
+              "an empty CSV cell exactly where the copy gives no value");
+  }
+
+  const auto chart = Lines(BuildAllItemsChart(store));
+  std::vector<std::string_view> headings;
+  for (std::size_t i = 0; i < chart.size(); ++i)
+    if (i == 0 || chart[i - 1].empty()) headings.push_back(chart[i]);
+  std::vector<std::string_view> expected;
+  for (int k : kMenuOrder)
+    if (held[k]) expected.push_back(kItems[k].barHeading);
+  Require(headings == expected, "the all-items chart lists the charted items of the channels");
+  Require(chart.size() == expected.size() * (frames + 2) - 1, "a section has its heading and a line per frame");
+}
+
 void CheckCopy(std::string_view bytes) {
   const std::string text = DumpText(bytes);
   const CwCopy copy = ReadCwCopy(text);
@@ -53,11 +113,11 @@ void CheckCopy(std::string_view bytes) {
   }
 
   static TelemetryStore store;
-  int frames = -1;
-  const AnalysisOutcome outcome = RunCwAnalysis(store, bytes, ReportEncoding::Utf8, &frames);
-  Require(outcome.accepted && frames == static_cast<int>(copy.frames.size()), "every copy is read");
+  const AnalysisOutcome outcome = RunCwAnalysis(store, bytes);
+  const int frames = static_cast<int>(copy.frames.size());
+  Require(outcome.accepted, "every copy is read");
   Require(outcome.findings == copy.findings, "the analysis says what the reading found");
-  for (int f = 0; f < kMaxFrames; ++f) Require(!store.FramePresent(f), "a CW copy fills no PSK frame");
+  CheckStore(copy, frames, store);
   // One block per frame: heading (3), 13 decoded channels, the undecoded ones, a blank line.
   const auto report = Lines(outcome.report);
   Require(report.size() == copy.frames.size() * 18, "a block has 18 lines");
@@ -85,10 +145,11 @@ void CheckCopy(std::string_view bytes) {
     Require(block[16].find("1A:") != std::string_view::npos && block[16].find("6D:") != std::string_view::npos,
             "the undecoded channels are listed");
   }
-  int again = -1;
   TelemetryStore fresh;
-  Require(RunCwAnalysis(fresh, bytes, ReportEncoding::Utf8, &again).report == outcome.report,
-          "the analysis depends on the copy only");
+  Require(RunCwAnalysis(fresh, bytes).report == outcome.report, "the analysis depends on the copy only");
+  Require(BuildCsv(fresh) == BuildCsv(store) && BuildAllItemsChart(fresh) == BuildAllItemsChart(store) &&
+              fresh.ItemMax == store.ItemMax,
+          "the store depends on the copy only");
 }
 
 }  // namespace

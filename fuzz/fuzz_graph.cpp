@@ -192,6 +192,7 @@ void CheckItems(const TelemetryStore& store, unsigned pick) {
     const double maximum = NumericValue(store.ItemMax[k]);
     bool anyRatio = false;
     for (int f = 0; f <= n; ++f) {
+      if (!HoldsValue(store, item, f)) continue;  // a value that the file does not give
       const double ratio = NumericValue(ItemValueText(store, item, f)) / maximum;
       if (!std::isfinite(ratio)) continue;
       anyRatio = true;

@@ -29,13 +29,26 @@ check "chart bytes" cmp <("$cli" chart "$sample") "$golden/sample2.chart.txt"
 check "item chart" cmp <("$cli" chart "$sample" --item SunAmp --utf8) "$golden/sample2.SunAmp.utf8.txt"
 check "item name in any case" cmp <("$cli" chart "$sample" --item sunAMP --utf8) "$golden/sample2.SunAmp.utf8.txt"
 check "csv" cmp <("$cli" csv "$sample") "$golden/sample2.csv"
-# A CW copy: its report (in code page 932 like a dump's), its findings, no chart yet.
+# A CW copy is read as a dump is: its report (in code page 932 like a dump's),
+# its findings, its charts and CSV with only the items it holds.
 cw="$root/samples/cw-sample.txt"
 check "cw report" test "$("$cli" report "$cw" 2>/dev/null | iconv -f CP932 -t UTF-8 | grep -c '未換算')" = 3
-status_is "cw findings on stderr" 0 "cw-sample.txt:3: warning: " report "$cw" -o "$work/cw.txt"
+status_is "cw findings on stderr" 0 "cw-sample.txt:3:61: warning: " report "$cw" -o "$work/cw.txt"
 status_is "cw check" 0 "" check "$cw"
-check "cw check summary" grep -q '解析できます（データ3個、警告2件）' "$work/stdout"
-status_is "cw chart not yet" 3 "CWの記録" chart "$cw"
+check "cw check summary" grep -q '解析できます（データ3個、警告3件）' "$work/stdout"
+check "cw chart: the 11 charted items of its channels" \
+  test "$("$cli" chart "$cw" --utf8 2>/dev/null | grep -c '(# ')" = 11
+check "cw item chart: no marks for a garbled value" \
+  sh -c "'$cli' chart '$cw' --item KouTemp1 --utf8 2>/dev/null | tr -d '\\r' | grep -qx ' ( Data 2 )      --\[C\] : '"
+status_is "cw item chart of an item it lacks" 4 "「＋５Ｖ安定化電圧」はこの記録にありません" chart "$cw" --item Vol5
+# CSV columns: frame, spin, sun, then the channels; structure temperature 1 is column 15.
+"$cli" csv "$cw" -o "$work/cw.csv" 2>/dev/null
+check "cw csv: a value, an empty cell for a garbled one" test "$(cut -d, -f15 "$work/cw.csv" | tr -d '\r' | tr '\n' ' ')" = "structure_temp1_C 24.4  24.4 "
+check "cw csv: empty cells for the items it lacks" test "$(sed -n 2p "$work/cw.csv" | cut -d, -f2,3,9)" = ",,"
+check "cw and dump in one table" test "$("$cli" csv "$sample" "$cw" 2>/dev/null | grep -c 'cw-sample.txt')" = 3
+mkdir "$work/cwbatch"
+status_is "cw and dump in one batch" 0 "" report "$sample" "$cw" -o "$work/cwbatch"
+check "cw and dump in one batch: both reports" test -s "$work/cwbatch/cw-sample.txt.report.txt" -a -s "$work/cwbatch/sample2.txt.report.txt"
 
 # Several dumps in one table: each single table's rows, opened by the dump's name
 # as given (in quotes when it holds a comma) and its modification time in UTC.
@@ -305,6 +318,12 @@ if [ -x "$(dirname "$cli")/murelka-graph" ]; then
   status_is "graph of one frame" 4 "データ数が２個以上のファイルを選択して下さい。" graph "$work/one.txt" --item SunAmp -o "$work/one.bmp"
   check "no picture for one frame" test ! -e "$work/one.bmp"
   status_is "graph with an unknown item" 1 "" graph "$sample" --item ButTemp -o "$work/x.bmp"
+  status_is "graph of a cw copy" 0 "" graph "$cw" --item KouTemp1 -o "$work/cw.bmp"
+  check "graph of a cw copy is a picture" test "$(head -c 2 "$work/cw.bmp")" = "BM"
+  status_is "graph of an item a cw copy lacks" 4 "「＋５Ｖ安定化電圧」はこの記録にありません" graph "$cw" --item Vol5 -o "$work/cw5.bmp"
+  check "graph of an item a cw copy lacks: no picture" test ! -e "$work/cw5.bmp"
+  status_is "trend over a dump and a cw copy" 0 "" trend "$sample" "$cw" --item BatTemp -o "$work/cwtrend.png"
+  status_is "trend of an item no cw copy holds" 4 "no dump holds a value of Vol5" trend "$cw" --item Vol5 -o "$work/cwtrend5.png"
   # -o - is the standard output, unless that is a terminal; item names in any case.
   mkdir "$work/dash"
   (cd "$work/dash" && "$cli" graph "$sample" --item battemp -o - >"$work/stdout.bmp")

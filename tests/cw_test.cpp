@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
 
+#include "analysis/csv.h"
 #include "analysis/cw.h"
+#include "barchart/chart_text.h"
 #include "test_support.h"
 
 namespace murelka {
@@ -60,7 +63,7 @@ TEST(CwCopy, SampleReportHoldsTheCalibratedChannels) {
       {0x8A, 0x03, 0x88, 0xD5, 0x41, 0x7C, 0x20, 0x9E, 0x55, 0x60, 0x63, 0x5B,
        0x2C, 0x7A, 0x8E, 0x80, 0x9A, 0x3A, 0x94, 0x9C, 0xA0, 0x9B, 0xA3, 0x24},
       {0x8B, 0x03, 0x87, 0xD4, 0x42, 0x7B, 0x21, 0x9F, 0x56, 0x61, 0x64, 0x5C,
-       0x2B, 0x79, 0x8D, 0x7F, 0x9A, 0x3B, 0x93, 0x9B, 0x9F, 0x9A, 0xA2, -1},
+       0x2B, 0x79, 0x8D, 0x7F, 0x9A, 0x3B, -1, 0x9B, 0x9F, 0x9A, 0xA2, -1},
       {0x8C, 0x03, 0x86, 0xD3, 0x40, 0x7A, 0x22, 0x9D, 0x54, 0x5F, 0x65, 0x5D,
        0x2D, 0x7B, 0x8F, 0x81, 0x9B, 0x39, 0x94, 0x9D, 0xA1, 0x9C, 0xA4, 0x25},
   };
@@ -86,16 +89,64 @@ TEST(CwCopy, SampleReportHoldsTheCalibratedChannels) {
   ASSERT_FALSE(bytes.empty());
   ASSERT_TRUE(IsCwCopy(bytes));
   TelemetryStore store;
-  int frameCount = 0;
-  const AnalysisOutcome outcome = RunCwAnalysis(store, bytes, ReportEncoding::Utf8, &frameCount);
-  EXPECT_EQ(frameCount, 3);
+  const AnalysisOutcome outcome = RunAnalysis(store, bytes);
+  EXPECT_EQ(store.LastFrame, 2);
   const auto lines = Lines(outcome.report);
   ASSERT_EQ(lines.size(), expected.size());
   for (std::size_t i = 0; i < lines.size(); ++i) EXPECT_EQ(lines[i], expected[i]) << "report line " << i + 1;
-  // The heading line is skipped and frame 2 lacks 6D: each said once.
-  ASSERT_EQ(outcome.findings.size(), 2U);
-  EXPECT_EQ(outcome.findings[0].line, 1);
-  EXPECT_EQ(outcome.findings[1].line, 3);
+  // The heading line is skipped, frame 2 lacks 6D and its 5C is garbled: each said once.
+  std::vector<std::pair<int, int>> places;
+  for (const Finding& f : outcome.findings) places.emplace_back(f.line, f.column);
+  EXPECT_EQ(places, (std::vector<std::pair<int, int>>{{1, 0}, {3, 0}, {3, 61}}));
+
+  // The store holds the copy as it holds a dump: a CSV row per frame with the
+  // decoded values in their items' columns, every other cell empty.
+  std::vector<std::string> csv = {"frame"};
+  for (const ItemInfo& item : kItems) csv[0] += "," + std::string(item.csvName);
+  for (int f = 0; f < 3; ++f) {
+    std::string row = std::to_string(f + 1);
+    for (const ItemInfo& item : kItems) {
+      row += ",";
+      for (const Calibration& c : kCalibrations)
+        if (c.label == item.reportLabel && frames[f][c.channel] >= 0) {
+          const std::string cell = Cell(frames[f][c.channel], c.scale, c.offset);
+          row += cell.substr(cell.find_first_not_of(' '));
+        }
+    }
+    csv.push_back(row);
+  }
+  EXPECT_EQ(Lines(BuildCsv(store)), csv);
+}
+
+TEST(CwCopy, ChartsShowTheItemsOfTheCopyAndNoMarksForAnUnknownValue) {
+  TelemetryStore store;
+  // 5C (structure temperature 1) is garbled in frame 2.
+  ASSERT_TRUE(RunAnalysis(store,
+                          "HI HI 8A 03 88 D5 41 7C 20 9E 55 60 63 5B 2C 7A 8E 80 9A 3A 94 9C A0 9B A3 24\n"
+                          "HI HI 8B 03 87 D4 42 7B 21 9F 56 61 63 5B 2C 7A 8E 80 9A 3A 9? 9C A0 9B A3 24\n"
+                          "HI HI 8C 03 86 D3 40 7A 22 9D 54 5F 63 5B 2C 7A 8E 80 9A 3A 96 9C A0 9B A3 24\n")
+                  .accepted);
+  // The all-items chart: the graphable items of the 13 channels, in menu order.
+  std::vector<std::string> headings;
+  const auto all = Lines(BuildAllItemsChart(store));
+  for (std::size_t i = 0; i < all.size(); ++i)
+    if (i == 0 || all[i - 1].empty()) headings.push_back(all[i]);
+  EXPECT_EQ(headings, (std::vector<std::string>{
+                          "太陽電池発生電流 (# 50mA)", "バッテリ充放電電流 (# -20mA)", "バッテリ端子電圧 (# 1V)",
+                          "バッテリ中間端子電圧 (# 1V)", "バス電圧 (# 1V)", "アナログ送信電力 (# 20mW)",
+                          "バッテリセル温度 (# 1C)", "構体温度１ (# 1C)", "構体温度２ (# 1C)", "構体温度３ (# 1C)",
+                          "構体温度４ (# 1C)"}));
+  EXPECT_NE(std::find(all.begin(), all.end(), " ( Data 2 )      -- [C] : "), all.end());
+  // 81.883 - 0x94 * 0.388375 = 24.4 and 81.883 - 0x96 * 0.388375 = 23.6.
+  EXPECT_EQ(Lines(BuildItemChart(store, kItems[13])),
+            (std::vector<std::string>{"構体温度１ (# 1C)", "", " ( Data 1 )    24.4[C] : " + std::string(24, '#'),
+                                      " ( Data 2 )      --[C] : ", " ( Data 3 )    23.6[C] : " + std::string(24, '#')}));
+  // The maximum is the greatest known value; an item the copy lacks has none.
+  EXPECT_EQ(store.ItemMax[13], "    24.4");
+  EXPECT_EQ(store.ItemMax[7], "");
+  // A dump analysed after the copy holds every item again.
+  RunAnalysis(store, ReadSample("sample2.txt"));
+  EXPECT_EQ(std::count(store.ItemHeld.begin(), store.ItemHeld.end(), true), kItemCount);
 }
 
 TEST(CwCopy, IsToldFromADump) {

@@ -39,6 +39,7 @@ inline constexpr std::string_view kUtf8ByteOrderMark = "\xEF\xBB\xBF";
 // Reads the dump (bytes in code page 932; a UTF-8 byte order mark at the
 // start is skipped), checks and orders its frames and
 // decodes every present frame into the report. Starts from empty grids.
+// A copy of the CW beacon (IsCwCopy) is read as one (RunCwAnalysis).
 AnalysisOutcome RunAnalysis(TelemetryStore& store, std::string_view dumpBytes,
                             ProgressSink* progress = nullptr,
                             ReportEncoding encoding = ReportEncoding::Utf8);

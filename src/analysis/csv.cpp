@@ -35,7 +35,8 @@ void AppendRows(const TelemetryStore& store, std::string_view prefix, std::strin
     out.append(std::to_string(f + 1));
     for (const ItemInfo& item : kItems) {
       out.push_back(',');
-      AppendField(out, TrimBlanks(ItemValueText(store, item, f)));
+      // An item the file does not hold, or a value it does not give: an empty cell.
+      if (HoldsValue(store, item, f)) AppendField(out, TrimBlanks(ItemValueText(store, item, f)));
     }
     out.append("\r\n");
   }

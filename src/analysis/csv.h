@@ -9,7 +9,8 @@
 namespace murelka {
 
 // A header line, then one line per present frame: the frame number and the 23
-// items in item-number order. UTF-8, comma-separated, CR LF line ends.
+// items in item-number order (an empty cell where the file holds no value).
+// UTF-8, comma-separated, CR LF line ends.
 std::string BuildCsv(const TelemetryStore& store);
 
 // The table of many dumps: the header with the leading columns `dump` and

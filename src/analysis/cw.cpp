@@ -147,7 +147,7 @@ std::string CwFrameReport(const CwFrame& frame, int f) {
     for (int c = 0; c < kCwChannelCount; ++c) {
       if (kCwChannels[c].item != item.k) continue;
       if (frame.bytes[c] == kCwUnknown)
-        cell = RightJustify("--");
+        cell = kUnknownValueCell;
       else
         FormatCell(EngineeringValue(item, frame.bytes[c]), cell);
       block.append(item.reportLabel).append(cell).append(" [").append(item.unit).append("]\r\n");
@@ -164,18 +164,65 @@ std::string CwFrameReport(const CwFrame& frame, int f) {
   return block;
 }
 
-AnalysisOutcome RunCwAnalysis(TelemetryStore& store, std::string_view bytes, ReportEncoding encoding,
-                              int* frameCount) {
+namespace {
+
+// Frame f of a CW copy into the store: channel c's byte (its decimal text, or
+// "--") into byte row 6f + c / 10, column c % 10, so that the frame is present;
+// each decoded channel's value into its item's value cell.
+void StoreCwFrame(TelemetryStore& store, const CwFrame& frame, int f) {
+  for (int c = 0; c < kCwChannelCount; ++c) {
+    const int byte = frame.bytes[c];
+    store.TlmByte[f * kRowsPerFrame + c / kGridColumns][c % kGridColumns] =
+        byte == kCwUnknown ? std::string("--") : std::to_string(byte);
+    if (kCwChannels[c].item < 0) continue;
+    const ItemInfo& item = kItems[kCwChannels[c].item];
+    std::string& cell = ValueCell(store, item, f);
+    if (byte == kCwUnknown)
+      cell = kUnknownValueCell;
+    else
+      FormatCell(EngineeringValue(item, byte), cell);
+  }
+}
+
+}  // namespace
+
+AnalysisOutcome RunCwAnalysis(TelemetryStore& store, std::string_view bytes, ProgressSink* progress,
+                              ReportEncoding encoding) {
   const std::string text = DumpText(bytes);
   CwCopy copy = ReadCwCopy(text);
+  const int frames = static_cast<int>(copy.frames.size());
   store.ClearGrids();
-  if (frameCount) *frameCount = static_cast<int>(copy.frames.size());
+  const std::string blank(kCellWidth, ' ');
+  store.SpinData.fill(blank);
+  store.SunData.fill(blank);
+  store.ItemHeld.fill(false);
+  for (const CwChannel& channel : kCwChannels)
+    if (channel.item >= 0) store.ItemHeld[channel.item] = true;
+  store.FrameCount = static_cast<std::int16_t>(frames);
+  store.LastFrame = 0;
+
   AnalysisOutcome outcome;
   outcome.accepted = true;
   outcome.findings = std::move(copy.findings);
   for (std::string_view line : SplitLines(text)) outcome.rawText.append(line).append("\r\n");
   std::string report;
-  for (std::size_t f = 0; f < copy.frames.size(); ++f) report += CwFrameReport(copy.frames[f], static_cast<int>(f));
+  for (int f = 0; f < frames; ++f) {
+    StoreCwFrame(store, copy.frames[f], f);
+    report += CwFrameReport(copy.frames[f], f);
+    store.LastFrame = static_cast<std::int16_t>(f);
+    if (progress) progress->FrameReported(f, frames);
+  }
+  // Each item's maximum: the greatest of its known values (none: empty).
+  for (const ItemInfo& item : kItems) {
+    store.ItemMax[item.k].clear();
+    bool known = false;
+    for (int f = 0; f < frames && store.ItemHeld[item.k]; ++f) {
+      const std::string& cell = ItemValueText(store, item, f);
+      if (cell == kUnknownValueCell) continue;
+      store.OfferItemMax(item.k, known ? f : 0, cell);  // the first known value sets it
+      known = true;
+    }
+  }
   outcome.report = encoding == ReportEncoding::Cp932 ? Utf8ToCp932(report) : std::move(report);
   return outcome;
 }

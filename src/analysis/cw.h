@@ -62,11 +62,13 @@ CwCopy ReadCwCopy(std::string_view text);
 // the PSK report's order and layout, the undecoded channels, a blank line (UTF-8).
 std::string CwFrameReport(const CwFrame& frame, int f);
 
-// RunAnalysis for a CW copy (`bytes` as read from the file): the store's grids
-// are emptied (a CW copy fills none of them); the report holds its frames,
-// whose number goes to `frameCount` when given.
-AnalysisOutcome RunCwAnalysis(TelemetryStore& store, std::string_view bytes,
-                              ReportEncoding encoding = ReportEncoding::Utf8, int* frameCount = nullptr);
+// RunAnalysis for a CW copy (`bytes` as read from the file). Each frame goes
+// into the store as a dump's would: its channel bytes into the first cells of
+// its byte rows, the value of each decoded channel into its item's value cell
+// (kUnknownValueCell when the copy does not give it), and ItemHeld says which
+// items a CW copy holds. Every other value cell is blank.
+AnalysisOutcome RunCwAnalysis(TelemetryStore& store, std::string_view bytes, ProgressSink* progress = nullptr,
+                              ReportEncoding encoding = ReportEncoding::Utf8);
 
 // The file's bytes as text: a byte order mark skipped, code page 932 to UTF-8.
 std::string DumpText(std::string_view bytes);

@@ -190,14 +190,30 @@ inline constexpr std::array<int, CountGraphable()> kMenuOrder = [] {
   return order;
 }();
 
-// The stored value text of item `k` for frame `f`.
-inline const std::string& ItemValueText(const TelemetryStore& store, const ItemInfo& item, int f) {
+// The stored value text of item `k` for frame `f` (the store const or not).
+template <typename Store>
+auto& ValueCell(Store& store, const ItemInfo& item, int f) {
   switch (item.list) {
     case ValueList::Spin: return store.SpinData[f];
     case ValueList::Sun: return store.SunData[f];
     case ValueList::Grid: break;
   }
   return store.TlmData[f * kRowsPerFrame + item.frameRow][item.column];
+}
+inline const std::string& ItemValueText(const TelemetryStore& store, const ItemInfo& item, int f) {
+  return ValueCell(store, item, f);
+}
+
+// The value cell of an item whose value the file does not give (a CW channel
+// copied garbled or not at all): no number, so it gets no marks, no point of
+// a graph and an empty CSV cell.
+inline constexpr std::string_view kUnknownValueCell = "      --";
+static_assert(kUnknownValueCell.size() == kCellWidth);
+
+// Whether frame f gives a value of the item: the file holds the item and the
+// value was not lost on the way.
+inline bool HoldsValue(const TelemetryStore& store, const ItemInfo& item, int f) {
+  return store.ItemHeld[item.k] && ItemValueText(store, item, f) != kUnknownValueCell;
 }
 
 // An analogue channel's value for its byte `raw` (Linear and Decibel items).

@@ -2,12 +2,15 @@
 
 #include "analysis/analysis.h"
 #include "analysis/codepage.h"
+#include "analysis/cw.h"
 #include "analysis/textcell.h"
 
 namespace murelka {
 
 AnalysisOutcome RunAnalysis(TelemetryStore& store, std::string_view dumpBytes, ProgressSink* progress,
                             ReportEncoding encoding) {
+  if (IsCwCopy(dumpBytes)) return RunCwAnalysis(store, dumpBytes, progress, encoding);
+  store.ItemHeld.fill(true);
   AnalysisOutcome outcome;
   // A UTF-8 byte order mark (as Windows editors write one) is not text.
   if (dumpBytes.starts_with(kUtf8ByteOrderMark)) dumpBytes.remove_prefix(kUtf8ByteOrderMark.size());

@@ -17,6 +17,7 @@ bool IsBlankCell(const std::string& cell) {
 
 TelemetryStore::TelemetryStore() {
   for (auto& row : TlmData) row.fill(kBlankCell);
+  ItemHeld.fill(true);
 }
 
 void TelemetryStore::ClearGrids(int fromByteRow) {

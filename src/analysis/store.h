@@ -31,6 +31,9 @@ struct TelemetryStore {
   std::array<std::string, kMaxFrames> SunData;
   // Greatest value text per item number (see OfferItemMax).
   std::array<std::string, kItemCount> ItemMax;
+  // Per item number: whether the file analysed last holds the item at all. A
+  // dump holds every item; a CW beacon copy only the items of its channels.
+  std::array<bool, kItemCount> ItemHeld;
   std::int16_t FrameCount = 0;  // frames the dump holds by its line count (progress only)
   std::int16_t LastFrame = 0;   // index of the last reported frame
 

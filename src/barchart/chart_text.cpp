@@ -156,13 +156,15 @@ std::string BuildAllItemsChart(const TelemetryStore& store) {
   std::array<ItemLines, kMenuOrder.size()> items;
   std::size_t room = 0;
   for (std::size_t i = 0; i < kMenuOrder.size(); ++i) {
+    if (!store.ItemHeld[kMenuOrder[i]]) continue;  // not in this file at all
     CountLines(store, frames, kItems[kMenuOrder[i]], true, items[i]);
     room += 2 + kItems[kMenuOrder[i]].barHeading.size() + 2 + items[i].room;
   }
   std::string out;
   out.reserve(room);
   for (std::size_t i = 0; i < kMenuOrder.size(); ++i) {
-    if (i > 0) out.append("\r\n");
+    if (!store.ItemHeld[kMenuOrder[i]]) continue;
+    if (!out.empty()) out.append("\r\n");
     out.append(kItems[kMenuOrder[i]].barHeading).append("\r\n");
     AppendLines(out, frames, items[i]);
   }

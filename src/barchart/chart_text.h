@@ -10,6 +10,7 @@
 
 namespace murelka {
 
+// Every graphable item that the file holds, in menu order, a blank line between.
 std::string BuildAllItemsChart(const TelemetryStore& store);
 // One graphable item's chart (its heading, a blank line, one line per frame).
 std::string BuildItemChart(const TelemetryStore& store, const ItemInfo& item);

@@ -58,7 +58,7 @@ TlmGrph::TlmGrph(AppContext& ctx, QString& title, QWidget* opener)
   A->setObjectName(QStringLiteral("A"));
   S = menuBar->addMenu(QStringLiteral("項目別選択(&S)"));
   S->setObjectName(QStringLiteral("S"));
-  AddItemEntries(*S, ItemMenuNames::BarChart, [this](const ItemInfo& item) { ShowItem(item); });
+  AddItemEntries(*S, ItemMenuNames::BarChart, ctx_.store, [this](const ItemInfo& item) { ShowItem(item); });
   Oresen = menuBar->addAction(QStringLiteral("折れ線(&L)"));
   Oresen->setObjectName(QStringLiteral("Oresen"));
 

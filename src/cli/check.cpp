@@ -2,7 +2,6 @@
 #include <cstdio>
 
 #include "analysis/analysis.h"
-#include "analysis/cw.h"
 #include "cli/command_line.h"
 #include "cli/dump_input.h"
 #include "cli/output.h"
@@ -31,10 +30,7 @@ int RunCheck(const std::vector<std::string>& dumps) {
       continue;
     }
     TelemetryStore store;
-    const bool cw = IsCwCopy(dump.bytes);
-    int cwFrames = 0;
-    const AnalysisOutcome outcome =
-        cw ? RunCwAnalysis(store, dump.bytes, ReportEncoding::Utf8, &cwFrames) : RunAnalysis(store, dump.bytes);
+    const AnalysisOutcome outcome = RunAnalysis(store, dump.bytes);
     int errors = 0, warnings = 0;
     for (const Finding& finding : outcome.findings) {
       Out(FindingLine(name, finding) + "\n");
@@ -46,7 +42,7 @@ int RunCheck(const std::vector<std::string>& dumps) {
       worst = std::max<int>(worst, kRejected);
       continue;
     }
-    int frames = cwFrames;
+    int frames = 0;
     while (frames < kMaxFrames && store.FramePresent(frames)) ++frames;
     Out(name + ": 解析できます（データ" + std::to_string(frames) + "個、警告" + std::to_string(warnings) + "件）\n");
   }

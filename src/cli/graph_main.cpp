@@ -25,7 +25,7 @@ namespace {
 // The line graph window's picture right after opening on the item.
 int RunGraph(const CommandLine& line) {
   AnalysisOutcome outcome;
-  if (const int status = AnalyseDump(line.dumps.front(), outcome, ReportEncoding::Utf8, 2); status != kDone)
+  if (const int status = AnalyseDump(line.dumps.front(), outcome, ReportEncoding::Utf8, 2, nullptr, line.item); status != kDone)
     return status;
   const QImage image = InitialGraphImage(TheStore(), line.item->title);
   return WriteOutput(line.output, EncodePicture(image, GraphPictureFormat(line.output)));

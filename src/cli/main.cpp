@@ -91,7 +91,7 @@ int main(int argc, char** argv) {
     int worst = kDone;
     for (std::size_t i = 0; i < plan.dumps.size(); ++i) {
       AnalysisOutcome outcome;
-      const int status = AnalyseDump(plan.dumps[i], outcome, ReportEncodingFor(utf8), 1, nullptr, true);
+      const int status = AnalyseDump(plan.dumps[i], outcome, ReportEncodingFor(utf8));
       worst = std::max(worst, status);
       if (status != kDone) continue;
       const std::string& path = plan.files[i];
@@ -110,7 +110,7 @@ int main(int argc, char** argv) {
 
   AnalysisOutcome outcome;
   const ReportEncoding encoding = command == "report" ? ReportEncodingFor(utf8) : ReportEncoding::Utf8;
-  if (const int status = AnalyseDump(plan.dumps.front(), outcome, encoding, 1, nullptr, command == "report");
+  if (const int status = AnalyseDump(plan.dumps.front(), outcome, encoding, 1, nullptr, barItem);
       status != kDone)
     return status;
   if (command == "report") return WriteOutput(line.output, SavedReport(outcome));

@@ -3,39 +3,21 @@
 #include <algorithm>
 
 #include "analysis/csv.h"
-#include "analysis/cw.h"
+#include "analysis/items.h"
 #include "cli/command_line.h"
 #include "cli/dump_input.h"
 #include "cli/output.h"
 
 namespace murelka {
 
-namespace {
-constexpr std::string_view kCwReportOnlyMessage = "CWの記録はreportとcheckで読めます（表・CSV・グラフはPSKのダンプだけです）。";
-}  // namespace
-
 int AnalyseDump(const std::string& path, AnalysisOutcome& outcome, ReportEncoding encoding,
-                int minimumFrames, std::int64_t* modified, bool readsCw) {
+                int minimumFrames, std::int64_t* modified, const ItemInfo* item) {
   const DumpLoad dump = LoadNamedDump(path);
   if (!dump.ok) {
     Err(PathLine(path, UnreadableMessage(dump.reason)));
     return kUnreadable;
   }
   if (modified) *modified = dump.modified;
-  if (IsCwCopy(dump.bytes)) {
-    // Only the report of a CW copy is made so far: say so rather than give an empty chart or table.
-    if (!readsCw) {
-      Err(PathLine(path, kCwReportOnlyMessage));
-      return kRejected;
-    }
-    outcome = RunCwAnalysis(TheStore(), dump.bytes, encoding);
-    SayFindings(path, outcome.findings);
-    if (outcome.report.empty()) {
-      Err(PathLine(path, kNoFrameMessage));
-      return kNoFrame;
-    }
-    return kDone;
-  }
   outcome = RunAnalysis(TheStore(), dump.bytes, nullptr, encoding);
   if (!outcome.accepted) {
     Err(PathLine(path, kRejectMessage));
@@ -46,6 +28,10 @@ int AnalyseDump(const std::string& path, AnalysisOutcome& outcome, ReportEncodin
   const int frames = outcome.report.empty() ? 0 : TheStore().LastFrame + 1;
   if (frames < minimumFrames) {
     Err(PathLine(path, minimumFrames > 1 ? kTooFewFramesMessage : kNoFrameMessage));
+    return kNoFrame;
+  }
+  if (item && !TheStore().ItemHeld[item->k]) {
+    Err(PathLine(path, "「" + std::string(item->title) + "」はこの記録にありません（CWの記録にない項目です）。"));
     return kNoFrame;
   }
   return kDone;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "analysis/analysis.h"
+#include "analysis/items.h"
 #include "analysis/store.h"
 
 namespace murelka {
@@ -18,11 +19,12 @@ namespace murelka {
 // holds fewer than `minimumFrames` frames is named on stderr with the reason
 // (and the reader's findings, as for every dump); its status is returned
 // (kDone when the store holds it). `modified`, when given, gets the
-// dump's modification time (seconds since 1970, UTC). With `readsCw` a CW
-// copy is read for its report; without, it is refused (status kRejected).
+// dump's modification time (seconds since 1970, UTC). A copy of the CW beacon
+// is read as a dump is; given `item`, one that does not hold the item is
+// named and refused (kNoFrame: nothing to chart).
 int AnalyseDump(const std::string& path, AnalysisOutcome& outcome,
                 ReportEncoding encoding = ReportEncoding::Utf8, int minimumFrames = 1,
-                std::int64_t* modified = nullptr, bool readsCw = false);
+                std::int64_t* modified = nullptr, const ItemInfo* item = nullptr);
 
 // Every dump in turn through AnalyseDump; `use` gets each one that the store
 // holds. Returns the worst status, and in `used` how many were handed over.

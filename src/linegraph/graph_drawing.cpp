@@ -160,10 +160,13 @@ void PlotGraphItem(QPainter& painter, QSize size, const TelemetryStore& store,
   state.labelPoints = kLaterLabelPoints;
   painter.setFont(GraphFont(state.labelPoints, false));
 
-  // A maximum of 0 (or a text that is no number) gives no ratio: such points,
-  // and the segments that end in them, are left out.
+  // A maximum of 0 (or a text that is no number) gives no ratio, nor does a
+  // value that the file does not give: such points, and the segments that end
+  // in them, are left out.
   const double maximum = NumericValue(store.ItemMax[item.k]);
-  auto ratio = [&](int f) { return NumericValue(ItemValueText(store, item, f)) / maximum; };
+  auto ratio = [&](int f) {
+    return HoldsValue(store, item, f) ? NumericValue(ItemValueText(store, item, f)) / maximum : std::nan("");
+  };
 
   const double radius = coords.PixelLengthX(0.01 * n);
   // Everything outside this box is off the image; cutting there changes no pixel.

@@ -29,7 +29,8 @@ QString FromView(std::string_view text) {
 
 }  // namespace
 
-void AddItemEntries(QMenu& menu, ItemMenuNames names, const std::function<void(const ItemInfo&)>& chosen) {
+void AddItemEntries(QMenu& menu, ItemMenuNames names, const TelemetryStore& store,
+                    const std::function<void(const ItemInfo&)>& chosen) {
   std::array<QMenu*, kGroupMenus.size()> submenus{};
   for (std::size_t i = 0; i < kGroupMenus.size(); ++i) {
     submenus[i] = menu.addMenu(QString::fromUtf8(kGroupMenus[i].caption));
@@ -43,6 +44,7 @@ void AddItemEntries(QMenu& menu, ItemMenuNames names, const std::function<void(c
     const bool lineGraph = names == ItemMenuNames::LineGraph;
     QAction* entry = into->addAction(FromView(lineGraph ? item.oresCaption : item.title));
     entry->setObjectName(FromView(lineGraph ? item.oresName : item.grphName));
+    entry->setEnabled(store.ItemHeld[k]);
     QObject::connect(entry, &QAction::triggered, &menu, [chosen, &item] { chosen(item); });
   }
 }

@@ -15,7 +15,9 @@ enum class ItemMenuNames { BarChart, LineGraph };
 
 // Adds the 21 entries to `menu` in menu order. Each entry's objectName is the
 // item's menu control name on that window and its text the caption there;
-// choosing it calls `chosen` with the item.
-void AddItemEntries(QMenu& menu, ItemMenuNames names, const std::function<void(const ItemInfo&)>& chosen);
+// choosing it calls `chosen` with the item. The entries of items that the
+// analysed file does not hold (`store`'s ItemHeld) are disabled.
+void AddItemEntries(QMenu& menu, ItemMenuNames names, const TelemetryStore& store,
+                    const std::function<void(const ItemInfo&)>& chosen);
 
 }  // namespace murelka

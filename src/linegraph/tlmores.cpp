@@ -64,7 +64,7 @@ TlmOres::TlmOres(AppContext& ctx, const QString& title, QWidget* opener)
   menuBar->setObjectName(QStringLiteral("menuBar"));
   Oresen = menuBar->addMenu(QStringLiteral("折れ線項目選択(&L)"));
   Oresen->setObjectName(QStringLiteral("Oresen"));
-  AddItemEntries(*Oresen, ItemMenuNames::LineGraph, [this](const ItemInfo& item) { Redraw(item); });
+  AddItemEntries(*Oresen, ItemMenuNames::LineGraph, ctx_.store, [this](const ItemInfo& item) { Redraw(item); });
   Save = AddCommand(menuBar, "Save", QStringLiteral("保存(&S)"));
   Print = AddCommand(menuBar, "Print", QStringLiteral("印刷(&P)"));
   Back = AddCommand(menuBar, "Back", QStringLiteral("戻る(&C)"));

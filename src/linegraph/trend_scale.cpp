@@ -16,6 +16,7 @@ bool SummariseItem(const TelemetryStore& store, const ItemInfo& item, std::int64
   point.time = time;
   double sum = 0;
   for (int f = 0; f < kMaxFrames && store.FramePresent(f); ++f) {
+    if (!HoldsValue(store, item, f)) continue;
     const std::string& text = ItemValueText(store, item, f);
     // An angle always has its half degree; the sensor's pattern is a whole number.
     if (item.list == ValueList::Sun && text.find('.') == std::string::npos) continue;

@@ -18,6 +18,9 @@ inline std::string SourcePath(const std::string& relative) {
 inline const std::string kSampleDump = SourcePath("samples/sample2.txt");
 // Twenty frames whose analogue values wander from frame to frame.
 inline const std::string kTwentyFrameDump = SourcePath("tests/charts/data/twenty_frames.txt");
+// A copy of the CW beacon, three frames; its 5C (structure temperature 1) is
+// garbled in frame 2.
+inline const std::string kCwCopy = SourcePath("samples/cw-sample.txt");
 
 // Analyses the dump into `store`; the dump must be accepted.
 inline void Analyse(TelemetryStore& store, const std::string& path) {

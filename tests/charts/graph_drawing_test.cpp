@@ -19,6 +19,7 @@ namespace murelka {
 namespace {
 
 using testing::Analyse;
+using testing::kCwCopy;
 using testing::kSampleDump;
 using testing::kTwentyFrameDump;
 
@@ -360,6 +361,23 @@ TEST_F(GraphDrawing, NoFrameToSpanDrawsNothing) {
     painter.end();
     EXPECT_FALSE(AnyPixel(redrawn, redrawn.rect(), IsNotWhite)) << lastFrame;
   }
+}
+
+TEST_F(GraphDrawing, AValueTheFileDoesNotGiveHasNoPointAndNoSegment) {
+  TelemetryStore cw;
+  Analyse(cw, kCwCopy);
+  const ItemInfo& item = kItems[13];  // structure temperature 1, garbled in frame 2
+  ASSERT_EQ(ItemValueText(cw, item, 1), kUnknownValueCell);
+  const Geometry g{2};
+  const int margin = static_cast<int>(std::ceil(g.Radius())) + 3;
+  const QRect between(QPoint(g.Col(0) + margin, 0), QPoint(g.Col(2) - margin, 487));
+  const QImage image = Initial(cw, item.title);
+  for (int f : {0, 2})
+    EXPECT_EQ(image.pixel(std::floor(g.PX(f)), std::floor(g.PY(Ratio(cw, item, f)))), kRed) << "frame " << f;
+  EXPECT_FALSE(AnyPixel(image, between, IsRed));
+  // The control: with the value in its place, the point and both segments are drawn.
+  cw.TlmData[6 + item.frameRow][item.column] = "    20.0";
+  EXPECT_TRUE(AnyPixel(Initial(cw, item.title), between, IsRed));
 }
 
 TEST_F(GraphDrawing, PointsFarOutsideAreCutAtTheEdge) {

@@ -195,6 +195,33 @@ TEST_F(BarChartWindow, AOneFrameFileGetsNoLineGraph) {
   EXPECT_EQ(ui.calls, Refused(kTwoFrames)) << Describe(ui.calls).toStdString();
 }
 
+// A CW beacon copy holds 13 of the items: the other entries of both item menus
+// are disabled, the all-items chart lists its items only, and an item it
+// holds is charted and graphed as a dump's.
+TEST_F(BarChartWindow, ACwCopyOffersTheItemsItHolds) {
+  testing::Analyse(store, testing::kCwCopy);
+  const QStringList held = {"SunAmp", "BatAmp", "BatAVol", "BatBVol", "BusVol", "AnalWatt",
+                            "BatTemp", "KouTemp1", "KouTemp2", "KouTemp3", "KouTemp4"};
+  TlmGrph window(ctx, title, &opener);
+  TlmOres graph(ctx, title, &opener);
+  for (int k : kMenuOrder) {
+    const ItemInfo& item = kItems[k];
+    const bool enabled = held.contains(Q(item.grphName));
+    EXPECT_EQ(Entry(window, item.grphName)->isEnabled(), enabled) << item.grphName;
+    EXPECT_EQ(graph.findChild<QAction*>(Q(item.oresName))->isEnabled(), enabled) << item.oresName;
+  }
+  window.AllComd->click();
+  EXPECT_TRUE(window.chartText().contains("構体温度４ (# 1C)"));
+  EXPECT_FALSE(window.chartText().contains("＋５Ｖ安定化電圧"));
+  ui.calls.clear();
+  ui.answers = {true};
+  ExpectLineGraphOf("構体温度１");
+  Entry(window, "KouTemp1")->trigger();
+  EXPECT_TRUE(window.chartText().contains(" ( Data 2 )      --[C] : \r\n"));
+  EXPECT_EQ(ui.calls, (std::vector<UiCall>{{UiCall::Ask, kAskGraph}, {UiCall::Modal, "TlmOres"}}));
+  EXPECT_TRUE(ui.modalSteps.empty());
+}
+
 TEST_F(BarChartWindow, TitleLivesAcrossOpeningsUntilBack) {
   WireBarChart(ctx);
   auto open = [&](std::function<void(TlmGrph&)> inside) {

@@ -149,6 +149,14 @@ TEST(TrendScale, ADumpIsSummedUpByItsFramesAndASunAngleOnlyWhereTheSunWasSeen) {
   EXPECT_DOUBLE_EQ(point.high, 86.5);
   for (int f = 2; f < kMaxFrames; ++f) store.SunData[f] = "0       ";
   EXPECT_FALSE(SummariseItem(store, sun, 0, point));
+
+  // A CW copy: a garbled value is left out, an item it lacks gives no point.
+  testing::Analyse(store, testing::kCwCopy);
+  ASSERT_TRUE(SummariseItem(store, *FindItemByName("KouTemp1"), 0, point));
+  EXPECT_EQ(point.values, 2);
+  EXPECT_DOUBLE_EQ(point.low, 24.4);
+  EXPECT_FALSE(SummariseItem(store, *FindItemByName("Vol5"), 0, point));
+  EXPECT_FALSE(SummariseItem(store, spin, 0, point));
 }
 
 // ---- the pictures of murelka-cli trend

@@ -229,6 +229,9 @@ TEST_F(OpenFailureTest, WhatBadInputGets) {
   QByteArray lfOnly = sample;
   lfOnly.replace("\r\n", "\n");
   const QByteArray tooMany = sample.repeated(11);  // 22 frames, 132 lines
+  QFile cwSample(QStringLiteral(MURELKA_SOURCE_DIR "/samples/cw-sample.txt"));
+  ASSERT_TRUE(cwSample.open(QIODevice::ReadOnly));
+  const QByteArray cw = cwSample.readAll();
 
   struct Case {
     const char* row;
@@ -244,6 +247,7 @@ TEST_F(OpenFailureTest, WhatBadInputGets) {
       {"LF-only line ends", lfOnly, 2, 12},
       {"a line of nine numbers", nine, 2, 12},
       {"more than 20 frames", tooMany, 20, 132},
+      {"a CW beacon copy", cw, 3, 11},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.row);
