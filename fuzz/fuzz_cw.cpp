@@ -67,7 +67,8 @@ void CheckStore(const CwCopy& copy, int frames, const TelemetryStore& store) {
   }
   for (int k = 0; k < kItemCount; ++k) Require(store.ItemHeld[k] == held[k], "the items of the channels are held");
 
-  const auto csv = Lines(BuildCsv(store));
+  const std::string csvText = BuildCsv(store);
+  const auto csv = Lines(csvText);
   Require(static_cast<int>(csv.size()) == frames + 1, "CSV has a header and one line per frame");
   for (std::size_t i = 1; i < csv.size(); ++i) {
     std::vector<std::string_view> cells;
@@ -83,7 +84,8 @@ void CheckStore(const CwCopy& copy, int frames, const TelemetryStore& store) {
               "an empty CSV cell exactly where the copy gives no value");
   }
 
-  const auto chart = Lines(BuildAllItemsChart(store));
+  const std::string chartText = BuildAllItemsChart(store);
+  const auto chart = Lines(chartText);
   std::vector<std::string_view> headings;
   for (std::size_t i = 0; i < chart.size(); ++i)
     if (i == 0 || chart[i - 1].empty()) headings.push_back(chart[i]);
