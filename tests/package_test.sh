@@ -32,7 +32,7 @@ for program in "$usr"/bin/* "$usr"/libexec/murelka/*; do
 done
 grep -qx 'Exec=murelka %f' "$usr/share/applications/org.murelka.Murelka.desktop" || fail "the desktop entry's Exec"
 for path in share/man/man1/murelka.1.gz share/man/man1/murelka-cli.1.gz share/doc/murelka/murelka.txt \
-            share/doc/murelka/murelka-cp932.txt share/doc/murelka/copyright share/metainfo/org.murelka.Murelka.metainfo.xml \
+            share/doc/murelka/murelka-cp932.txt share/doc/murelka/copyright share/doc/murelka/cw-sample.txt share/metainfo/org.murelka.Murelka.metainfo.xml \
             share/icons/hicolor/scalable/apps/murelka.svg share/icons/hicolor/48x48/apps/murelka.png \
             share/icons/hicolor/256x256/apps/murelka.png; do
   [ -s "$usr/$path" ] || fail "the package lacks usr/$path"
