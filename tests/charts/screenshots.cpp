@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QLabel>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QScreen>
 #include <QThread>
@@ -49,7 +50,8 @@ int main(int argc, char** argv) {
   const QDir out(argc > 1 ? QString::fromLocal8Bit(argv[1]) : QDir::currentPath());
   QtUiServices ui;
   const std::pair<const char*, std::string> dumps[] = {{"sample", murelka::testing::kSampleDump},
-                                                       {"twenty", murelka::testing::kTwentyFrameDump}};
+                                                       {"twenty", murelka::testing::kTwentyFrameDump},
+                                                       {"cw", murelka::testing::kCwCopy}};
   for (const auto& [tag, dump] : dumps) {
     TelemetryStore store;
     murelka::testing::Analyse(store, dump);
@@ -62,8 +64,17 @@ int main(int argc, char** argv) {
       Shoot(chart, out.filePath(QStringLiteral("grph_all_%1.png").arg(tag)));
       chart.setChartText(QString::fromStdString(BuildItemChart(store, kItems[kMenuOrder[0]])));
       Shoot(chart, out.filePath(QStringLiteral("grph_item_%1.png").arg(tag)));
+      // The item menu open on the temperatures (greyed entries: items the file lacks).
+      chart.show();
+      QMenu* temperatures = chart.S->findChild<QMenu*>(QStringLiteral("Temp"));
+      chart.S->popup(chart.mapToGlobal(QPoint(120, 30)));
+      chart.S->setActiveAction(temperatures->menuAction());
+      temperatures->popup(chart.S->geometry().topRight());
+      Shoot(chart, out.filePath(QStringLiteral("grph_menu_%1.png").arg(tag)));
+      temperatures->hide();
+      chart.S->hide();
     }
-    for (int k : {2, 3, 8, 1}) {
+    for (int k : {2, 3, 8, 1, 13}) {
       const QString itemTitle = QString::fromUtf8(kItems[k].title.data(), kItems[k].title.size());
       TlmOres graph(ctx, itemTitle, nullptr);
       Shoot(graph, out.filePath(QStringLiteral("ores_%1_%2.png").arg(tag).arg(k)));
