@@ -44,11 +44,16 @@ std::string DumpText(std::string_view bytes) {
 
 bool IsCwCopy(std::string_view bytes) {
   if (bytes.starts_with(kUtf8ByteOrderMark)) bytes.remove_prefix(kUtf8ByteOrderMark.size());
-  for (std::string_view line : SplitLines(bytes)) {
+  // Line by line up to the first line that decides (for a dump, its first);
+  // the empty line between a CR and its LF decides nothing.
+  for (std::size_t start = 0; start < bytes.size();) {
+    const std::size_t end = std::min(bytes.find_first_of("\r\n", start), bytes.size());
+    const std::string_view line = bytes.substr(start, end - start);
     if (line.size() >= 2 && (line.size() == 2 || IsWordSeparator(line[2]))) {
       if (IsHi(line.substr(0, 2))) return true;
       if (IsHexDigit(line[0]) && IsHexDigit(line[1])) return false;
     }
+    start = end + 1;
   }
   return false;
 }
