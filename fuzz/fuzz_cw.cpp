@@ -160,8 +160,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string_view bytes(reinterpret_cast<const char*>(data), size);
   CheckCopy(bytes);
   // The same bytes after a first HI line, as most copies begin.
-  const std::string copy = "HI " + std::string(bytes);
-  Require(IsCwCopy(copy), "a text that begins with HI is a CW copy");
+  const std::string copy = "HI HI\n" + std::string(bytes);
+  Require(IsCwCopy(copy), "a text that begins with a HI line is a CW copy");
   CheckCopy(copy);
   return 0;
 }

@@ -45,6 +45,7 @@ status_is "cw item chart of an item it lacks" 4 "「＋５Ｖ安定化電圧」�
 "$cli" csv "$cw" -o "$work/cw.csv" 2>/dev/null
 check "cw csv: a value, an empty cell for a garbled one" test "$(cut -d, -f15 "$work/cw.csv" | tr -d '\r' | tr '\n' ' ')" = "structure_temp1_C 24.4  24.4 "
 check "cw csv: empty cells for the items it lacks" test "$(sed -n 2p "$work/cw.csv" | cut -d, -f2,3,9)" = ",,"
+check "a dump after a cw copy: its rows in full" test "$("$cli" csv "$cw" "$sample" 2>/dev/null | grep '^[^,]*sample2.txt,' | cut -d, -f3- | tr -d '\r')" = "$(tail -n +2 "$golden/sample2.csv" | tr -d '\r')"
 check "cw and dump in one table" test "$("$cli" csv "$sample" "$cw" 2>/dev/null | grep -c 'cw-sample.txt')" = 3
 mkdir "$work/cwbatch"
 status_is "cw and dump in one batch" 0 "" report "$sample" "$cw" -o "$work/cwbatch"

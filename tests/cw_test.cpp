@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <fstream>
 #include <sstream>
+#include <tuple>
 
 #include "analysis/csv.h"
 #include "analysis/cw.h"
@@ -158,6 +159,8 @@ TEST(CwCopy, IsToldFromADump) {
       {"hi\n8a 03\n", true},
       {"\xEF\xBB\xBFHi hi 8a\r\n", true},
       {"FO-29 2026/12/13\r\n12:34 UTC\r\n\r\nHI HI 8A\r\n", true},  // headings before the first HI
+      {"13 Dec 2026\r\nDE JA1ZZZ\r\nHI HI 8A 03\r\n", true},          // notes that begin like numbers
+      {"Hi all, the dump of today\r\n9C 03 63 08 01 5B 00 01 00 00\r\n", false},  // a greeting, then a dump
       {"9C 03 63 08 01 5B 00 01 00 00\r\nHI HI\r\n", false},       // a dump line first
       {"HIGH 8A 03\r\n", false},                                   // a word, not the marker
       {"  HI 8A\r\n", false},                                      // not at the line's start
@@ -184,6 +187,8 @@ TEST(CwCopy, FramesChannelsAndFindings) {
       {"past the 24th", "HI " + full + " 18 19\n", 1, {0}, {{1, 76}}},
       {"no channel", "HI HI\nHI\n", 0, {}, {{2, 0}}},
       {"lines before the HI", "pass 3\n\nHI " + full + "\n", 1, {0}, {{1, 0}}},
+      {"notes around the frames", "13 Dec 2026 07:12 UTC\nDE JA1ZZZ\nHI HI " + full + " HI\nLOS 07:25, tnx\n", 1,
+       {0, 1}, {{1, 0}, {4, 0}}},
   };
   for (const auto& c : cases) {
     const CwCopy copy = ReadCwCopy(c.text);
@@ -197,13 +202,16 @@ TEST(CwCopy, FramesChannelsAndFindings) {
     }
     EXPECT_EQ(places, c.findings) << c.name;
   }
-  // At most 20 frames; the 21st is named.
-  std::string many;
-  for (int f = 0; f < 22; ++f) many += "HI HI " + full + "\n";
-  const CwCopy copy = ReadCwCopy(many);
-  EXPECT_EQ(copy.frames.size(), 20U);
-  ASSERT_EQ(copy.findings.size(), 1U);
-  EXPECT_EQ(copy.findings[0].line, 21);
+  // At most 20 frames; the 21st is named, by its column when frames share its line.
+  std::string many, oneLine;
+  for (int f = 0; f < 22; ++f) many += "HI HI " + full + "\n", oneLine += "HI HI " + full + " ";
+  for (const auto& [text, line, column] : {std::tuple{many, 21, 0}, std::tuple{oneLine, 1, 20 * 78 + 1}}) {
+    const CwCopy copy = ReadCwCopy(text);
+    EXPECT_EQ(copy.frames.size(), 20U);
+    ASSERT_EQ(copy.findings.size(), 1U);
+    EXPECT_EQ(copy.findings[0].line, line);
+    EXPECT_EQ(copy.findings[0].column, column);
+  }
 }
 
 }  // namespace

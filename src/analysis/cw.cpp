@@ -33,6 +33,16 @@ bool IsHi(std::string_view token) {
   return token.size() == 2 && (token[0] == 'H' || token[0] == 'h') && (token[1] == 'I' || token[1] == 'i');
 }
 
+bool IsHexPair(std::string_view t) { return t.size() == 2 && IsHexDigit(t[0]) && IsHexDigit(t[1]); }
+
+// A line of the copy itself rather than a note around it (a date, a call
+// sign, a greeting): more than half of its words are HI or two-digit numbers.
+bool IsCopyLine(const std::vector<CaptureWord>& words) {
+  std::size_t copyWords = 0;
+  for (const CaptureWord& word : words) copyWords += IsHi(word.text) || IsHexPair(word.text);
+  return 2 * copyWords > words.size();
+}
+
 std::string Num(int n) { return std::to_string(n); }
 
 }  // namespace
@@ -44,16 +54,15 @@ std::string DumpText(std::string_view bytes) {
 
 bool IsCwCopy(std::string_view bytes) {
   if (bytes.starts_with(kUtf8ByteOrderMark)) bytes.remove_prefix(kUtf8ByteOrderMark.size());
-  // Line by line up to the first line that decides (for a dump, its first);
-  // the empty line between a CR and its LF decides nothing.
+  // Line by line up to the first line of numbers that decides (for a dump,
+  // its first line); the empty line between a CR and its LF decides nothing.
   for (std::size_t start = 0; start < bytes.size();) {
     const std::size_t end = std::min(bytes.find_first_of("\r\n", start), bytes.size());
-    const std::string_view line = bytes.substr(start, end - start);
-    if (line.size() >= 2 && (line.size() == 2 || IsWordSeparator(line[2]))) {
-      if (IsHi(line.substr(0, 2))) return true;
-      if (IsHexDigit(line[0]) && IsHexDigit(line[1])) return false;
-    }
+    const auto words = CaptureWords(bytes.substr(start, end - start));
     start = end + 1;
+    if (words.empty() || words.front().column != 1 || !IsCopyLine(words)) continue;
+    if (IsHi(words.front().text)) return true;
+    if (IsHexPair(words.front().text)) return false;
   }
   return false;
 }
@@ -67,6 +76,7 @@ CwCopy ReadCwCopy(std::string_view text) {
   bool seenHi = false;
   int firstSkipped = 0;   // the first line with anything before the first HI
   int hiLine = 0;         // the line of the last HI
+  int runLine = 0, runColumn = 0;  // where the last run of HI began
   bool afterHi = false;   // a HI and no channel since
   bool open = false;      // the last frame takes channels
   bool beyondNoted = false, extraNoted = false;
@@ -84,17 +94,21 @@ CwCopy ReadCwCopy(std::string_view text) {
   for (std::size_t n = 0; n < lines.size() && !beyondNoted; ++n) {
     const int number = static_cast<int>(n) + 1;
     const auto tokens = CaptureWords(lines[n]);
-    if (!seenHi) {
-      if (tokens.empty()) continue;
-      if (!IsHi(tokens.front().text) || tokens.front().column != 1) {
-        if (firstSkipped == 0) firstSkipped = number;
-        continue;
-      }
-      seenHi = true;
+    if (tokens.empty()) continue;
+    // Notes around the frames are not read: before the first HI line, and
+    // after it every line that is not one of numbers.
+    if (!IsCopyLine(tokens) || (!seenHi && (!IsHi(tokens.front().text) || tokens.front().column != 1))) {
+      if (seenHi)
+        warn(number, 0, "HIと2桁の16進数の行ではないので読み飛ばします");
+      else if (firstSkipped == 0)
+        firstSkipped = number;
+      continue;
     }
+    seenHi = true;
     for (const CaptureWord& token : tokens) {
       if (IsHi(token.text)) {
         close();
+        if (!afterHi) runLine = number, runColumn = token.column;
         hiLine = number;
         afterHi = true;
         continue;
@@ -102,7 +116,11 @@ CwCopy ReadCwCopy(std::string_view text) {
       if (afterHi) {
         afterHi = false;
         if (static_cast<int>(copy.frames.size()) == kMaxFrames) {
-          warn(hiLine, 0, Num(hiLine) + "行目から後は解析されません（解析するのは20データまで）");
+          // The 21st frame may start inside a line that holds earlier ones.
+          const bool inLine = runColumn > 1;
+          warn(runLine, inLine ? runColumn : 0,
+               Num(runLine) + "行目" + (inLine ? Num(runColumn) + "文字目" : "") +
+                   "から後は解析されません（解析するのは20データまで）");
           beyondNoted = true;
           break;
         }

@@ -47,11 +47,11 @@ struct CwCopy {
   std::vector<Finding> findings;
 };
 
-// True when the first line that begins with "HI" (any case, alone or before a
-// blank) comes before any line that begins as a dump line does (two
-// hexadecimal digits, then a blank or the line end). Lines of neither kind
-// (headings, dates) may stand before it. `bytes` as read from the file (code
-// page 932 keeps ASCII as it is and never puts a CR or LF inside a character).
+// True when the first line of numbers (more than half of its words HI or
+// two-digit hexadecimal numbers) that begins with HI (any case) or with a
+// number begins with HI. Notes of neither kind (headings, dates, call signs)
+// may stand before it. `bytes` as read from the file (code page 932 keeps
+// ASCII as it is and never puts a CR or LF inside a character).
 bool IsCwCopy(std::string_view bytes);
 
 // Reads the frames of a CW copy (UTF-8 or ASCII text); what it finds on the

@@ -162,9 +162,12 @@ void TlmGrph::PrintChart() {
 }
 
 void TlmGrph::LineGraph() {
-  const char* refusal = ctx_.store.LastFrame == 0 ? kTwoFramesNeeded
-                        : Title.isEmpty()         ? kChooseItemForGraph
-                                                  : nullptr;
+  // Title lives on from an earlier chart, maybe of an item this file lacks.
+  const ItemInfo* item = FindItemByTitle(Title.toStdString());
+  const bool lacked = item != nullptr && !ctx_.store.ItemHeld[item->k];
+  const char* refusal = ctx_.store.LastFrame == 0    ? kTwoFramesNeeded
+                        : Title.isEmpty() || lacked ? kChooseItemForGraph
+                                                    : nullptr;
   if (refusal != nullptr) {
     ctx_.ui.complain(this, QString::fromUtf8(refusal));
     return;

@@ -200,6 +200,14 @@ TEST_F(BarChartWindow, AOneFrameFileGetsNoLineGraph) {
 // holds is charted and graphed as a dump's.
 TEST_F(BarChartWindow, ACwCopyOffersTheItemsItHolds) {
   testing::Analyse(store, testing::kCwCopy);
+  {
+    // A title left by the chart of a dump, of an item the copy lacks, leads to no line graph.
+    title = "スピン周期";
+    TlmGrph window(ctx, title, &opener);
+    window.OresenComd->click();
+    EXPECT_EQ(ui.calls, Refused(kItemFirst)) << Describe(ui.calls).toStdString();
+    ui.calls.clear();
+  }
   const QStringList held = {"SunAmp", "BatAmp", "BatAVol", "BatBVol", "BusVol", "AnalWatt",
                             "BatTemp", "KouTemp1", "KouTemp2", "KouTemp3", "KouTemp4"};
   TlmGrph window(ctx, title, &opener);
