@@ -200,6 +200,11 @@ status_is "no command" 1 "usage"
 status_is "unknown command" 1 "usage" frobnicate "$sample"
 status_is "unknown option" 1 "unknown option" report "$sample" --fast
 status_is "-o twice" 1 "-o is given twice" report "$sample" -o "$work/o1" -o "$work/o2"
+status_is "-o with an empty name" 1 "-o needs a file name" report "$sample" -o ''
+cp "$sample" "$work/-d.txt"
+status_is "-- ends the options" 0 "" report -- "$work/-d.txt"
+(cd "$work" && "$cli" report -- -d.txt >"$work/dash.txt" 2>/dev/null)
+check "-- ends the options: a name that begins with -" cmp "$work/dash.txt" "$golden/sample2.report.txt"
 status_is "unknown item" 1 "SunAngle" chart "$sample" --item Nope
 status_is "missing dump" 2 "No such file" report "$work/nothing.txt"
 status_is "too large" 2 "too large" report "$work/large.txt"
@@ -288,6 +293,36 @@ for case in "${onto_cases[@]}"; do
     test "$(ls -Al --time-style=+%s.%N "$work/onto" "$work/onto-batch" "$work/onto-new")" = "$before"
 done
 check "output onto the input: the dump kept" cmp "$work/onto/d.txt" "$sample"
+# The standard output appended to the dump (`>>`, or a descriptor opened on it).
+for cmd in report chart csv check tidy; do
+  "$cli" $cmd "$work/onto/d.txt" >>"$work/onto/d.txt" 2>"$work/err"
+  check "the standard output is the dump: $cmd refused" test $? -eq 1
+  check "the standard output is the dump: $cmd says so" grep -q "d.txt: the standard output is this dump" "$work/err"
+done
+"$cli" report "$work/onto/link.txt" 1<>"$work/onto/hard.txt" 2>/dev/null
+check "the standard output is the dump by another name: refused" test $? -eq 1
+check "the standard output is the dump: kept" cmp "$work/onto/d.txt" "$sample"
+
+# A link that leads to a name not there yet stays a link: the file is made
+# where it leads; a loop of links is a reason, not a replaced link.
+mkdir "$work/links"; ln -s made.txt "$work/links/dangling"; ln -s loop2 "$work/links/loop1"; ln -s loop1 "$work/links/loop2"
+status_is "-o a link to a new name" 0 "" report "$sample" -o "$work/links/dangling"
+check "-o a link to a new name: still a link, its file made" test -L "$work/links/dangling" -a -s "$work/links/made.txt"
+status_is "-o a loop of links" 5 "Too many levels of symbolic links" report "$sample" -o "$work/links/loop1"
+check "-o a loop of links: the links kept" test -L "$work/links/loop1" -a -L "$work/links/loop2"
+
+# A batch ended by a signal (here while it waits to read a pipe nobody
+# writes): the temporary files of the reports written so far are removed.
+# (SIGTERM: a background job of a script ignores SIGINT, and a signal ignored
+# when the program starts stays ignored.)
+mkdir "$work/int" "$work/int/out"; cp "$sample" "$work/int/a.txt"; mkfifo "$work/int/b.txt"
+"$cli" report "$work/int/a.txt" "$work/int/b.txt" -o "$work/int/out" 2>/dev/null &
+batch=$!
+for _ in $(seq 100); do ls "$work/int/out" | grep -q 'a.txt.report.txt.' && break; sleep 0.05; done
+check "a batch waiting on a pipe: a temporary file" sh -c "ls '$work/int/out' | grep -q 'a.txt.report.txt.'"
+kill -TERM "$batch"; wait "$batch"
+check "a batch ended by a signal: ended by it" test $? -eq 143
+check "a batch ended by a signal: no temporary file left" test -z "$(ls -A "$work/int/out")"
 
 # One dump with -o naming a folder: its report goes into the folder as in a batch.
 mkdir "$work/one-out"
@@ -357,6 +392,24 @@ status_is "check: warnings only" 0 "" check "$sample" "$work/g7.txt"
 status_is "check: a dump that cannot be read" 2 "" check "$sample" "$work/nothing.txt"
 check "check: names the dump that cannot be read" grep -q "nothing.txt: ファイルを読み込めません (No such file" "$work/stdout"
 status_is "check takes no -o" 1 "usage" check "$sample" -o "$work/x"
+# What the other commands cannot analyse, check does not pass either.
+: >"$work/zero.txt"; printf 'HI HI\r\n' >"$work/hi-only.txt"
+status_is "check: nothing to analyse" 4 "" check "$work/zero.txt" "$work/hi-only.txt"
+check "check: nothing to analyse, said" test "$(cat "$work/stdout")" = \
+"$work/zero.txt: 解析できるデータがありません。（警告0件）
+$work/hi-only.txt:1: warning: HIの後に数がありません（解析するデータがありません）
+$work/hi-only.txt: 解析できるデータがありません。（警告1件）"
+for args in "check $sample" --help --version; do
+  # shellcheck disable=SC2086
+  "$cli" $args >/dev/full 2>"$work/err"
+  check "$args into a full output: status 5" test $? -eq 5
+  check "$args into a full output: said" grep -q "cannot write the output" "$work/err"
+done
+# Control characters of a dump (an escape sequence in a cell) are not passed to the terminal.
+sed "1s/^9C/$(printf '\033')]/" "$sample" >"$work/esc.txt"
+"$cli" check "$work/esc.txt" >"$work/esc.out" 2>&1
+check "check: control characters shown" grep -qF '「\x1B]」' "$work/esc.out"
+check "check: control characters not sent" test "$(tr -cd '\033' <"$work/esc.out" | wc -c)" -eq 0
 for cmd in report chart csv; do
   status_is "$cmd of a rejected dump" 3 "" $cmd "$work/commas.txt"
   check "$cmd of a rejected dump: the message, then why" test "$(cat "$work/err")" = \

@@ -79,7 +79,7 @@ TEST(CwCopy, SampleReportHoldsTheCalibratedChannels) {
       expected.push_back(std::string(c.label) + Cell(frames[f][c.channel], c.scale, c.offset) + " [" + c.unit + "]");
     std::string undecoded = "　未換算　　　　　　　　　　";
     for (int channel : {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 23}) {
-      char value[4] = "--";
+      char value[12] = "--";
       if (frames[f][channel] >= 0) std::snprintf(value, sizeof value, "%02X", frames[f][channel]);
       undecoded += std::string(" ") + names[channel] + ":" + value;
     }

@@ -152,7 +152,7 @@ TEST(Findings, UsualLineTestAgreesWithThePlainRule) {
       ASSERT_EQ(IsUsualDumpLine(line), plain(line)) << "byte " << b << " at " << i;
     }
   }
-  for (const std::string line : {usual + " ", usual.substr(0, 28), std::string("9C 03 63 08 01 5B 00 01 00 00\r")})
+  for (const std::string& line : {usual + " ", usual.substr(0, 28), std::string("9C 03 63 08 01 5B 00 01 00 00\r")})
     EXPECT_FALSE(IsUsualDumpLine(line)) << line;
 }
 

@@ -2,15 +2,20 @@
 
 #include <atomic>
 #include <cerrno>
+#include <climits>
+#include <csignal>
 #include <cstdint>
 #include <ctime>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <pthread.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <utility>
+#include <vector>
 
 #include "analysis/codepage.h"
 
@@ -125,6 +130,7 @@ bool WriteInPlace(const std::string& path, std::string_view bytes, bool regular,
 
 // What a name stands for when a file is written under it, as looked up now.
 struct WriteTarget {
+  int error = 0;           // not 0: nothing can be written under the name (errno)
   bool writeInto = false;  // a device or a pipe: written into as it is
   std::string path;        // the file to replace (a link's file for a link)
   bool exists = false;     // path names a file now; then its mode:
@@ -137,8 +143,20 @@ WriteTarget ResolveWriteTarget(const std::string& requested) {
   struct stat info {};
   if (::lstat(requested.c_str(), &info) != 0) return target;  // a new file (creating it tells what is wrong)
   if (S_ISLNK(info.st_mode)) {
-    // A symbolic link stays a link: the file it leads to is replaced.
-    if (::stat(requested.c_str(), &info) != 0) return target;  // leads nowhere: the link is replaced
+    // A symbolic link stays a link: the file it leads to is replaced, or
+    // made when it leads to a name that is not there yet.
+    if (::stat(requested.c_str(), &info) != 0) {
+      std::string to(static_cast<std::size_t>(PATH_MAX), '\0');
+      const ssize_t n = errno == ENOENT ? ::readlink(requested.c_str(), to.data(), to.size()) : -1;
+      if (n <= 0 || static_cast<std::size_t>(n) >= to.size()) {
+        target.error = errno == ENOENT ? ENAMETOOLONG : errno;  // a loop, for one
+        return target;
+      }
+      to.resize(static_cast<std::size_t>(n));
+      const std::size_t slash = requested.find_last_of('/');
+      target.path = to[0] == '/' || slash == std::string::npos ? to : requested.substr(0, slash + 1) + to;
+      return ResolveWriteTarget(target.path);
+    }
     if (!S_ISREG(info.st_mode) && !S_ISDIR(info.st_mode)) {
       target.writeInto = true;
       return target;
@@ -158,6 +176,46 @@ WriteTarget ResolveWriteTarget(const std::string& requested) {
   return target;
 }
 
+// The temporary files made since RemoveTemporaryFilesOnSignals, for its
+// handler. The list changes only while those signals are held back, so the
+// handler never sees it half changed; a name already renamed or removed is
+// simply not there any more when the handler removes it.
+bool gNoteTemporaries = false;
+std::vector<std::string> gTemporaries;
+constexpr int kEndingSignals[] = {SIGINT, SIGTERM, SIGHUP};
+
+class EndingSignalsHeld {
+ public:
+  EndingSignalsHeld() {
+    sigset_t set;
+    sigemptyset(&set);
+    for (int signal : kEndingSignals) sigaddset(&set, signal);
+    pthread_sigmask(SIG_BLOCK, &set, &old_);
+  }
+  ~EndingSignalsHeld() { pthread_sigmask(SIG_SETMASK, &old_, nullptr); }
+
+ private:
+  sigset_t old_;
+};
+
+void NoteTemporary(const std::string& temp) {
+  if (!gNoteTemporaries) return;
+  EndingSignalsHeld held;
+  gTemporaries.push_back(temp);
+}
+
+void ForgetTemporaries() {
+  if (!gNoteTemporaries) return;
+  EndingSignalsHeld held;
+  gTemporaries.clear();
+}
+
+extern "C" void RemoveTemporariesAndEnd(int signal) {
+  for (const std::string& temp : gTemporaries) ::unlink(temp.c_str());
+  std::signal(signal, SIG_DFL);
+  std::raise(signal);
+}
+
 // Creates "<path>.XXXXXX" (six random letters and digits) that did not exist,
 // for writing, with `mode` less the creation mask.
 int CreateTemporary(const std::string& path, mode_t mode, std::string& temp) {
@@ -173,6 +231,7 @@ int CreateTemporary(const std::string& path, mode_t mode, std::string& temp) {
     z ^= z >> 31;
     for (std::size_t i = temp.size() - 6; i < temp.size(); ++i, z /= 62) temp[i] = kLetters[z % 62];
     const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+    if (fd >= 0) NoteTemporary(temp);
     if (fd >= 0 || errno != EEXIST) return fd;
   }
   errno = EEXIST;
@@ -236,13 +295,27 @@ bool SaveText(const std::string& path, std::string_view utf8, std::string& reaso
 
 bool WriteFileAtomically(const std::string& requested, std::string_view bytes, std::string& reason) {
   const WriteTarget target = ResolveWriteTarget(requested);
-  if (target.writeInto) return WriteInPlace(requested, bytes, false, reason);
+  if (target.error != 0) {
+    reason = SystemReason(target.error);
+    return false;
+  }
+  if (target.writeInto) return WriteInPlace(target.path, bytes, false, reason);
   // The temporary file stands in the same folder, so that the rename cannot
   // cross file systems.
   std::string temp;
   const int fd = WriteTemporary(target, bytes, true, temp, reason);
   if (fd < 0 && InPlaceInstead(target, errno)) return WriteInPlace(target.path, bytes, true, reason);
-  return fd >= 0 && CloseAndRename(fd, temp, target.path, reason);
+  const bool written = fd >= 0 && CloseAndRename(fd, temp, target.path, reason);
+  ForgetTemporaries();
+  return written;
+}
+
+void RemoveTemporaryFilesOnSignals() {
+  gNoteTemporaries = true;
+  // A signal ignored by whoever started the program (nohup, a background
+  // job's SIGINT) stays ignored.
+  for (int signal : kEndingSignals)
+    if (std::signal(signal, RemoveTemporariesAndEnd) == SIG_IGN) std::signal(signal, SIG_IGN);
 }
 
 AtomicFileBatch::~AtomicFileBatch() {
@@ -254,7 +327,11 @@ AtomicFileBatch::~AtomicFileBatch() {
 
 bool AtomicFileBatch::Write(const std::string& path, std::string_view bytes, std::string& reason) {
   const WriteTarget target = ResolveWriteTarget(path);
-  if (target.writeInto) return WriteInPlace(path, bytes, false, reason);
+  if (target.error != 0) {
+    reason = SystemReason(target.error);
+    return false;
+  }
+  if (target.writeInto) return WriteInPlace(target.path, bytes, false, reason);
   WaitingFile file;
   file.fd = WriteTemporary(target, bytes, false, file.temp, reason);
   if (file.fd < 0 && InPlaceInstead(target, errno)) return WriteInPlace(target.path, bytes, true, reason);
@@ -307,6 +384,7 @@ std::vector<AtomicFileBatch::Failure> AtomicFileBatch::Commit() {
     }
   }
   waiting_.clear();
+  ForgetTemporaries();
   return failures;
 }
 

@@ -44,6 +44,12 @@ bool SaveText(const std::string& path, std::string_view utf8, std::string& reaso
 // over its name. A file whose flush fails is not renamed: every existing file
 // is replaced only by a complete new one. Temporary files not committed are
 // removed when the batch ends.
+// From the call on, SIGINT, SIGTERM and SIGHUP first remove the temporary
+// files of the saves under way (a batch's included), then end the program as
+// the signal would have: an interrupted save leaves the old file and nothing
+// beside it. For the command-line programs.
+void RemoveTemporaryFilesOnSignals();
+
 class AtomicFileBatch {
  public:
   AtomicFileBatch() = default;

@@ -74,12 +74,32 @@ constexpr const char* kShortStopWarning = "2つ目の数がありません（こ
 }  // namespace
 
 std::string FindingLine(std::string_view file, const Finding& finding) {
-  std::string line(file);
+  std::string line = Printable(file);
   line.append(":").append(Num(finding.line));
   if (finding.column > 0) line.append(":").append(Num(finding.column));
   line.append(finding.severity == Severity::Error ? ": error: " : ": warning: ");
-  line.append(finding.text);
+  line.append(Printable(finding.text));
   return line;
+}
+
+std::string Printable(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  char escaped[8];
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const auto byte = static_cast<unsigned char>(text[i]);
+    if (byte < 0x20 || byte == 0x7F) {
+      std::snprintf(escaped, sizeof escaped, "\\x%02X", byte);
+      out.append(escaped);
+    } else if (byte == 0xC2 && i + 1 < text.size() && static_cast<unsigned char>(text[i + 1]) < 0xA0 &&
+               static_cast<unsigned char>(text[i + 1]) >= 0x80) {
+      std::snprintf(escaped, sizeof escaped, "\\u%04X", static_cast<unsigned char>(text[++i]));
+      out.append(escaped);
+    } else {
+      out.push_back(text[i]);
+    }
+  }
+  return out;
 }
 
 bool HasErrors(const std::vector<Finding>& findings) {

@@ -1,5 +1,7 @@
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 
 #include "analysis/analysis.h"
 #include "cli/command_line.h"
@@ -25,7 +27,7 @@ int RunCheck(const std::vector<std::string>& dumps) {
   for (const std::string& name : dumps) {
     const DumpLoad dump = LoadNamedDump(name);
     if (!dump.ok) {
-      Out(name + ": " + UnreadableMessage(dump.reason) + "\n");
+      Out(Printable(name) + ": " + UnreadableMessage(dump.reason) + "\n");
       worst = std::max<int>(worst, kUnreadable);
       continue;
     }
@@ -37,16 +39,24 @@ int RunCheck(const std::vector<std::string>& dumps) {
       ++(finding.severity == Severity::Error ? errors : warnings);
     }
     if (!outcome.accepted) {
-      Out(name + ": " + std::string(kRejectMessage) + "（エラー" + std::to_string(errors) + "件、警告" +
+      Out(Printable(name) + ": " + std::string(kRejectMessage) + "（エラー" + std::to_string(errors) + "件、警告" +
           std::to_string(warnings) + "件）\n");
       worst = std::max<int>(worst, kRejected);
       continue;
     }
     int frames = 0;
     while (frames < kMaxFrames && store.FramePresent(frames)) ++frames;
-    Out(name + ": 解析できます（データ" + std::to_string(frames) + "個、警告" + std::to_string(warnings) + "件）\n");
+    if (outcome.report.empty()) {  // nothing to analyse, as the other commands say
+      Out(Printable(name) + ": " + std::string(kNoFrameMessage) + "（警告" + std::to_string(warnings) + "件）\n");
+      worst = std::max<int>(worst, kNoFrame);
+      continue;
+    }
+    Out(Printable(name) + ": 解析できます（データ" + std::to_string(frames) + "個、警告" + std::to_string(warnings) + "件）\n");
   }
-  if (std::fflush(stdout) != 0) return kWriteFailed;
+  if (std::ferror(stdout) || std::fflush(stdout) != 0) {
+    Err(std::string("murelka-cli: cannot write the output: ") + std::strerror(errno) + "\n");
+    return kWriteFailed;
+  }
   return worst;
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 
+#include "analysis/findings.h"
 #include "cli/output.h"
 
 namespace murelka {
@@ -37,6 +38,7 @@ const std::string_view kHelp =
     "  --utf8  write UTF-8 instead of code page 932; report and chart write UTF-8\n"
     "          anyway to a terminal when no -o is given\n"
     "  DUMP    \"-\" reads the standard input\n"
+    "  --      ends the options: the names after it are dumps, even if they begin with -\n"
     "\n"
     "The lines of check also go to stderr: the errors after a rejected dump's\n"
     "message, the warnings of a dump that is analysed.\n"
@@ -50,7 +52,7 @@ std::string UnreadableMessage(const std::string& reason) {
 }
 
 std::string PathLine(const std::string& path, std::string_view message) {
-  return "murelka-cli: " + path + ": " + std::string(message) + "\n";
+  return "murelka-cli: " + Printable(path) + ": " + std::string(message) + "\n";
 }
 
 int UsageError(std::string_view problem) {
@@ -116,18 +118,22 @@ bool ParseCommandLine(int argc, char** argv, CommandLine& line, std::string& pro
     problem = "unknown command '" + line.command + "'";
     return false;
   }
-  bool haveOutput = false, haveItem = false;
+  bool haveOutput = false, haveItem = false, optionsEnded = false;
   std::string itemName;
   for (int i = 2; i < argc; ++i) {
     const std::string_view arg = argv[i];
-    if (arg == "-o" || arg == "--output" || (arg == "--item" && rule->item)) {
+    if (optionsEnded) {
+      line.dumps.emplace_back(arg);
+    } else if (arg == "--") {
+      optionsEnded = true;  // names after it may begin with '-'
+    } else if (arg == "-o" || arg == "--output" || (arg == "--item" && rule->item)) {
       const bool output = arg != "--item";
       bool& seen = output ? haveOutput : haveItem;
       if (seen) {
         problem = std::string(arg) + " is given twice";
         return false;
       }
-      if (++i >= argc) {
+      if (++i >= argc || argv[i][0] == '\0') {
         problem = output ? "-o needs a file name" : "--item needs an item name";
         return false;
       }

@@ -10,6 +10,7 @@
 #include <string>
 #include <unistd.h>
 
+#include "analysis/dumpfile.h"
 #include "analysis/store.h"
 #include "cli/command_line.h"
 #include "cli/many_dumps.h"
@@ -41,6 +42,7 @@ int main(int argc, char** argv) {
   if (line.command != "graph" && line.command != "trend") return UsageError("murelka-graph draws pictures only");
   OutputPlan plan;
   if (std::string problem; !PlanOutputs(line, plan, problem)) return UsageError(problem);
+  RemoveTemporaryFilesOnSignals();
   if (line.output == "-" && ::isatty(STDOUT_FILENO))
     return UsageError("-o -: the picture is not written to a terminal (redirect the standard output)");
 

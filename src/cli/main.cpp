@@ -52,29 +52,24 @@ int RunPictureHelper(char** argv) {
 
 int main(int argc, char** argv) {
   const std::string_view first = argc >= 2 ? argv[1] : "";
-  if (first == "--help" || first == "-h") {
-    std::fputs(kUsage.data(), stdout);
-    std::fputs(kHelp.data(), stdout);
-    return kDone;
-  }
-  if (first == "--version") {
-    std::puts("murelka-cli " MURELKA_VERSION);
-    return kDone;
-  }
+  if (first == "--help" || first == "-h")
+    return WriteOutput("", std::string(kUsage).append(kHelp));
+  if (first == "--version") return WriteOutput("", "murelka-cli " MURELKA_VERSION "\n");
   CommandLine line;
   if (std::string problem; !ParseCommandLine(argc, argv, line, problem)) return UsageError(problem);
   if (line.command == "graph" || line.command == "trend") return RunPictureHelper(argv);
-  if (line.command == "check") {
-    if (!line.output.empty()) return UsageError("check writes to the standard output; -o is not for check");
-    return RunCheck(line.dumps);
-  }
+  RemoveTemporaryFilesOnSignals();  // Ctrl-C in a batch leaves no temporary file
+  if (line.command == "check" && !line.output.empty())
+    return UsageError("check writes to the standard output; -o is not for check");
   const std::string_view command = line.command;
   // A terminal shows the Japanese only in UTF-8; files and pipes get the saved file's bytes.
-  const bool utf8 = line.utf8 || (line.output.empty() && (command == "report" || command == "chart") &&
-                                  ::isatty(STDOUT_FILENO));
+  const bool toStdout = line.output.empty() || line.output == "-";
+  const bool utf8 =
+      line.utf8 || (toStdout && (command == "report" || command == "chart") && ::isatty(STDOUT_FILENO));
   const ItemInfo* barItem = line.item;
   OutputPlan plan;
   if (std::string problem; !PlanOutputs(line, plan, problem)) return UsageError(problem);
+  if (command == "check") return RunCheck(plan.dumps);
   if (command == "tidy") return RunTidy(line);
   if (command == "csv" && (line.dumps.size() > 1 || line.withDump)) {
     const CsvTable table = BuildCsvTable(plan.dumps);

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <map>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "analysis/dumpfile.h"
 #include "cli/output.h"
@@ -82,6 +83,14 @@ bool PlanOutputs(const CommandLine& line, OutputPlan& plan, std::string& problem
   }
 
   std::vector<std::string> problems;
+  // The standard output, when it is a file: `report d.txt >> d.txt` would add
+  // the report to the dump.
+  struct stat out {};
+  if (plan.files.empty() && ::fstat(STDOUT_FILENO, &out) == 0 && S_ISREG(out.st_mode)) {
+    const FileKey key{true, static_cast<std::uint64_t>(out.st_dev), static_cast<std::uint64_t>(out.st_ino), {}};
+    if (const auto dump = dumpAt.find(key); dump != dumpAt.end())
+      problems.push_back(plan.dumps[dump->second] + ": the standard output is this dump; nothing is written");
+  }
   std::map<FileKey, std::vector<std::size_t>> writers;  // each output file, the dumps whose report it would be
   for (std::size_t f = 0; f < plan.files.size(); ++f) {
     bool file = false;
