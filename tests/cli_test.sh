@@ -201,6 +201,8 @@ status_is "unknown command" 1 "usage" frobnicate "$sample"
 status_is "unknown option" 1 "unknown option" report "$sample" --fast
 status_is "-o twice" 1 "-o is given twice" report "$sample" -o "$work/o1" -o "$work/o2"
 status_is "-o with an empty name" 1 "-o needs a file name" report "$sample" -o ''
+script -qec "'$cli' report '$sample' -o -" /dev/null >"$work/tty-report" 2>&1
+check "report -o - on a terminal: UTF-8" grep -q 'データ 1' "$work/tty-report"
 cp "$sample" "$work/-d.txt"
 status_is "-- ends the options" 0 "" report -- "$work/-d.txt"
 (cd "$work" && "$cli" report -- -d.txt >"$work/dash.txt" 2>/dev/null)
