@@ -1,6 +1,7 @@
 #include "shell/analyse_dump.h"
 
 #include <memory>
+#include <sys/stat.h>
 
 #include "analysis/analysis.h"
 #include "analysis/dumpfile.h"
@@ -14,6 +15,7 @@ namespace murelka {
 
 const char* const kCannotReadMessage = "ファイルを読み込めませんでした。";
 const char* const kNotRegularFileMessage = "通常のファイルではありません。";
+const char* const kDumpNotReplacedMessage = "解析したデータファイルです。上書きせずに、別の名前で保存して下さい。";
 
 namespace {
 
@@ -76,6 +78,10 @@ void AnalyseIntoResultWindow(AppContext& ctx, TlmDecd& result) {
                                                  QLatin1Char('\n') + QString::fromLocal8Bit(load.reason.c_str()));
     return;
   }
+  struct stat info {};
+  ctx.dumpFile = {};
+  if (::stat(DiskPath(path).constData(), &info) == 0)
+    ctx.dumpFile = {true, static_cast<unsigned long long>(info.st_dev), static_cast<unsigned long long>(info.st_ino)};
   AnalysisOutcome outcome = AnalyseWithProgress(ctx, owner, load.bytes);
 
   // A rejected dump, and one with nothing in it to analyse (empty, or blank

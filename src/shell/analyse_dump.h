@@ -33,5 +33,7 @@ extern const char* const kCannotReadMessage;
 extern const char* const kTidyQuestion;
 // What a pipe, a device or a folder named as a dump gets, followed by its path.
 extern const char* const kNotRegularFileMessage;
+// What a save onto the dump that the windows show gets (nothing is written).
+extern const char* const kDumpNotReplacedMessage;
 
 }  // namespace murelka

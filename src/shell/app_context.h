@@ -33,6 +33,13 @@ struct AppContext {
   // every mode and, in mode SAVE, saves its report); nullptr otherwise.
   TlmDecd* resultWindow = nullptr;
 
+  // The file of the dump analysed last, by its identity (device and inode,
+  // so that any name or link of it is known): no save may replace it.
+  struct FileIdentity {
+    bool known = false;
+    unsigned long long device = 0, inode = 0;
+  } dumpFile;
+
   // The result window's graph command: must empty the bar chart window's
   // Text1, put `fileCaption` (the result window's TlmFile caption) into the bar
   // chart window's TlmFile, and show the bar chart window modally over

@@ -14,6 +14,7 @@
 #include <QStyle>
 #include <algorithm>
 #include <memory>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "analysis/dumpfile.h"
@@ -343,6 +344,16 @@ void TlmOpSv::Ok() {
   if (mode_ == ChooserMode::OPEN) {
     openPath_ = fullPath;  // ShowChooser analyses it once this window is gone
     done(QDialog::Accepted);
+    return;
+  }
+
+  // The dump that the windows show is never replaced by what they save from it.
+  struct stat info {};
+  if (ctx_.dumpFile.known && ::stat(diskPath.constData(), &info) == 0 &&
+      static_cast<unsigned long long>(info.st_dev) == ctx_.dumpFile.device &&
+      static_cast<unsigned long long>(info.st_ino) == ctx_.dumpFile.inode) {
+    ctx_.ui.complain(this, QString::fromUtf8(kDumpNotReplacedMessage) + QLatin1Char('\n') + fullPath);
+    if (ctx_.resultWindow != nullptr) ctx_.resultWindow->setFileCaption(previousCaption);
     return;
   }
 

@@ -163,6 +163,41 @@ TEST_F(ChooserTest, OkWithoutANameOrWithAPatternDoesNothing) {
 // Whether the name was typed, typed as a full path or picked from the list, a
 // file of that name is replaced only after "上書き保存しますか？" was answered
 // Yes; No keeps the chooser open with the name, and the file as it was.
+// The dump the windows show is never replaced by a save, by whatever name:
+// the chooser says so and stays open, and no question is asked.
+TEST_F(ChooserTest, TheDumpShownIsNeverReplaced) {
+  WriteFile("dump.txt", SampleBytes());
+  ASSERT_EQ(::symlink("dump.txt", PathOf("alias.txt").toLocal8Bit().constData()), 0);
+  ASSERT_EQ(::link(PathOf("dump.txt").toLocal8Bit().constData(), PathOf("hard.txt").toLocal8Bit().constData()), 0);
+  TlmDecd result(ctx, &opener);
+  ctx.resultWindow = &result;
+  result.setFileCaption(PathOf("dump.txt"));
+  AnalyseIntoResultWindow(ctx, result);
+  ASSERT_FALSE(result.report().isEmpty());
+  const QString said = QString::fromUtf8(kDumpNotReplacedMessage);
+  for (ChooserMode mode : {ChooserMode::SAVE, ChooserMode::GRAPH, ChooserMode::ORES}) {
+    for (const QString& name : {QStringLiteral("dump.txt"), QStringLiteral("alias.txt"), PathOf("hard.txt")}) {
+      SCOPED_TRACE(name.toStdString() + " in mode " + std::to_string(static_cast<int>(mode)));
+      ui.calls.clear();
+      QLineEdit hidden;
+      Run(mode, [&](TlmOpSv& chooser) {
+        chooser.NowFile->setText(name);
+        chooser.OkFile->click();
+        EXPECT_TRUE(chooser.isVisible());
+        chooser.NoFile->click();
+      }, {.text = [] { return QStringLiteral("chart"); }, .nowFile = &hidden});
+      const auto messages = ui.textsOf(UiCall::Message);
+      ASSERT_EQ(messages.size(), 1u) << Describe(ui.calls).toStdString();
+      EXPECT_TRUE(messages.front().startsWith(said)) << messages.front().toStdString();
+      EXPECT_EQ(ui.count(UiCall::Ask), 0);
+      EXPECT_EQ(hidden.text(), "");
+      EXPECT_EQ(result.fileCaption(), PathOf("dump.txt"));
+    }
+  }
+  EXPECT_EQ(ReadFile("dump.txt"), SampleBytes());
+  ctx.resultWindow = nullptr;
+}
+
 TEST_F(ChooserTest, AnExistingFileIsReplacedOnlyAfterTheQuestion) {
   TlmDecd result(ctx, &opener);
   ctx.resultWindow = &result;
@@ -407,7 +442,9 @@ TEST_F(ChooserTest, ShiftJisFileNamesAreListedOpenedAndReplaced) {
     EXPECT_EQ(report.count("\r\n データ "), 2);
   }
 
-  // Saved onto, it is asked about and replaced, with no UTF-8 twin beside it.
+  // Saved onto, it is asked about and replaced, with no UTF-8 twin beside it
+  // (once the windows show another dump: the dump shown is never replaced).
+  ctx.dumpFile = {};
   TlmDecd result(ctx, &opener);
   ctx.resultWindow = &result;
   result.setReport("report\r\n");
