@@ -1,6 +1,7 @@
 #include "shell/file_names.h"
 
 #include <dirent.h>
+#include <algorithm>
 #include <cstdlib>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -16,7 +17,11 @@ namespace murelka {
 QString ShownName(const QByteArray& bytes) {
   const QString utf8 = QString::fromUtf8(bytes);
   if (utf8.toUtf8() == bytes) return utf8;
-  return QString::fromStdString(Cp932ToUtf8(std::string_view(bytes.constData(), bytes.size())));
+  const std::string cp932 = Cp932ToUtf8(std::string_view(bytes.constData(), bytes.size()));
+  if (Utf8ToCp932(cp932) == std::string_view(bytes.constData(), bytes.size())) return QString::fromStdString(cp932);
+  // Neither: most likely Latin-1 (ISO 8859-1), which any bytes are, one
+  // character each, so that DiskPath finds them again.
+  return QString::fromLatin1(bytes);
 }
 
 bool Exists(const QByteArray& path) {
@@ -37,8 +42,15 @@ QByteArray DiskPath(const QString& shown) {
     if (found && !Exists(asUtf8)) {
       const std::string cp932 = Utf8ToCp932(parts[i].toStdString());
       const QByteArray asCp932 = path + QByteArray(cp932.data(), static_cast<qsizetype>(cp932.size()));
-      found = Exists(asCp932);
-      path = found ? asCp932 : asUtf8;
+      const bool latin1 = std::all_of(parts[i].begin(), parts[i].end(), [](QChar c) { return c.unicode() <= 0xFF; });
+      const QByteArray asLatin1 = path + parts[i].toLatin1();
+      found = true;
+      if (Exists(asCp932))
+        path = asCp932;
+      else if (latin1 && Exists(asLatin1))
+        path = asLatin1;
+      else
+        found = false, path = asUtf8;
     } else {
       path = asUtf8;
     }

@@ -11,12 +11,13 @@
 namespace murelka {
 
 // A name's bytes as the windows show them: as UTF-8 when they are UTF-8,
-// otherwise as code page 932.
+// otherwise as code page 932 when they are that, otherwise as Latin-1.
 QString ShownName(const QByteArray& bytes);
 
 // The bytes on disk of a path as shown: each of its parts as UTF-8 when
-// something of that name exists, otherwise as code page 932 when something of
-// that name exists, otherwise as UTF-8 (a name still to be made).
+// something of that name exists, otherwise as code page 932 or else as
+// Latin-1 when something of that name exists, otherwise as UTF-8 (a name
+// still to be made).
 QByteArray DiskPath(const QString& shown);
 
 // The program's current folder as shown (QDir::currentPath() cannot show a

@@ -230,6 +230,9 @@ bool TlmOpSv::setDirPath(const QString& path) {
   const QString absolute = QDir::cleanPath(QDir(path).absolutePath());
   if (!Readable(absolute)) {
     ctx_.ui.complain(this, QStringLiteral("フォルダ %1 を開けません。").arg(Native(absolute)));
+    // The folder list marks the folder the file list shows, not the refused one.
+    for (int row = 0; row < Dir1->count(); ++row)
+      if (Dir1->item(row)->data(Qt::UserRole).toString() == dirPath_) Dir1->setCurrentRow(row);
     return false;
   }
   dirPath_ = absolute;
@@ -330,7 +333,12 @@ void TlmOpSv::Ok() {
   // save gets the reason from the write.)
   const QByteArray diskPath = DiskPathOf(name, fullPath);
   const FileKind kind = KindOf(diskPath);
-  if (kind == FileKind::Other || (mode_ == ChooserMode::OPEN && kind == FileKind::Folder)) {
+  if (mode_ == ChooserMode::OPEN && kind == FileKind::Folder) {
+    // A folder typed where a dump is asked for: the lists go there.
+    if (setDirPath(ShownName(diskPath))) NowFile->clear();
+    return;
+  }
+  if (kind == FileKind::Other) {
     ctx_.ui.complain(this, QString::fromUtf8(kNotRegularFileMessage) + QLatin1Char('\n') + fullPath);
     return;
   }

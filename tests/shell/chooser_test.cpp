@@ -86,11 +86,30 @@ TEST_F(ChooserTest, ListsFollowThePatternAndTheFolders) {
     ASSERT_EQ(ui.textsOf(UiCall::Message).size(), 1u);
     EXPECT_TRUE(ui.textsOf(UiCall::Message)[0].contains(PathOf("gone")));
 
+    // A folder entry that cannot be entered: the folder list marks again the
+    // folder whose files are listed.
+    chooser.Dir1->setCurrentRow(0);
+    const int marked = chooser.Dir1->currentRow();
+    chooser.Dir1->item(0)->setData(Qt::UserRole, PathOf("gone"));
+    emit chooser.Dir1->itemDoubleClicked(chooser.Dir1->currentItem());
+    EXPECT_NE(chooser.Dir1->currentRow(), marked);
+    EXPECT_EQ(chooser.Dir1->currentItem()->data(Qt::UserRole).toString(), PathOf("sub"));
+    chooser.Dir1->item(0)->setData(Qt::UserRole, QStringLiteral("/"));
+
     // Up to the parent again (first ancestor above the current entry).
     chooser.Dir1->setCurrentRow(depth);
     QTest::keyClick(chooser.Dir1, Qt::Key_Return);
     EXPECT_EQ(chooser.dirPath(), scratch.path());
     EXPECT_TRUE(chooser.isVisible());  // Enter in the folder list opens it, nothing else
+
+    // A folder typed as the name: the lists go there, nothing is opened.
+    ui.calls.clear();
+    chooser.NowFile->setText(PathOf("sub") + "/");
+    chooser.OkFile->click();
+    EXPECT_TRUE(chooser.isVisible());
+    EXPECT_EQ(chooser.dirPath(), PathOf("sub"));
+    EXPECT_EQ(chooser.NowFile->text(), "");
+    EXPECT_EQ(ui.count(UiCall::Message), 0) << Describe(ui.calls).toStdString();
     chooser.NoFile->click();
   });
 }

@@ -38,6 +38,7 @@ TEST_F(WindowTest, ADumpNamedFromOutsideOpensItsResultWindow) {
       {"not a dump", "letter.txt", "Dear friend,\r\n", {}, reject},
       {"a missing file", "gone.txt", {}, {}, "ファイルを読み込めませんでした。"},
       {"a name in code page 932", "\x83\x66\x81\x5b\x83\x5e.txt", SampleBytes(), {"TlmDecd", "TlmOpSv"}, ""},
+      {"a name in Latin-1", "caf\xe9 na\xefve.txt", SampleBytes(), {"TlmDecd", "TlmOpSv"}, ""},
   };
   QDir(scratch.path()).mkpath("sub");
   for (const Case& c : cases) {
