@@ -350,6 +350,9 @@ void TlmOpSv::Ok() {
   }
 
   if (mode_ == ChooserMode::OPEN) {
+    // A dump named by its full path makes its own folder the current one,
+    // where the saves that follow begin.
+    if (QDir::isAbsolutePath(name)) MakeCurrent(QFileInfo(fullPath).absolutePath());
     openPath_ = fullPath;  // ShowChooser analyses it once this window is gone
     done(QDialog::Accepted);
     return;

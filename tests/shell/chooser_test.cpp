@@ -19,6 +19,7 @@
 #include "analysis/codepage.h"
 #include "shell/analyse_dump.h"
 #include "shell/chooser.h"
+#include "shell/file_names.h"
 #include "shell/tlmdecd.h"
 #include "shell/tlmopsv.h"
 #include "window_fixture.h"
@@ -112,6 +113,21 @@ TEST_F(ChooserTest, ListsFollowThePatternAndTheFolders) {
     EXPECT_EQ(ui.count(UiCall::Message), 0) << Describe(ui.calls).toStdString();
     chooser.NoFile->click();
   });
+}
+
+// A dump opened by its full path from another folder: the saves that follow
+// begin in the dump's folder.
+TEST_F(ChooserTest, ADumpOpenedByItsFullPathMakesItsFolderCurrent) {
+  QDir(scratch.path()).mkpath("elsewhere/dumps");
+  WriteFile("elsewhere/dumps/d.txt", SampleBytes());
+  ui.modalSteps.push_back([&](QDialog& d) {
+    auto& chooser = As<TlmOpSv>(d);
+    chooser.NowFile->setText(PathOf("elsewhere/dumps/d.txt"));
+    chooser.OkFile->click();
+  });
+  ui.modalSteps.push_back([&](QDialog& d) { d.reject(); });  // the result window
+  ShowChooser(ctx, opener, ChooserMode::OPEN);
+  EXPECT_EQ(CurrentFolder(), PathOf("elsewhere/dumps"));
 }
 
 TEST_F(ChooserTest, CaptionsControlsAndColoursOfEachMode) {
