@@ -62,6 +62,9 @@ rows() { (cd "$work/table" && "$cli" csv "$1") | tail -n +2 | sed "s|^|$2,$3,|";
 } >"$work/table/expected.csv"
 check "three dumps, one table" cmp <(cd "$work/table" && "$cli" csv t1.txt t2.txt 't,3.txt') "$work/table/expected.csv"
 check "one dump --with-dump" cmp <(cd "$work/table" && "$cli" csv --with-dump t1.txt) <(head -n 3 "$work/table/expected.csv")
+sjis="$(printf '\203\146\201\133\203\136').txt"; cp "$sample" "$work/table/$sjis"
+check "a dump named in code page 932: its name in UTF-8 in the table" \
+  sh -c "cd '$work/table' && '$cli' csv --with-dump '$sjis' | sed -n 2p | grep -q '^データ.txt,'"
 check "the rows of the table are the frames" test "$(wc -l <"$work/table/expected.csv")" -eq $((1 + 2 + 20 + 2))
 # A dump that cannot be used is named and left out; the others go on; the worst status.
 printf '9C036308015B00010000\r\n' >"$work/table/bad.txt"

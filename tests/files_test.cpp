@@ -352,5 +352,19 @@ TEST(CodePage, RoundTripsTheReportsCharacters) {
   EXPECT_EQ(Cp932ToUtf8("A\x82"), "A\xEF\xBF\xBD");   // a lead byte cut off at the end
 }
 
+TEST(CodePage, FileNamesBecomeUtf8TextByWhatTheyAre) {
+  const struct {
+    const char* bytes;
+    const char* text;
+  } cases[] = {
+      {"d\xC3\xA9j\xC3\xA0.txt", "d\xC3\xA9j\xC3\xA0.txt"},            // UTF-8 as it is
+      {"\x83\x66\x81\x5B\x83\x5E.txt", "\xE3\x83\x87\xE3\x83\xBC\xE3\x82\xBF.txt"},  // code page 932: データ
+      {"caf\xE9.txt", "caf\xC3\xA9.txt"},                            // Latin-1
+      {"\xC0\xAF.txt", "\xEF\xBE\x80\xEF\xBD\xAF.txt"},               // an overlong '/' is no UTF-8: ﾀｯ
+      {"\xED\xA0\x80", "\xC3\xAD\xC2\xA0\xC2\x80"},                  // nor is a surrogate
+  };
+  for (const auto& c : cases) EXPECT_EQ(NameAsUtf8(c.bytes), c.text) << c.bytes;
+}
+
 }  // namespace
 }  // namespace murelka

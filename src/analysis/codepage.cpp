@@ -136,4 +136,45 @@ std::string SavedText(std::string utf8, bool keepUtf8) {
   return keepUtf8 ? utf8 : Utf8ToCp932(utf8);
 }
 
+namespace {
+bool IsUtf8(std::string_view bytes) {
+  for (std::size_t i = 0; i < bytes.size();) {
+    const auto b = static_cast<unsigned char>(bytes[i]);
+    const int extra = b < 0x80 ? 0 : (b & 0xE0) == 0xC0 && b >= 0xC2 ? 1 : (b & 0xF0) == 0xE0 ? 2
+                                                                       : (b & 0xF8) == 0xF0 && b <= 0xF4 ? 3
+                                                                                                          : -1;
+    if (extra < 0 || i + static_cast<std::size_t>(extra) >= bytes.size()) return false;
+    std::uint32_t code = extra == 0 ? b : b & (0x3F >> extra);
+    for (int k = 1; k <= extra; ++k) {
+      const auto c = static_cast<unsigned char>(bytes[i + k]);
+      if ((c & 0xC0) != 0x80) return false;
+      code = code << 6 | (c & 0x3F);
+    }
+    // No overlong forms, no surrogates, nothing past U+10FFFF.
+    if ((extra == 2 && (code < 0x800 || (code >= 0xD800 && code <= 0xDFFF))) ||
+        (extra == 3 && (code < 0x10000 || code > 0x10FFFF)))
+      return false;
+    i += static_cast<std::size_t>(extra) + 1;
+  }
+  return true;
+}
+}  // namespace
+
+std::string NameAsUtf8(std::string_view bytes) {
+  if (IsUtf8(bytes)) return std::string(bytes);
+  std::string text = Cp932ToUtf8(bytes);
+  if (Utf8ToCp932(text) == bytes) return text;
+  text.clear();
+  for (char c : bytes) {
+    const auto b = static_cast<unsigned char>(c);
+    if (b < 0x80) {
+      text.push_back(c);
+    } else {
+      text.push_back(static_cast<char>(0xC0 | b >> 6));
+      text.push_back(static_cast<char>(0x80 | (b & 0x3F)));
+    }
+  }
+  return text;
+}
+
 }  // namespace murelka

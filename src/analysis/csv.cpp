@@ -2,6 +2,7 @@
 
 #include <ctime>
 
+#include "analysis/codepage.h"
 #include "analysis/items.h"
 #include "analysis/textcell.h"
 
@@ -59,7 +60,7 @@ std::string DumpCsvHeader() {
 void AppendDumpCsvRows(const TelemetryStore& store, std::string_view dump, std::int64_t modified,
                        std::string& out) {
   std::string prefix;
-  AppendField(prefix, dump);
+  AppendField(prefix, NameAsUtf8(dump));  // the table is UTF-8, whatever the name's bytes
   prefix.append(",").append(UtcTimestamp(modified)).append(",");
   AppendRows(store, prefix, out);
 }

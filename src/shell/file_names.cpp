@@ -15,13 +15,7 @@
 namespace murelka {
 
 QString ShownName(const QByteArray& bytes) {
-  const QString utf8 = QString::fromUtf8(bytes);
-  if (utf8.toUtf8() == bytes) return utf8;
-  const std::string cp932 = Cp932ToUtf8(std::string_view(bytes.constData(), bytes.size()));
-  if (Utf8ToCp932(cp932) == std::string_view(bytes.constData(), bytes.size())) return QString::fromStdString(cp932);
-  // Neither: most likely Latin-1 (ISO 8859-1), which any bytes are, one
-  // character each, so that DiskPath finds them again.
-  return QString::fromLatin1(bytes);
+  return QString::fromStdString(NameAsUtf8(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size()))));
 }
 
 bool Exists(const QByteArray& path) {
