@@ -108,8 +108,10 @@ void DrawTrend(QPainter& painter, QSize size, const TrendChart& chart) {
     painter.drawLine(QPointF(x, plot.top()), QPointF(x, plot.bottom()));
     painter.setPen(QPen(kGraphInk, 1));
     painter.drawLine(QPointF(x, plot.bottom()), QPointF(x, plot.bottom() + 5));
-    painter.drawText(QRectF(x - kTimeLabelSpacing / 2, plot.bottom() + 8, kTimeLabelSpacing, lineHeight),
-                     Qt::AlignHCenter | Qt::AlignTop, Text(tick.label));
+    // Centred under its tick, but inside the picture (a tick at the right edge).
+    QRectF label(x - kTimeLabelSpacing / 2, plot.bottom() + 8, kTimeLabelSpacing, lineHeight);
+    if (label.right() > size.width() - 2) label.moveRight(size.width() - 2);
+    painter.drawText(label, Qt::AlignHCenter | Qt::AlignTop, Text(tick.label));
   }
   painter.drawText(QRectF(plot.left(), plot.bottom() + 12 + lineHeight, plot.width(), lineHeight),
                    Qt::AlignHCenter | Qt::AlignTop, QStringLiteral("ダンプの更新日時 (UTC)"));

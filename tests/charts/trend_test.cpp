@@ -159,6 +159,22 @@ TEST(TrendScale, ADumpIsSummedUpByItsFramesAndASunAngleOnlyWhereTheSunWasSeen) {
   EXPECT_FALSE(SummariseItem(store, spin, 0, point));
 }
 
+TEST(TrendDrawing, TimeLabelsStayInsideThePicture) {
+  // Dumps of one time: the scale's last tick stands at the plot's right edge.
+  TrendChart chart;
+  chart.title = "bus";
+  chart.unit = "V";
+  for (int i = 0; i < 3; ++i) chart.points.push_back({kDecember1, 14.0 + i, 15.0 + i, 16.0 + i, 1});
+  const QImage image = TrendImage(chart);
+  const TrendLayout layout(chart, image.size());
+  ASSERT_GT(layout.X(layout.Times().ticks.back().at), image.width() - 40);
+  // No ink in the last columns of the label row: the label is not cut off by the edge.
+  const int top = static_cast<int>(layout.Plot().bottom()) + 8;
+  for (int y = top; y < top + 16 && y < image.height(); ++y)
+    for (int x = image.width() - 2; x < image.width(); ++x)
+      EXPECT_GT(qGray(image.pixel(x, y)), 200) << x << "," << y;
+}
+
 // ---- the pictures of murelka-cli trend
 
 struct ToolRun {
