@@ -57,6 +57,10 @@ TlmDecd::TlmDecd(AppContext& ctx, QWidget* opener) : QDialog(opener), ctx_(ctx) 
   QPalette red = Warnings->palette();
   red.setColor(QPalette::WindowText, QColor(192, 0, 0));
   Warnings->setPalette(red);
+  Warnings->setFocusPolicy(Qt::StrongFocus);
+  Warnings->setCursor(Qt::PointingHandCursor);
+  Warnings->setStyleSheet(QStringLiteral("QLabel:focus { border: 1px dotted; }"));
+  Warnings->installEventFilter(this);
   Warnings->hide();
   Text2 = new QPlainTextEdit(this);
   Text2->setObjectName(QStringLiteral("Text2"));
@@ -110,6 +114,7 @@ void TlmDecd::setRawText(const QString& text) {
 }
 
 void TlmDecd::setWarnings(const QStringList& warnings) {
+  warnings_ = warnings;
   if (warnings.isEmpty()) {
     Warnings->clear();
     Warnings->setToolTip(QString());
@@ -120,6 +125,18 @@ void TlmDecd::setWarnings(const QStringList& warnings) {
   Warnings->setText(Warnings->fontMetrics().elidedText(line, Qt::ElideRight, Warnings->width()));
   Warnings->setToolTip(warnings.join(QLatin1Char('\n')));
   Warnings->show();
+}
+
+bool TlmDecd::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == Warnings && !warnings_.isEmpty()) {
+    const auto* key = event->type() == QEvent::KeyPress ? static_cast<QKeyEvent*>(event) : nullptr;
+    if (event->type() == QEvent::MouseButtonRelease ||
+        (key && (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter || key->key() == Qt::Key_Space))) {
+      ctx_.ui.message(this, QStringLiteral("警告%1件\n").arg(warnings_.size()) + warnings_.join(QLatin1Char('\n')));
+      return true;
+    }
+  }
+  return QDialog::eventFilter(watched, event);
 }
 
 QString TlmDecd::fileCaption() const { return TlmFile->path(); }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QDialog>
+#include <QStringList>
 
 #include "shell/path_label.h"
 #include <QString>
@@ -26,7 +27,8 @@ class TlmDecd : public QDialog {
   PathLabel* TlmFile;  // the path cut in the middle when long; the whole path as tool tip
   QLabel* Label2;
   // Beside Label2, in the free space above the raw text: what the reader found
-  // in an accepted dump (the first warning; all of them in its tool tip).
+  // in an accepted dump (the first warning; all of them in its tool tip, and
+  // in a message when it is clicked, or reached with Tab and Enter or Space).
   // Hidden when there is nothing to say.
   QLabel* Warnings;
   QPlainTextEdit* Text2;
@@ -53,6 +55,7 @@ class TlmDecd : public QDialog {
 
  protected:
   void keyPressEvent(QKeyEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   bool GuardReport();
@@ -64,6 +67,7 @@ class TlmDecd : public QDialog {
   AppContext& ctx_;
   QString report_;
   QString rawText_;
+  QStringList warnings_;
   bool backRequested_ = false;
 };
 

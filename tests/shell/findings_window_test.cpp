@@ -4,6 +4,7 @@
 #include <QMap>
 #include <QPushButton>
 #include <QRect>
+#include <QTest>
 
 #include "analysis/analysis.h"
 #include "shell/tlmcntr.h"
@@ -32,6 +33,11 @@ class FindingsWindowTest : public WindowTest {
       warningShown = result.Warnings->isVisible();
       warningText = result.Warnings->text();
       warningTip = result.Warnings->toolTip();
+      if (!warningShown) return;
+      // Reached from the keyboard, and clicked: the whole list in a message.
+      result.Warnings->setFocus(Qt::TabFocusReason);
+      QTest::keyClick(result.Warnings, Qt::Key_Return);
+      QTest::mouseClick(result.Warnings, Qt::LeftButton);
     });
     main.OpenComd->click();
   }
@@ -66,7 +72,7 @@ TEST_F(FindingsWindowTest, WarningsShowAboveTheRawTextWithoutMovingAnyControl) {
   dump.replace("30 A9 31 7D 65 B6 BA 8A 85 86", "30 A9 31 7D 65 B6 BA 8A 85");
   Open(dump);
   EXPECT_EQ(ModalWindows(ui), std::vector<QString>({"TlmOpSv", "TlmDecd"}));
-  EXPECT_EQ(ui.count(UiCall::Message), 0);
+  EXPECT_EQ(ui.textsOf(UiCall::Message), std::vector<QString>({"警告2件\n" + warningTip, "警告2件\n" + warningTip}));
   EXPECT_TRUE(warningShown);
   EXPECT_TRUE(warningText.startsWith("警告2件：2行目10文字目 警告：「G7」")) << warningText.toStdString();
   EXPECT_EQ(warningTip,
