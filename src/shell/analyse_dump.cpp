@@ -53,6 +53,7 @@ AnalysisOutcome AnalyseWithProgress(AppContext& ctx, QWidget* owner, std::string
 }  // namespace
 
 const char* const kTidyQuestion = "整形して解析しますか？";
+const char* const kTidiedNote = "整形した写しを解析しています（ファイルは変わっていません）";
 
 QStringList FindingsForWindow(const std::vector<Finding>& findings) {
   QStringList lines;
@@ -83,6 +84,7 @@ void AnalyseIntoResultWindow(AppContext& ctx, TlmDecd& result) {
   if (::stat(DiskPath(path).constData(), &info) == 0)
     ctx.dumpFile = {true, static_cast<unsigned long long>(info.st_dev), static_cast<unsigned long long>(info.st_ino)};
   AnalysisOutcome outcome = AnalyseWithProgress(ctx, owner, load.bytes);
+  bool tidied = false;
 
   // A rejected dump, and one with nothing in it to analyse (empty, or blank
   // lines only), leave both texts empty and say why.
@@ -102,10 +104,14 @@ void AnalyseIntoResultWindow(AppContext& ctx, TlmDecd& result) {
     ctx.ui.setBusy(true);
     outcome = AnalyseWithProgress(ctx, owner, tidy.dump);
     if (!outcome.accepted || outcome.report.empty()) return;
+    tidied = true;
   }
   result.setRawText(QString::fromStdString(outcome.rawText));
   result.setReport(QString::fromStdString(outcome.report));
-  result.setWarnings(FindingsForWindow(outcome.findings));
+  QStringList warnings = FindingsForWindow(outcome.findings);
+  // What the window shows is not the file's text: say so first.
+  if (tidied) warnings.prepend(QString::fromUtf8(kTidiedNote));
+  result.setWarnings(warnings);
 }
 
 }  // namespace murelka

@@ -31,6 +31,8 @@ QStringList FindingsForWindow(const std::vector<Finding>& findings);
 extern const char* const kCannotReadMessage;
 // "整形して解析しますか？", asked after the rejection of a dump that tidies.
 extern const char* const kTidyQuestion;
+// The first line of the warnings of a capture analysed tidied.
+extern const char* const kTidiedNote;
 // What a pipe, a device or a folder named as a dump gets, followed by its path.
 extern const char* const kNotRegularFileMessage;
 // What a save onto the dump that the windows show gets (nothing is written).

@@ -7,6 +7,7 @@
 #include <QTest>
 
 #include "analysis/analysis.h"
+#include "shell/analyse_dump.h"
 #include "shell/tlmcntr.h"
 #include "shell/tlmdecd.h"
 #include "window_fixture.h"
@@ -88,8 +89,11 @@ TEST_F(FindingsWindowTest, ARejectedCaptureThatTidiesIsOfferedTidied) {
   const QList<QByteArray> all = numbers.simplified().split(' ');
   QByteArray capture = "2026/12/13 08:00 JA1XYZ\r\n";
   for (int i = 0; i < all.size(); ++i) capture += all[i] + (i % 16 == 15 || i + 1 == all.size() ? "\r\n" : " ");
-  QString raw;
-  auto keepRaw = [&](QDialog& d) { raw = As<TlmDecd>(d).rawText(); };
+  QString raw, note;
+  auto keepRaw = [&](QDialog& d) {
+    raw = As<TlmDecd>(d).rawText();
+    note = As<TlmDecd>(d).Warnings->toolTip();
+  };
 
   ui.answers = {true};
   WriteFile("dump.txt", capture);
@@ -104,6 +108,7 @@ TEST_F(FindingsWindowTest, ARejectedCaptureThatTidiesIsOfferedTidied) {
   EXPECT_EQ(ui.textsOf(UiCall::Ask), std::vector<QString>({"整形して解析しますか？"}));
   EXPECT_EQ(ModalWindows(ui), std::vector<QString>({"TlmOpSv", "TlmDecd"}));
   EXPECT_EQ(raw.toUtf8(), SampleBytes());  // the tidied text
+  EXPECT_TRUE(note.startsWith(QString::fromUtf8(kTidiedNote))) << note.toStdString();  // and it says so
   EXPECT_EQ(ReadFile("dump.txt"), capture);  // the file is not touched
 
   ui.answers = {false};
