@@ -37,10 +37,22 @@ bool IsHexPair(std::string_view t) { return t.size() == 2 && IsHexDigit(t[0]) &&
 
 // A line of the copy itself rather than a note around it (a date, a call
 // sign, a greeting): more than half of its words are HI or two-digit numbers.
-bool IsCopyLine(const std::vector<CaptureWord>& words) {
-  std::size_t copyWords = 0;
-  for (const CaptureWord& word : words) copyWords += IsHi(word.text) || IsHexPair(word.text);
-  return 2 * copyWords > words.size();
+// (Counted without making the words: every analysis asks it of a first line.)
+bool IsCopyLine(std::string_view line) {
+  std::size_t words = 0, copyWords = 0;
+  for (std::size_t i = 0; i < line.size();) {
+    if (IsWordSeparator(line[i])) {
+      ++i;
+      continue;
+    }
+    std::size_t end = i;
+    while (end < line.size() && !IsWordSeparator(line[end])) ++end;
+    const std::string_view word = line.substr(i, end - i);
+    ++words;
+    copyWords += IsHi(word) || IsHexPair(word);
+    i = end;
+  }
+  return 2 * copyWords > words;
 }
 
 std::string Num(int n) { return std::to_string(n); }
@@ -58,11 +70,13 @@ bool IsCwCopy(std::string_view bytes) {
   // its first line); the empty line between a CR and its LF decides nothing.
   for (std::size_t start = 0; start < bytes.size();) {
     const std::size_t end = std::min(bytes.find_first_of("\r\n", start), bytes.size());
-    const auto words = CaptureWords(bytes.substr(start, end - start));
+    const std::string_view line = bytes.substr(start, end - start);
     start = end + 1;
-    if (words.empty() || words.front().column != 1 || !IsCopyLine(words)) continue;
-    if (IsHi(words.front().text)) return true;
-    if (IsHexPair(words.front().text)) return false;
+    // The first word, from the line's start.
+    if (line.empty() || IsWordSeparator(line[0]) || !IsCopyLine(line)) continue;
+    const std::string_view first = line.substr(0, std::min(line.find_first_of(" \t,"), line.size()));
+    if (IsHi(first)) return true;
+    if (IsHexPair(first)) return false;
   }
   return false;
 }
@@ -97,7 +111,7 @@ CwCopy ReadCwCopy(std::string_view text) {
     if (tokens.empty()) continue;
     // Notes around the frames are not read: before the first HI line, and
     // after it every line that is not one of numbers.
-    if (!IsCopyLine(tokens) || (!seenHi && (!IsHi(tokens.front().text) || tokens.front().column != 1))) {
+    if (!IsCopyLine(lines[n]) || (!seenHi && (!IsHi(tokens.front().text) || tokens.front().column != 1))) {
       if (seenHi)
         warn(number, 0, "HIと2桁の16進数の行ではないので読み飛ばします");
       else if (firstSkipped == 0)
