@@ -5,6 +5,7 @@
 // lines and ends with the same statuses. Needs no display.
 #include <QGuiApplication>
 #include <QImage>
+#include <QPainter>
 #include <QString>
 
 #include <string>
@@ -16,6 +17,7 @@
 #include "cli/many_dumps.h"
 #include "cli/output.h"
 #include "cli/output_plan.h"
+#include "cli/svg_picture.h"
 #include "cli/trend_command.h"
 #include "linegraph/graph_drawing.h"
 #include "linegraph/picture_file.h"
@@ -28,7 +30,14 @@ int RunGraph(const CommandLine& line) {
   AnalysisOutcome outcome;
   if (const int status = AnalyseDump(line.dumps.front(), outcome, ReportEncoding::Utf8, 2, nullptr, line.item); status != kDone)
     return status;
-  const QImage image = InitialGraphImage(TheStore(), line.item->title);
+  const std::string_view title = line.item->title;
+  // SVG for a name that asks for it, as trend writes; else as the window saves.
+  if (TrendPictureFormat(line.output) == PictureFormat::Svg)
+    return WriteOutput(line.output, SvgPicture(GraphImageSize(), title, [&](QPainter& painter) {
+                         GraphState state;
+                         DrawInitialGraph(painter, GraphImageSize(), TheStore(), title, state);
+                       }));
+  const QImage image = InitialGraphImage(TheStore(), title);
   return WriteOutput(line.output, EncodePicture(image, GraphPictureFormat(line.output)));
 }
 

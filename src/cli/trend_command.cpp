@@ -1,9 +1,6 @@
 #include "cli/trend_command.h"
 
-#include <QBuffer>
-#include <QByteArray>
 #include <QPainter>
-#include <QSvgGenerator>
 
 #include <algorithm>
 #include <string>
@@ -12,32 +9,12 @@
 #include "cli/many_dumps.h"
 #include "cli/output.h"
 #include "cli/output_plan.h"
+#include "cli/svg_picture.h"
 #include "linegraph/graph_drawing.h"
 #include "linegraph/picture_file.h"
 #include "linegraph/trend_drawing.h"
 
 namespace murelka {
-
-namespace {
-
-std::string TrendSvg(const TrendChart& chart) {
-  QByteArray bytes;
-  QBuffer buffer(&bytes);
-  buffer.open(QIODevice::WriteOnly);
-  QSvgGenerator svg;
-  svg.setOutputDevice(&buffer);
-  svg.setSize(TrendImageSize());
-  svg.setViewBox(QRect(QPoint(0, 0), TrendImageSize()));
-  svg.setResolution(96);
-  svg.setTitle(QString::fromUtf8(chart.title.data(), static_cast<qsizetype>(chart.title.size())));
-  QPainter painter(&svg);
-  painter.fillRect(QRect(QPoint(0, 0), TrendImageSize()), kGraphBackground);
-  DrawTrend(painter, TrendImageSize(), chart);
-  painter.end();
-  return bytes.toStdString();
-}
-
-}  // namespace
 
 int RunTrend(const CommandLine& line, const std::vector<std::string>& dumps) {
   const ItemInfo& item = *line.item;
@@ -60,7 +37,9 @@ int RunTrend(const CommandLine& line, const std::vector<std::string>& dumps) {
   }
   const PictureFormat format = TrendPictureFormat(line.output);
   const std::string bytes =
-      format == PictureFormat::Svg ? TrendSvg(chart) : EncodePicture(TrendImage(chart), format);
+      format == PictureFormat::Svg
+          ? SvgPicture(TrendImageSize(), chart.title, [&](QPainter& painter) { DrawTrend(painter, TrendImageSize(), chart); })
+          : EncodePicture(TrendImage(chart), format);
   return std::max(status, WriteOutput(line.output, bytes));
 }
 

@@ -130,6 +130,15 @@ TEST_F(GraphCommand, WritesTheFirstDrawingOfTheItemAsBmpOrAsPngForAPngName) {
   EXPECT_TRUE(bytes.startsWith("\x89PNG\r\n\x1a\n")) << bytes.left(8).toHex().toStdString();
   EXPECT_EQ(QImage::fromData(bytes, "PNG").convertToFormat(QImage::Format_RGB32),
             InitialGraphImage(store, FindItemByName("BatTemp")->title));
+  // A name ending in .svg gets the drawing as SVG: its texts and its red markers.
+  const QString svg = dir_.filePath("graph.svg");
+  ASSERT_EQ(RunGraph({sample_, "--item", "BatTemp", "-o", svg}).status, 0);
+  const testing::SvgContent content = testing::ReadSvg(ReadAll(svg));
+  EXPECT_EQ(content.viewBox, "0 0 659 488");
+  const QString texts = content.texts.join("");  // the runs of one text follow each other
+  EXPECT_TRUE(texts.contains("バッテリセル温度")) << texts.toStdString();
+  EXPECT_TRUE(texts.contains("縦軸：最大値に対する比率")) << texts.toStdString();
+  EXPECT_EQ(content.redCircles.size(), 2u);  // the sample's two frames
   // Options may come in any order.
   const QString other = dir_.filePath("other");
   EXPECT_EQ(RunGraph({"-o", other, "--item", "Spin", sample_}).status, 0);

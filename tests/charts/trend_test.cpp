@@ -328,30 +328,6 @@ TEST_F(TrendCommand, PointsAndBarsStandWhereTheTimesAndValuesPutThem) {
   EXPECT_LT(bytes.size(), 60000) << "a drawing of lines compresses well";
 }
 
-// Collects the SVG's circles with the red fill of the group they stand in.
-std::vector<Blob> RedCircles(const QByteArray& svg, std::string& title, QStringList& texts, QString& viewBox) {
-  QXmlStreamReader xml(svg);
-  std::vector<QString> fills;
-  std::vector<Blob> circles;
-  while (!xml.atEnd()) {
-    xml.readNext();
-    if (xml.isStartElement()) {
-      const QString fill = xml.attributes().value("fill").toString();
-      fills.push_back(fill.isEmpty() && !fills.empty() ? fills.back() : fill);
-      if (xml.name() == u"svg") viewBox = xml.attributes().value("viewBox").toString();
-      if (xml.name() == u"title") title = xml.readElementText().toStdString(), fills.pop_back();
-      else if (xml.name() == u"text") texts << xml.readElementText(), fills.pop_back();
-      else if (xml.name() == u"circle" && fills.back().compare("#ff0000", Qt::CaseInsensitive) == 0)
-        circles.push_back({xml.attributes().value("cx").toDouble(), xml.attributes().value("cy").toDouble()});
-    } else if (xml.isEndElement()) {
-      fills.pop_back();
-    }
-  }
-  EXPECT_FALSE(xml.hasError()) << xml.errorString().toStdString();
-  std::sort(circles.begin(), circles.end(), [](const Blob& a, const Blob& b) { return a.x < b.x; });
-  return circles;
-}
-
 TEST_F(TrendCommand, SvgAndBmpByTheNameHoldTheSameDrawing) {
   const QString png = dir_.filePath("trend.png"), svg = dir_.filePath("trend.SVG"), bmp = dir_.filePath("trend.bmp"),
                 other = dir_.filePath("trend.picture");
@@ -360,13 +336,13 @@ TEST_F(TrendCommand, SvgAndBmpByTheNameHoldTheSameDrawing) {
   const TrendLayout layout(chart_, image.size());
   const std::vector<Blob> blobs = RedBlobs(image, layout.Plot());
 
-  std::string title;
-  QStringList texts;
-  QString viewBox;
-  std::vector<Blob> circles = RedCircles(ReadAll(svg), title, texts, viewBox);
-  EXPECT_EQ(title, "スピン周期");
-  EXPECT_EQ(viewBox, "0 0 960 600");
-  const QString allText = texts.join('|');
+  const testing::SvgContent content = testing::ReadSvg(ReadAll(svg));
+  std::vector<Blob> circles;
+  for (const QPointF& centre : content.redCircles) circles.push_back({centre.x(), centre.y()});
+  std::sort(circles.begin(), circles.end(), [](const Blob& a, const Blob& b) { return a.x < b.x; });
+  EXPECT_EQ(content.title, "スピン周期");
+  EXPECT_EQ(content.viewBox, "0 0 960 600");
+  const QString allText = content.texts.join('|');
   const std::string unit = "[" + std::string(FindItemByName("Spin")->unit) + "]";
   for (const std::string& text : {unit, std::string("12-02 00:00"), std::string("12-04 00:00"), std::string("UTC"),
                                   std::string("26000"), std::string("18000")})
