@@ -307,6 +307,11 @@ done
 "$cli" report "$work/onto/link.txt" 1<>"$work/onto/hard.txt" 2>/dev/null
 check "the standard output is the dump by another name: refused" test $? -eq 1
 check "the standard output is the dump: kept" cmp "$work/onto/d.txt" "$sample"
+"$cli" report - <"$work/onto/d.txt" >>"$work/onto/d.txt" 2>"$work/err"
+check "the standard output is the dump read from the standard input: refused" test $? -eq 1
+check "the standard output is the dump read from the standard input: kept" cmp "$work/onto/d.txt" "$sample"
+(cd "$work/onto" && "$cli" report - <"$sample" >>./- 2>/dev/null)
+check "a file named - is not the standard input" test $? -eq 0
 
 # A link that leads to a name not there yet stays a link: the file is made
 # where it leads; a loop of links is a reason, not a replaced link.
@@ -415,6 +420,14 @@ sed "1s/^9C/$(printf '\033')]/" "$sample" >"$work/esc.txt"
 "$cli" check "$work/esc.txt" >"$work/esc.out" 2>&1
 check "check: control characters shown" grep -qF '「\x1B]」' "$work/esc.out"
 check "check: control characters not sent" test "$(tr -cd '\033' <"$work/esc.out" | wc -c)" -eq 0
+"$cli" report "$sample" -o "$work/nowhere/$(printf '\033')[31mRED" 2>"$work/esc.err"
+check "a name that cannot be written: control characters shown, not sent" \
+  sh -c "grep -qF '\\x1B[31mRED' '$work/esc.err' && test \"\$(tr -cd '\\033' <'$work/esc.err' | wc -c)\" -eq 0"
+"$cli" report "$work/$(printf '\302\203A').txt" 2>"$work/cp932.err"
+check "a name in code page 932 is said in UTF-8" grep -q "ﾂア.txt: ファイルを読み込めません" "$work/cp932.err"
+# shellcheck disable=SC2046
+"$cli" check "$sample" $(seq -f "$work/missing%g.txt" 200) >/dev/full 2>"$work/err"
+check "check into a full output: the first failure's reason" grep -q "No space left on device" "$work/err"
 for cmd in report chart csv; do
   status_is "$cmd of a rejected dump" 3 "" $cmd "$work/commas.txt"
   check "$cmd of a rejected dump: the message, then why" test "$(cat "$work/err")" = \

@@ -160,6 +160,8 @@ TEST(CwCopy, IsToldFromADump) {
       {"\xEF\xBB\xBFHi hi 8a\r\n", true},
       {"FO-29 2026/12/13\r\n12:34 UTC\r\n\r\nHI HI 8A\r\n", true},  // headings before the first HI
       {"13 Dec 2026\r\nDE JA1ZZZ\r\nHI HI 8A 03\r\n", true},          // notes that begin like numbers
+      {"73 DE JA1ABC\r\nHI HI 8A 03\r\n", true},
+      {"HI HI 4? 7? 2?\r\n9C 03 63 08 01 5B 00 01 00 00\r\n", true},  // a garbled first line
       {"Hi all, the dump of today\r\n9C 03 63 08 01 5B 00 01 00 00\r\n", false},  // a greeting, then a dump
       {"9C 03 63 08 01 5B 00 01 00 00\r\nHI HI\r\n", false},       // a dump line first
       {"HIGH 8A 03\r\n", false},                                   // a word, not the marker
@@ -187,6 +189,9 @@ TEST(CwCopy, FramesChannelsAndFindings) {
       {"past the 24th", "HI " + full + " 18 19\n", 1, {0}, {{1, 76}}},
       {"no channel", "HI HI\nHI\n", 0, {}, {{2, 0}}},
       {"lines before the HI", "pass 3\n\nHI " + full + "\n", 1, {0}, {{1, 0}}},
+      {"garbled numbers in a line of the six", "HI\n00 01 02 03\n0? 0? 06 07\n08 09 0A 0B\n0C 0D 0E 0F\n10 11 12 13\n14 15 16 17\n",
+       1, {0, 1, 2, 3, -1, -1, 6, 7, 8}, {{3, 1}, {3, 4}}},
+      {"a sign-off and a call sign", "73 DE JA1ABC\nHI HI " + full + " HI\n73 DE JA1ABC\n", 1, {0, 1}, {{1, 0}, {3, 0}}},
       {"notes around the frames", "13 Dec 2026 07:12 UTC\nDE JA1ZZZ\nHI HI " + full + " HI\nLOS 07:25, tnx\n", 1,
        {0, 1}, {{1, 0}, {4, 0}}},
   };

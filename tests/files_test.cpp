@@ -362,6 +362,8 @@ TEST(CodePage, FileNamesBecomeUtf8TextByWhatTheyAre) {
       {"caf\xE9.txt", "caf\xC3\xA9.txt"},                            // Latin-1
       {"\xC0\xAF.txt", "\xEF\xBE\x80\xEF\xBD\xAF.txt"},               // an overlong '/' is no UTF-8: ﾀｯ
       {"\xED\xA0\x80", "\xC3\xAD\xC2\xA0\xC2\x80"},                  // nor is a surrogate
+      {"\xC2\x83\x41.txt", "\xEF\xBE\x82\xE3\x82\xA2.txt"},           // UTF-8 only with a C1 control: ﾂア
+      {"caf\xE9/\xE6\x97\xA5/d.txt", "caf\xC3\xA9/\xE6\x97\xA5/d.txt"},  // each part by itself
   };
   for (const auto& c : cases) EXPECT_EQ(NameAsUtf8(c.bytes), c.text) << c.bytes;
 }

@@ -160,8 +160,16 @@ bool IsUtf8(std::string_view bytes) {
 }
 }  // namespace
 
-std::string NameAsUtf8(std::string_view bytes) {
-  if (IsUtf8(bytes)) return std::string(bytes);
+namespace {
+// One part of a path (no '/': that byte is never part of a character in
+// these encodings).
+std::string PartAsUtf8(std::string_view bytes) {
+  // UTF-8 with a C1 control character (U+0080 to U+009F: C2 80 to C2 9F) in
+  // it is more likely another encoding.
+  bool control = false;
+  for (std::size_t i = bytes.find('\xC2'); i != std::string_view::npos; i = bytes.find('\xC2', i + 1))
+    control = control || (i + 1 < bytes.size() && static_cast<unsigned char>(bytes[i + 1]) < 0xA0);
+  if (!control && IsUtf8(bytes)) return std::string(bytes);
   std::string text = Cp932ToUtf8(bytes);
   if (Utf8ToCp932(text) == bytes) return text;
   text.clear();
@@ -175,6 +183,18 @@ std::string NameAsUtf8(std::string_view bytes) {
     }
   }
   return text;
+}
+}  // namespace
+
+std::string NameAsUtf8(std::string_view bytes) {
+  std::string text;
+  for (std::size_t start = 0;;) {
+    const std::size_t slash = bytes.find('/', start);
+    text += PartAsUtf8(bytes.substr(start, slash - start));
+    if (slash == std::string_view::npos) return text;
+    text.push_back('/');
+    start = slash + 1;
+  }
 }
 
 }  // namespace murelka

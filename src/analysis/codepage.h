@@ -14,9 +14,10 @@ std::string Cp932ToUtf8(std::string_view bytes);
 // Characters that code page 932 cannot hold become '?'.
 std::string Utf8ToCp932(std::string_view utf8);
 
-// A file name's bytes as UTF-8 text: as they are when they are UTF-8,
-// decoded as code page 932 when they are that, otherwise as Latin-1 (which
-// any bytes are, and which gives them back unchanged).
+// A file name's or a path's bytes as UTF-8 text, each part between slashes on
+// its own: as they are when they are UTF-8 (without C1 control characters),
+// decoded as code page 932 when they are that, otherwise as Latin-1 (which any
+// bytes are, and which gives them back unchanged).
 std::string NameAsUtf8(std::string_view bytes);
 
 // A text as the program saves it (reports, charts): the text and one more

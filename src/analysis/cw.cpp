@@ -36,10 +36,11 @@ bool IsHi(std::string_view token) {
 bool IsHexPair(std::string_view t) { return t.size() == 2 && IsHexDigit(t[0]) && IsHexDigit(t[1]); }
 
 // A line of the copy itself rather than a note around it (a date, a call
-// sign, a greeting): more than half of its words are HI or two-digit numbers.
+// sign, a greeting): more than half of its words are two characters long
+// (HI, numbers, numbers copied wrong) and at most a quarter are longer.
 // (Counted without making the words: every analysis asks it of a first line.)
 bool IsCopyLine(std::string_view line) {
-  std::size_t words = 0, copyWords = 0;
+  std::size_t words = 0, pairs = 0, longer = 0;
   for (std::size_t i = 0; i < line.size();) {
     if (IsWordSeparator(line[i])) {
       ++i;
@@ -47,12 +48,13 @@ bool IsCopyLine(std::string_view line) {
     }
     std::size_t end = i;
     while (end < line.size() && !IsWordSeparator(line[end])) ++end;
-    const std::string_view word = line.substr(i, end - i);
+    const std::size_t length = CharCount(line.substr(i, end - i));
     ++words;
-    copyWords += IsHi(word) || IsHexPair(word);
+    pairs += length == 2;
+    longer += length > 2;
     i = end;
   }
-  return 2 * copyWords > words;
+  return 2 * pairs > words && 4 * longer <= words;
 }
 
 std::string Num(int n) { return std::to_string(n); }

@@ -1,5 +1,6 @@
 #include "analysis/dumpfile.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <climits>
@@ -147,9 +148,13 @@ WriteTarget ResolveWriteTarget(const std::string& requested) {
     // made when it leads to a name that is not there yet.
     if (::stat(requested.c_str(), &info) != 0) {
       std::string to(static_cast<std::size_t>(PATH_MAX), '\0');
-      const ssize_t n = errno == ENOENT ? ::readlink(requested.c_str(), to.data(), to.size()) : -1;
+      if (errno != ENOENT) {
+        target.error = errno;  // a loop of links, for one
+        return target;
+      }
+      const ssize_t n = ::readlink(requested.c_str(), to.data(), to.size());
       if (n <= 0 || static_cast<std::size_t>(n) >= to.size()) {
-        target.error = errno == ENOENT ? ENAMETOOLONG : errno;  // a loop, for one
+        target.error = n < 0 ? errno : ENAMETOOLONG;
         return target;
       }
       to.resize(static_cast<std::size_t>(n));
@@ -184,24 +189,29 @@ bool gNoteTemporaries = false;
 std::vector<std::string> gTemporaries;
 constexpr int kEndingSignals[] = {SIGINT, SIGTERM, SIGHUP};
 
+// Holds those signals back for its lifetime, once the list is kept.
 class EndingSignalsHeld {
  public:
-  EndingSignalsHeld() {
+  EndingSignalsHeld() : held_(gNoteTemporaries) {
+    if (!held_) return;
     sigset_t set;
     sigemptyset(&set);
     for (int signal : kEndingSignals) sigaddset(&set, signal);
     pthread_sigmask(SIG_BLOCK, &set, &old_);
   }
-  ~EndingSignalsHeld() { pthread_sigmask(SIG_SETMASK, &old_, nullptr); }
+  ~EndingSignalsHeld() {
+    if (held_) pthread_sigmask(SIG_SETMASK, &old_, nullptr);
+  }
 
  private:
+  bool held_;
   sigset_t old_;
 };
 
-void NoteTemporary(const std::string& temp) {
+void ForgetTemporary(const std::string& temp) {
   if (!gNoteTemporaries) return;
   EndingSignalsHeld held;
-  gTemporaries.push_back(temp);
+  gTemporaries.erase(std::remove(gTemporaries.begin(), gTemporaries.end(), temp), gTemporaries.end());
 }
 
 void ForgetTemporaries() {
@@ -230,8 +240,11 @@ int CreateTemporary(const std::string& path, mode_t mode, std::string& temp) {
     z = (z ^ (z >> 27)) * 0x94D049BB133111EBULL;
     z ^= z >> 31;
     for (std::size_t i = temp.size() - 6; i < temp.size(); ++i, z /= 62) temp[i] = kLetters[z % 62];
+    // Made and listed with the ending signals held back: no moment when the
+    // file is there and the handler does not know it.
+    EndingSignalsHeld held;
     const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
-    if (fd >= 0) NoteTemporary(temp);
+    if (fd >= 0 && gNoteTemporaries) gTemporaries.push_back(temp);
     if (fd >= 0 || errno != EEXIST) return fd;
   }
   errno = EEXIST;
@@ -306,7 +319,7 @@ bool WriteFileAtomically(const std::string& requested, std::string_view bytes, s
   const int fd = WriteTemporary(target, bytes, true, temp, reason);
   if (fd < 0 && InPlaceInstead(target, errno)) return WriteInPlace(target.path, bytes, true, reason);
   const bool written = fd >= 0 && CloseAndRename(fd, temp, target.path, reason);
-  ForgetTemporaries();
+  if (!temp.empty()) ForgetTemporary(temp);
   return written;
 }
 
@@ -314,8 +327,11 @@ void RemoveTemporaryFilesOnSignals() {
   gNoteTemporaries = true;
   // A signal ignored by whoever started the program (nohup, a background
   // job's SIGINT) stays ignored.
-  for (int signal : kEndingSignals)
-    if (std::signal(signal, RemoveTemporariesAndEnd) == SIG_IGN) std::signal(signal, SIG_IGN);
+  for (int signal : kEndingSignals) {
+    struct sigaction now {};
+    if (::sigaction(signal, nullptr, &now) != 0 || now.sa_handler == SIG_IGN) continue;
+    std::signal(signal, RemoveTemporariesAndEnd);
+  }
 }
 
 AtomicFileBatch::~AtomicFileBatch() {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "analysis/codepage.h"
 #include "analysis/textcell.h"
 
 namespace murelka {
@@ -74,7 +75,7 @@ constexpr const char* kShortStopWarning = "2つ目の数がありません（こ
 }  // namespace
 
 std::string FindingLine(std::string_view file, const Finding& finding) {
-  std::string line = Printable(file);
+  std::string line = Printable(NameAsUtf8(file));
   line.append(":").append(Num(finding.line));
   if (finding.column > 0) line.append(":").append(Num(finding.column));
   line.append(finding.severity == Severity::Error ? ": error: " : ": warning: ");

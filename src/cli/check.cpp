@@ -12,7 +12,12 @@ namespace murelka {
 
 namespace {
 
-void Out(const std::string& text) { std::fwrite(text.data(), 1, text.size(), stdout); }
+int gFirstWriteError = 0;  // errno of the first write to fail (later calls change errno)
+
+void Out(const std::string& text) {
+  if (std::fwrite(text.data(), 1, text.size(), stdout) != text.size() && gFirstWriteError == 0)
+    gFirstWriteError = errno;
+}
 
 }  // namespace
 
@@ -27,7 +32,7 @@ int RunCheck(const std::vector<std::string>& dumps) {
   for (const std::string& name : dumps) {
     const DumpLoad dump = LoadNamedDump(name);
     if (!dump.ok) {
-      Out(Printable(name) + ": " + UnreadableMessage(dump.reason) + "\n");
+      Out(ShownPath(name) + ": " + UnreadableMessage(dump.reason) + "\n");
       worst = std::max<int>(worst, kUnreadable);
       continue;
     }
@@ -39,7 +44,7 @@ int RunCheck(const std::vector<std::string>& dumps) {
       ++(finding.severity == Severity::Error ? errors : warnings);
     }
     if (!outcome.accepted) {
-      Out(Printable(name) + ": " + std::string(kRejectMessage) + "（エラー" + std::to_string(errors) + "件、警告" +
+      Out(ShownPath(name) + ": " + std::string(kRejectMessage) + "（エラー" + std::to_string(errors) + "件、警告" +
           std::to_string(warnings) + "件）\n");
       worst = std::max<int>(worst, kRejected);
       continue;
@@ -47,14 +52,15 @@ int RunCheck(const std::vector<std::string>& dumps) {
     int frames = 0;
     while (frames < kMaxFrames && store.FramePresent(frames)) ++frames;
     if (outcome.report.empty()) {  // nothing to analyse, as the other commands say
-      Out(Printable(name) + ": " + std::string(kNoFrameMessage) + "（警告" + std::to_string(warnings) + "件）\n");
+      Out(ShownPath(name) + ": " + std::string(kNoFrameMessage) + "（警告" + std::to_string(warnings) + "件）\n");
       worst = std::max<int>(worst, kNoFrame);
       continue;
     }
-    Out(Printable(name) + ": 解析できます（データ" + std::to_string(frames) + "個、警告" + std::to_string(warnings) + "件）\n");
+    Out(ShownPath(name) + ": 解析できます（データ" + std::to_string(frames) + "個、警告" + std::to_string(warnings) + "件）\n");
   }
-  if (std::ferror(stdout) || std::fflush(stdout) != 0) {
-    Err(std::string("murelka-cli: cannot write the output: ") + std::strerror(errno) + "\n");
+  if (std::fflush(stdout) != 0 && gFirstWriteError == 0) gFirstWriteError = errno;
+  if (std::ferror(stdout)) {
+    Err(std::string("murelka-cli: cannot write the output: ") + std::strerror(gFirstWriteError) + "\n");
     return kWriteFailed;
   }
   return worst;

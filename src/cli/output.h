@@ -5,6 +5,9 @@
 #include <string>
 #include <string_view>
 
+#include "analysis/codepage.h"
+#include "analysis/findings.h"
+
 namespace murelka {
 
 enum Status { kDone = 0, kUsageError = 1, kUnreadable = 2, kRejected = 3, kNoFrame = 4, kWriteFailed = 5 };
@@ -13,7 +16,7 @@ inline void Err(std::string_view text) { std::fwrite(text.data(), 1, text.size()
 
 // The line said when `path` cannot be written.
 inline std::string SaveFailedLine(const std::string& path, const std::string& reason) {
-  return "murelka-cli: " + path + ": ファイルを保存できません (" + reason + ")\n";
+  return "murelka-cli: " + Printable(NameAsUtf8(path)) + ": ファイルを保存できません (" + reason + ")\n";
 }
 
 inline void SaveFailed(const std::string& path, const std::string& reason) { Err(SaveFailedLine(path, reason)); }

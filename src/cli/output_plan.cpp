@@ -44,6 +44,22 @@ FileKey KeyOf(const std::string& name, bool* file = nullptr) {
   return key;
 }
 
+// A dump's file: "-" is the standard input's (a regular file redirected in,
+// or nothing that an output could replace).
+FileKey DumpKeyOf(const std::string& dump) {
+  if (dump != "-") return KeyOf(dump);
+  FileKey key;
+  struct stat in {};
+  if (::fstat(STDIN_FILENO, &in) == 0 && S_ISREG(in.st_mode)) {
+    key.exists = true;
+    key.device = in.st_dev;
+    key.inode = in.st_ino;
+  } else {
+    key.path = "\n(standard input)";  // no file's path
+  }
+  return key;
+}
+
 bool IsFolder(const std::string& name) {
   struct stat info {};
   return ::stat(name.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
@@ -73,7 +89,7 @@ bool PlanOutputs(const CommandLine& line, OutputPlan& plan, std::string& problem
   // The same file named twice is read, and written, once.
   std::map<FileKey, std::size_t> dumpAt;  // each dump file, the place of its first name
   for (const std::string& dump : line.dumps) {
-    if (!dumpAt.emplace(KeyOf(dump), plan.dumps.size()).second) continue;
+    if (!dumpAt.emplace(DumpKeyOf(dump), plan.dumps.size()).second) continue;
     plan.dumps.push_back(dump);
   }
   if (plan.intoFolder) {
@@ -89,7 +105,7 @@ bool PlanOutputs(const CommandLine& line, OutputPlan& plan, std::string& problem
   if (plan.files.empty() && ::fstat(STDOUT_FILENO, &out) == 0 && S_ISREG(out.st_mode)) {
     const FileKey key{true, static_cast<std::uint64_t>(out.st_dev), static_cast<std::uint64_t>(out.st_ino), {}};
     if (const auto dump = dumpAt.find(key); dump != dumpAt.end())
-      problems.push_back(plan.dumps[dump->second] + ": the standard output is this dump; nothing is written");
+      problems.push_back(ShownPath(plan.dumps[dump->second]) + ": the standard output is this dump; nothing is written");
   }
   std::map<FileKey, std::vector<std::size_t>> writers;  // each output file, the dumps whose report it would be
   for (std::size_t f = 0; f < plan.files.size(); ++f) {
@@ -97,7 +113,7 @@ bool PlanOutputs(const CommandLine& line, OutputPlan& plan, std::string& problem
     FileKey key = KeyOf(plan.files[f], &file);
     if (!file) continue;
     if (const auto dump = dumpAt.find(key); dump != dumpAt.end())
-      problems.push_back(plan.dumps[dump->second] + ": the output would replace this dump; nothing is written");
+      problems.push_back(ShownPath(plan.dumps[dump->second]) + ": the output would replace this dump; nothing is written");
     if (plan.intoFolder) writers[std::move(key)].push_back(f);
   }
   // The reports of different dumps that would go into one file.
@@ -107,8 +123,9 @@ bool PlanOutputs(const CommandLine& line, OutputPlan& plan, std::string& problem
   std::sort(clashes.begin(), clashes.end());  // in the order of the dumps
   for (const std::vector<std::size_t>& clash : clashes) {
     std::vector<std::string> names;
-    for (std::size_t d : clash) names.push_back(plan.dumps[d]);
-    problems.push_back(plan.files[clash.front()] + ": the report of " + ListOf(names) + " at once; nothing is written");
+    for (std::size_t d : clash) names.push_back(ShownPath(plan.dumps[d]));
+    problems.push_back(ShownPath(plan.files[clash.front()]) + ": the report of " + ListOf(names) +
+                       " at once; nothing is written");
   }
   if (problems.empty()) return true;
   for (std::size_t i = 0; i < problems.size(); ++i) problem += (i == 0 ? "" : "\nmurelka-cli: ") + problems[i];

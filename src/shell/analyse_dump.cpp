@@ -71,6 +71,7 @@ void AnalyseIntoResultWindow(AppContext& ctx, TlmDecd& result) {
   const QString path = result.fileCaption();
 
   ctx.ui.setBusy(true);
+  ctx.dumpFile = {};
   const DumpLoad load = LoadRegularDumpFile(DiskPath(path).toStdString());
   if (!load.ok) {
     ctx.ui.setBusy(false);
@@ -80,7 +81,6 @@ void AnalyseIntoResultWindow(AppContext& ctx, TlmDecd& result) {
     return;
   }
   struct stat info {};
-  ctx.dumpFile = {};
   if (::stat(DiskPath(path).constData(), &info) == 0)
     ctx.dumpFile = {true, static_cast<unsigned long long>(info.st_dev), static_cast<unsigned long long>(info.st_ino)};
   AnalysisOutcome outcome = AnalyseWithProgress(ctx, owner, load.bytes);

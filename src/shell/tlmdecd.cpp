@@ -1,6 +1,7 @@
 #include "shell/tlmdecd.h"
 
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -130,9 +131,14 @@ void TlmDecd::setWarnings(const QStringList& warnings) {
 bool TlmDecd::eventFilter(QObject* watched, QEvent* event) {
   if (watched == Warnings && !warnings_.isEmpty()) {
     const auto* key = event->type() == QEvent::KeyPress ? static_cast<QKeyEvent*>(event) : nullptr;
-    if (event->type() == QEvent::MouseButtonRelease ||
+    const auto* mouse = event->type() == QEvent::MouseButtonRelease ? static_cast<QMouseEvent*>(event) : nullptr;
+    if ((mouse && mouse->button() == Qt::LeftButton && Warnings->rect().contains(mouse->position().toPoint())) ||
         (key && (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter || key->key() == Qt::Key_Space))) {
-      ctx_.ui.message(this, QStringLiteral("警告%1件\n").arg(warnings_.size()) + warnings_.join(QLatin1Char('\n')));
+      // At most 30 lines: the message stays within the screen.
+      constexpr qsizetype kShownLines = 30;
+      QString text = QStringLiteral("警告%1件\n").arg(warnings_.size()) + warnings_.mid(0, kShownLines).join(QLatin1Char('\n'));
+      if (warnings_.size() > kShownLines) text += QStringLiteral("\n…ほか%1件").arg(warnings_.size() - kShownLines);
+      ctx_.ui.message(this, text);
       return true;
     }
   }

@@ -335,7 +335,7 @@ void TlmOpSv::Ok() {
   const FileKind kind = KindOf(diskPath);
   if (mode_ == ChooserMode::OPEN && kind == FileKind::Folder) {
     // A folder typed where a dump is asked for: the lists go there.
-    if (setDirPath(ShownName(diskPath))) NowFile->clear();
+    if (setDirPath(QDir::fromNativeSeparators(fullPath))) NowFile->clear();
     return;
   }
   if (kind == FileKind::Other) {

@@ -39,6 +39,7 @@ class FindingsWindowTest : public WindowTest {
       result.Warnings->setFocus(Qt::TabFocusReason);
       QTest::keyClick(result.Warnings, Qt::Key_Return);
       QTest::mouseClick(result.Warnings, Qt::LeftButton);
+      QTest::mouseClick(result.Warnings, Qt::RightButton);  // not this one
     });
     main.OpenComd->click();
   }
