@@ -47,9 +47,9 @@ struct CwCopy {
   std::vector<Finding> findings;
 };
 
-// True when the first line of numbers (more than half of its words HI or
-// two-digit hexadecimal numbers) that begins with HI (any case) or with a
-// number begins with HI. Notes of neither kind (headings, dates, call signs)
+// True when the first line of numbers (more than half of its words two
+// characters long, at most a quarter longer) that begins with HI (any case)
+// or with a number begins with HI. Notes of neither kind (headings, dates, call signs)
 // may stand before it. `bytes` as read from the file (code page 932 keeps
 // ASCII as it is and never puts a CR or LF inside a character).
 bool IsCwCopy(std::string_view bytes);
