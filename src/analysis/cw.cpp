@@ -33,8 +33,6 @@ bool IsHi(std::string_view token) {
   return token.size() == 2 && (token[0] == 'H' || token[0] == 'h') && (token[1] == 'I' || token[1] == 'i');
 }
 
-bool IsHexPair(std::string_view t) { return t.size() == 2 && IsHexDigit(t[0]) && IsHexDigit(t[1]); }
-
 // A line of the copy itself rather than a note around it (a date, a call
 // sign, a greeting): more than half of its words are two characters long
 // (HI, numbers, numbers copied wrong) and at most a quarter are longer.
@@ -158,7 +156,7 @@ CwCopy ReadCwCopy(std::string_view text) {
         continue;
       }
       const std::string_view t = token.text;
-      if (t.size() == 2 && IsHexDigit(t[0]) && IsHexDigit(t[1])) {
+      if (IsHexPair(t)) {
         copy.frames.back().bytes[count] = 16 * HexValue(t[0]) + HexValue(t[1]);
       } else {
         warn(number, token.column,
@@ -176,31 +174,6 @@ CwCopy ReadCwCopy(std::string_view text) {
     return a.line != b.line ? a.line < b.line : a.column < b.column;
   });
   return copy;
-}
-
-std::string CwFrameReport(const CwFrame& frame, int f) {
-  std::string block = "-----------\r\n データ " + Num(f + 1) + "\r\n-----------\r\n";
-  std::string cell;
-  // The decoded channels in item order, which is the PSK report's.
-  for (const ItemInfo& item : kItems) {
-    for (int c = 0; c < kCwChannelCount; ++c) {
-      if (kCwChannels[c].item != item.k) continue;
-      if (frame.bytes[c] == kCwUnknown)
-        cell = kUnknownValueCell;
-      else
-        FormatCell(EngineeringValue(item, frame.bytes[c]), cell);
-      block.append(item.reportLabel).append(cell).append(" [").append(item.unit).append("]\r\n");
-    }
-  }
-  block.append("　未換算　　　　　　　　　　");
-  for (int c = 0; c < kCwChannelCount; ++c) {
-    if (kCwChannels[c].item >= 0) continue;
-    char value[4] = "--";
-    if (frame.bytes[c] != kCwUnknown) std::snprintf(value, sizeof value, "%02X", frame.bytes[c]);
-    block.append(" ").append(kCwChannels[c].name).append(":").append(value);
-  }
-  block.append("\r\n\r\n");
-  return block;
 }
 
 namespace {
@@ -221,6 +194,28 @@ void StoreCwFrame(TelemetryStore& store, const CwFrame& frame, int f) {
     else
       FormatCell(EngineeringValue(item, byte), cell);
   }
+}
+
+// The block of frame f of the report, from the store: its heading, the
+// decoded channels' value cells in the PSK report's order and layout, the
+// undecoded channels as read, a blank line (UTF-8).
+std::string CwFrameReport(const TelemetryStore& store, const CwFrame& frame, int f) {
+  std::string block = "-----------\r\n データ " + Num(f + 1) + "\r\n-----------\r\n";
+  // Item order is the PSK report's.
+  for (const ItemInfo& item : kItems) {
+    if (!store.ItemHeld[item.k]) continue;
+    block.append(item.reportLabel).append(ItemValueText(store, item, f));
+    block.append(" [").append(item.unit).append("]\r\n");
+  }
+  block.append("　未換算　　　　　　　　　　");
+  for (int c = 0; c < kCwChannelCount; ++c) {
+    if (kCwChannels[c].item >= 0) continue;
+    char value[4] = "--";
+    if (frame.bytes[c] != kCwUnknown) std::snprintf(value, sizeof value, "%02X", frame.bytes[c]);
+    block.append(" ").append(kCwChannels[c].name).append(":").append(value);
+  }
+  block.append("\r\n\r\n");
+  return block;
 }
 
 }  // namespace
@@ -247,7 +242,7 @@ AnalysisOutcome RunCwAnalysis(TelemetryStore& store, std::string_view bytes, Pro
   std::string report;
   for (int f = 0; f < frames; ++f) {
     StoreCwFrame(store, copy.frames[f], f);
-    report += CwFrameReport(copy.frames[f], f);
+    report += CwFrameReport(store, copy.frames[f], f);
     store.LastFrame = static_cast<std::int16_t>(f);
     if (progress) progress->FrameReported(f, frames);
   }

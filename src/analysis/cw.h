@@ -58,10 +58,6 @@ bool IsCwCopy(std::string_view bytes);
 // way are warnings.
 CwCopy ReadCwCopy(std::string_view text);
 
-// The block of one frame f of the report: its heading, the decoded channels in
-// the PSK report's order and layout, the undecoded channels, a blank line (UTF-8).
-std::string CwFrameReport(const CwFrame& frame, int f);
-
 // RunAnalysis for a CW copy (`bytes` as read from the file). Each frame goes
 // into the store as a dump's would: its channel bytes into the first cells of
 // its byte rows, the value of each decoded channel into its item's value cell

@@ -75,13 +75,15 @@ constexpr const char* kShortStopWarning = "2つ目の数がありません（こ
 }  // namespace
 
 std::string FindingLine(std::string_view file, const Finding& finding) {
-  std::string line = Printable(NameAsUtf8(file));
+  std::string line = PrintableName(file);
   line.append(":").append(Num(finding.line));
   if (finding.column > 0) line.append(":").append(Num(finding.column));
   line.append(finding.severity == Severity::Error ? ": error: " : ": warning: ");
   line.append(Printable(finding.text));
   return line;
 }
+
+std::string PrintableName(std::string_view name) { return Printable(NameAsUtf8(name)); }
 
 std::string Printable(std::string_view text) {
   std::string out;

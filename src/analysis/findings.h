@@ -30,6 +30,8 @@ std::string FindingLine(std::string_view file, const Finding& finding);
 // UTF-8, C1), which a dump or a file name may hold and which a terminal would
 // obey, written as \xHH or \uHHHH.
 std::string Printable(std::string_view text);
+// A file name as the messages write it: UTF-8 text (NameAsUtf8), Printable.
+std::string PrintableName(std::string_view name);
 
 bool HasErrors(const std::vector<Finding>& findings);
 

@@ -11,10 +11,6 @@ namespace murelka {
 
 namespace {
 
-bool IsTwoHexDigits(std::string_view token) {
-  return token.size() == 2 && IsHexDigit(token[0]) && IsHexDigit(token[1]);
-}
-
 char Upper(char c) { return c >= 'a' && c <= 'f' ? static_cast<char>(c - 'a' + 'A') : c; }
 
 struct Number {
@@ -42,13 +38,13 @@ TidyOutcome TidyDump(std::string_view bytes) {
     ++number;
     const std::vector<CaptureWord> tokens = CaptureWords(line);
     if (tokens.empty()) continue;  // a blank line
-    if (std::none_of(tokens.begin(), tokens.end(), [](const CaptureWord& t) { return IsTwoHexDigits(t.text); })) {
+    if (std::none_of(tokens.begin(), tokens.end(), [](const CaptureWord& t) { return IsHexPair(t.text); })) {
       std::string shown(CharSlice(TrimBlanks(line), 0, 20));
       add(number, 0, Severity::Warning, "数のない行を飛ばしました（「" + shown + "」）");
       continue;
     }
     for (const CaptureWord& token : tokens) {
-      if (IsTwoHexDigits(token.text)) {
+      if (IsHexPair(token.text)) {
         numbers.push_back({{Upper(token.text[0]), Upper(token.text[1])}, number, token.column});
       } else {
         add(number, token.column, Severity::Error,

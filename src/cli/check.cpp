@@ -32,7 +32,7 @@ int RunCheck(const std::vector<std::string>& dumps) {
   for (const std::string& name : dumps) {
     const DumpLoad dump = LoadNamedDump(name);
     if (!dump.ok) {
-      Out(ShownPath(name) + ": " + UnreadableMessage(dump.reason) + "\n");
+      Out(PrintableName(name) + ": " + UnreadableMessage(dump.reason) + "\n");
       worst = std::max<int>(worst, kUnreadable);
       continue;
     }
@@ -44,7 +44,7 @@ int RunCheck(const std::vector<std::string>& dumps) {
       ++(finding.severity == Severity::Error ? errors : warnings);
     }
     if (!outcome.accepted) {
-      Out(ShownPath(name) + ": " + std::string(kRejectMessage) + "（エラー" + std::to_string(errors) + "件、警告" +
+      Out(PrintableName(name) + ": " + std::string(kRejectMessage) + "（エラー" + std::to_string(errors) + "件、警告" +
           std::to_string(warnings) + "件）\n");
       worst = std::max<int>(worst, kRejected);
       continue;
@@ -52,11 +52,11 @@ int RunCheck(const std::vector<std::string>& dumps) {
     int frames = 0;
     while (frames < kMaxFrames && store.FramePresent(frames)) ++frames;
     if (outcome.report.empty()) {  // nothing to analyse, as the other commands say
-      Out(ShownPath(name) + ": " + std::string(kNoFrameMessage) + "（警告" + std::to_string(warnings) + "件）\n");
+      Out(PrintableName(name) + ": " + std::string(kNoFrameMessage) + "（警告" + std::to_string(warnings) + "件）\n");
       worst = std::max<int>(worst, kNoFrame);
       continue;
     }
-    Out(ShownPath(name) + ": 解析できます（データ" + std::to_string(frames) + "個、警告" + std::to_string(warnings) + "件）\n");
+    Out(PrintableName(name) + ": 解析できます（データ" + std::to_string(frames) + "個、警告" + std::to_string(warnings) + "件）\n");
   }
   if (std::fflush(stdout) != 0 && gFirstWriteError == 0) gFirstWriteError = errno;
   if (std::ferror(stdout)) {

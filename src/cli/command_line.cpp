@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <array>
 
-#include "analysis/codepage.h"
 #include "analysis/findings.h"
 #include "cli/output.h"
 
@@ -54,10 +53,8 @@ std::string UnreadableMessage(const std::string& reason) {
 }
 
 std::string PathLine(const std::string& path, std::string_view message) {
-  return "murelka-cli: " + ShownPath(path) + ": " + std::string(message) + "\n";
+  return "murelka-cli: " + PrintableName(path) + ": " + std::string(message) + "\n";
 }
-
-std::string ShownPath(std::string_view path) { return Printable(NameAsUtf8(path)); }
 
 int UsageError(std::string_view problem) {
   Err("murelka-cli: ");

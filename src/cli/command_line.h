@@ -21,9 +21,6 @@ std::string UnreadableMessage(const std::string& reason);
 
 // "murelka-cli: PATH: MESSAGE\n", the line said about one dump or output file.
 std::string PathLine(const std::string& path, std::string_view message);
-// A file name as murelka-cli writes it in its messages: UTF-8 text, control
-// characters escaped.
-std::string ShownPath(std::string_view path);
 
 // Says the problem and the usage on stderr; returns the usage error status.
 int UsageError(std::string_view problem);

@@ -5,7 +5,6 @@
 #include <string>
 #include <string_view>
 
-#include "analysis/codepage.h"
 #include "analysis/findings.h"
 
 namespace murelka {
@@ -16,7 +15,7 @@ inline void Err(std::string_view text) { std::fwrite(text.data(), 1, text.size()
 
 // The line said when `path` cannot be written.
 inline std::string SaveFailedLine(const std::string& path, const std::string& reason) {
-  return "murelka-cli: " + Printable(NameAsUtf8(path)) + ": ファイルを保存できません (" + reason + ")\n";
+  return "murelka-cli: " + PrintableName(path) + ": ファイルを保存できません (" + reason + ")\n";
 }
 
 inline void SaveFailed(const std::string& path, const std::string& reason) { Err(SaveFailedLine(path, reason)); }
