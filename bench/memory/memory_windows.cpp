@@ -21,14 +21,14 @@
 #include "peak.h"
 
 #include "analysis/store.h"
-#include "barchart/tlmgrph.h"
+#include "barchart/bar_chart_window.h"
 #include "shell/app_setup.h"
-#include "linegraph/tlmores.h"
+#include "linegraph/line_graph_window.h"
 #include "shell/analyse_dump.h"
 #include "shell/app_context.h"
 #include "scripted_ui_services.h"
-#include "shell/tlmcntr.h"
-#include "shell/tlmdecd.h"
+#include "shell/main_window.h"
+#include "shell/result_window.h"
 
 int main(int argc, char* argv[]) {
   if (argc < 3 || (std::strcmp(argv[1], "windows") != 0 && std::strcmp(argv[1], "repeat") != 0)) {

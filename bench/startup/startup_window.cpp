@@ -15,7 +15,7 @@
 #include "shell/app_context.h"
 #include "shell/app_setup.h"
 #include "shell/services.h"
-#include "shell/tlmcntr.h"
+#include "shell/main_window.h"
 #endif
 #ifdef STARTUP_FLOOR
 #include <QLabel>

@@ -8,8 +8,8 @@
 #include "analysis/tidy.h"
 #include "shell/app_context.h"
 #include "shell/file_names.h"
-#include "shell/tlmdecd.h"
-#include "shell/tlmindi.h"
+#include "shell/result_window.h"
+#include "shell/progress_window.h"
 
 namespace murelka {
 

@@ -11,7 +11,7 @@
 #include "shell/chooser.h"
 #include "shell/file_names.h"
 #include "shell/services.h"
-#include "shell/tlmcntr.h"
+#include "shell/main_window.h"
 #include "shell/wiring.h"
 #include "version.h"
 

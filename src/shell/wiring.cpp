@@ -1,6 +1,6 @@
 #include "shell/wiring.h"
 
-#include "barchart/tlmgrph.h"
+#include "barchart/bar_chart_window.h"
 #include "shell/app_context.h"
 
 namespace murelka {

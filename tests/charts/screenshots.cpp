@@ -15,10 +15,10 @@
 
 #include "analysis/items.h"
 #include "barchart/chart_text.h"
-#include "barchart/tlmgrph.h"
+#include "barchart/bar_chart_window.h"
 #include "shell/path_label.h"
 #include "chart_fixture.h"
-#include "linegraph/tlmores.h"
+#include "linegraph/line_graph_window.h"
 #include "shell/app_context.h"
 #include "shell/services.h"
 

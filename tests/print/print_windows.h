@@ -19,11 +19,11 @@
 #include "analysis/dumpfile.h"
 #include "analysis/items.h"
 #include "barchart/chart_text.h"
-#include "barchart/tlmgrph.h"
-#include "linegraph/tlmores.h"
+#include "barchart/bar_chart_window.h"
+#include "linegraph/line_graph_window.h"
 #include "shell/app_context.h"
 #include "scripted_ui_services.h"
-#include "shell/tlmdecd.h"
+#include "shell/result_window.h"
 
 namespace murelka::testing {
 

@@ -20,8 +20,8 @@
 #include "shell/analyse_dump.h"
 #include "shell/chooser.h"
 #include "shell/file_names.h"
-#include "shell/tlmdecd.h"
-#include "shell/tlmopsv.h"
+#include "shell/result_window.h"
+#include "shell/file_chooser.h"
 #include "window_fixture.h"
 
 namespace murelka {

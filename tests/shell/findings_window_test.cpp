@@ -8,8 +8,8 @@
 
 #include "analysis/analysis.h"
 #include "shell/analyse_dump.h"
-#include "shell/tlmcntr.h"
-#include "shell/tlmdecd.h"
+#include "shell/main_window.h"
+#include "shell/result_window.h"
 #include "window_fixture.h"
 
 namespace murelka {

@@ -12,9 +12,9 @@
 
 #include "analysis/analysis.h"
 #include "shell/app_setup.h"
-#include "shell/help_windows.h"
+#include "shell/how_to_use_window.h"
 #include "shell/picture.h"
-#include "shell/tlmcntr.h"
+#include "shell/main_window.h"
 #include "window_fixture.h"
 
 namespace murelka {

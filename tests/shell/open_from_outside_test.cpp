@@ -12,10 +12,10 @@
 #include "shell/analyse_dump.h"
 #include "shell/chooser.h"
 #include "shell/file_names.h"
-#include "shell/help_windows.h"
-#include "shell/tlmcntr.h"
-#include "shell/tlmdecd.h"
-#include "shell/tlmopsv.h"
+#include "shell/how_to_use_window.h"
+#include "shell/main_window.h"
+#include "shell/result_window.h"
+#include "shell/file_chooser.h"
 #include "window_fixture.h"
 
 namespace murelka {

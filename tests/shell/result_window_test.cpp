@@ -18,8 +18,8 @@
 #include "analysis/analysis.h"
 #include "shell/printing.h"
 #include "shell/services.h"
-#include "shell/tlmdecd.h"
-#include "shell/tlmopsv.h"
+#include "shell/result_window.h"
+#include "shell/file_chooser.h"
 #include "window_fixture.h"
 
 namespace murelka {

@@ -11,10 +11,10 @@
 #include "analysis/analysis.h"
 #include "analysis/codepage.h"
 #include "shell/analyse_dump.h"
-#include "shell/tlmcntr.h"
-#include "shell/tlmdecd.h"
-#include "shell/tlmindi.h"
-#include "shell/tlmopsv.h"
+#include "shell/main_window.h"
+#include "shell/result_window.h"
+#include "shell/progress_window.h"
+#include "shell/file_chooser.h"
 #include "window_fixture.h"
 
 namespace murelka {

@@ -10,13 +10,13 @@
 #include <QPushButton>
 #include <QStyle>
 
-#include "barchart/tlmgrph.h"
+#include "barchart/bar_chart_window.h"
 #include "shell/app_setup.h"
 #include "shell/chooser.h"
 #include "shell/path_label.h"
-#include "shell/tlmcntr.h"
-#include "shell/tlmdecd.h"
-#include "shell/tlmopsv.h"
+#include "shell/main_window.h"
+#include "shell/result_window.h"
+#include "shell/file_chooser.h"
 #include "shell/window_rules.h"
 #include "window_fixture.h"
 

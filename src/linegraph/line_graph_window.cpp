@@ -1,4 +1,4 @@
-#include "linegraph/tlmores.h"
+#include "linegraph/line_graph_window.h"
 
 #include <QAction>
 #include <QDir>

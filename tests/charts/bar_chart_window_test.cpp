@@ -12,9 +12,9 @@
 #include "analysis/codepage.h"
 #include "analysis/items.h"
 #include "barchart/chart_text.h"
-#include "barchart/tlmgrph.h"
+#include "barchart/bar_chart_window.h"
 #include "linegraph/graph_drawing.h"
-#include "linegraph/tlmores.h"
+#include "linegraph/line_graph_window.h"
 #include "chart_fixture.h"
 #include "window_fixture.h"
 

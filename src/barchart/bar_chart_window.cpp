@@ -1,4 +1,4 @@
-#include "barchart/tlmgrph.h"
+#include "barchart/bar_chart_window.h"
 
 #include <QAction>
 #include <QCursor>
@@ -15,7 +15,7 @@
 #include "analysis/items.h"
 #include "barchart/chart_text.h"
 #include "linegraph/item_menu.h"
-#include "linegraph/tlmores.h"
+#include "linegraph/line_graph_window.h"
 #include "shell/path_label.h"
 #include "shell/app_context.h"
 #include "shell/chooser.h"

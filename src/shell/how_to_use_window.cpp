@@ -1,4 +1,4 @@
-#include "shell/help_windows.h"
+#include "shell/how_to_use_window.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,4 +1,4 @@
-#include "shell/tlmindi.h"
+#include "shell/progress_window.h"
 
 #include <QLabel>
 

@@ -1,4 +1,4 @@
-#include "shell/tlmdecd.h"
+#include "shell/result_window.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>

@@ -1,4 +1,4 @@
-#include "shell/tlmcntr.h"
+#include "shell/main_window.h"
 
 #include <QComboBox>
 #include <QCursor>
@@ -13,7 +13,7 @@
 #include "shell/app_context.h"
 #include "shell/chooser.h"
 #include "shell/file_names.h"
-#include "shell/help_windows.h"
+#include "shell/how_to_use_window.h"
 #include "shell/picture.h"
 #include "shell/window_rules.h"
 #include "version.h"

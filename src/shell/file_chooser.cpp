@@ -1,4 +1,4 @@
-#include "shell/tlmopsv.h"
+#include "shell/file_chooser.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -21,7 +21,7 @@
 #include "shell/analyse_dump.h"
 #include "shell/app_context.h"
 #include "shell/file_names.h"
-#include "shell/tlmdecd.h"
+#include "shell/result_window.h"
 #include "shell/window_rules.h"
 
 namespace murelka {

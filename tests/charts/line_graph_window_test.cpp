@@ -6,10 +6,10 @@
 #include <QRegularExpression>
 
 #include "analysis/items.h"
-#include "barchart/tlmgrph.h"
+#include "barchart/bar_chart_window.h"
 #include "linegraph/bmp_file.h"
 #include "linegraph/graph_drawing.h"
-#include "linegraph/tlmores.h"
+#include "linegraph/line_graph_window.h"
 #include "chart_fixture.h"
 #include "window_fixture.h"
 
