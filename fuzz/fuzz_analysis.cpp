@@ -80,9 +80,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   if (!outcome.accepted) {
     Require(outcome.report.empty() && outcome.rawText.empty(), "a rejected dump has no texts");
-    for (const auto& row : store.TlmByte)
+    for (const auto& row : store.byteCells)
       for (const auto& cell : row) Require(cell.empty(), "a rejected dump leaves the byte grid empty");
-    for (const auto& row : store.TlmData)
+    for (const auto& row : store.valueCells)
       for (const auto& cell : row) Require(cell == "        ", "a rejected dump leaves the value grid blank");
     return 0;
   }
@@ -90,7 +90,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // CR LF, a CR alone and a LF alone all end a line: the raw text has CR LF line ends only.
   RequireCrLfLines(outcome.rawText, "raw text lines end in CR LF");
   RequireCrLfLines(outcome.report, "report lines end in CR LF");
-  for (const auto& row : store.TlmData)
+  for (const auto& row : store.valueCells)
     for (const auto& cell : row) Require(CharCount(cell) == kCellWidth, "value cells hold 8 characters");
 
   // The report: blocks for frames 1 to LastFrame + 1, in order, of 38 to 40 lines.

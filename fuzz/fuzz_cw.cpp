@@ -43,7 +43,7 @@ int LineCount(std::string_view text) {
 void CheckStore(const CwCopy& copy, int frames, const TelemetryStore& store) {
   for (int f = 0; f < kMaxFrames; ++f) Require(store.FramePresent(f) == (f < frames), "the frames are present");
   if (frames > 0) Require(store.LastFrame == frames - 1, "LastFrame is the last frame");
-  for (const auto& row : store.TlmData)
+  for (const auto& row : store.valueCells)
     for (const auto& cell : row) Require(CharCount(cell) == kCellWidth, "value cells hold 8 characters");
   bool held[kItemCount] = {};
   for (int c = 0; c < kCwChannelCount; ++c) {

@@ -12,11 +12,11 @@ using testing::Lines;
 TelemetryStore StoreWith(int frames, int k, const std::string& value) {
   TelemetryStore store;
   for (int f = 0; f < frames; ++f) {
-    store.TlmByte[f * kRowsPerFrame][1] = "3";
+    store.byteCells[f * kRowsPerFrame][1] = "3";
     const ItemInfo& item = kItems[k];
     if (item.list == ValueList::Spin) store.SpinData[f] = value;
     else if (item.list == ValueList::Sun) store.SunData[f] = value;
-    else store.TlmData[f * kRowsPerFrame + item.frameRow][item.column] = value;
+    else store.valueCells[f * kRowsPerFrame + item.frameRow][item.column] = value;
   }
   return store;
 }
@@ -29,8 +29,8 @@ TEST(BarChart, SingleItemSample) {
 
 TEST(BarChart, AllItemsSample) {
   auto store = StoreWith(1, 2, "  1235.3");
-  store.TlmData[1][6] = "  -118.4";
-  store.TlmData[1][7] = "    15.8";
+  store.valueCells[1][6] = "  -118.4";
+  store.valueCells[1][7] = "    15.8";
   const auto lines = Lines(BuildAllItemsChart(store));
   const std::vector<std::string> start(lines.begin(), lines.begin() + 8);
   EXPECT_EQ(start, (std::vector<std::string>{
@@ -78,7 +78,7 @@ TEST(BarChart, MarkRules) {
 
 TEST(BarChart, SectionsStopAtTheFirstMissingFrame) {
   auto store = StoreWith(5, 2, "   100.0");
-  store.TlmByte[18][1].clear();  // frame 4 missing, frame 5 present
+  store.byteCells[18][1].clear();  // frame 4 missing, frame 5 present
   for (int k : kMenuOrder) EXPECT_EQ(Lines(BuildItemChart(store, kItems[k])).size(), 5u) << k;
   const auto all = Lines(BuildAllItemsChart(store));
   EXPECT_EQ(all.size(), 21u * 5 - 1);

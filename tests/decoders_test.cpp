@@ -15,7 +15,7 @@ using testing::Lines;
 struct FrameBuilder {
   TelemetryStore store;
   FrameBuilder& Set(int frameRow, int column, int value) {
-    store.TlmByte[frameRow][column] = std::to_string(value);
+    store.byteCells[frameRow][column] = std::to_string(value);
     return *this;
   }
 };
@@ -139,7 +139,7 @@ TEST(SunAngle, GrayCodeTableAndPatterns) {
 // The value cells of every analogue channel when each channel's byte cell holds `byteText`.
 std::vector<std::string> AnalogCells(const std::string& byteText) {
   FrameBuilder frame;
-  for (int k = kFirstChannel; k < kItemCount; ++k) frame.store.TlmByte[kItems[k].frameRow][kItems[k].column] = byteText;
+  for (int k = kFirstChannel; k < kItemCount; ++k) frame.store.byteCells[kItems[k].frameRow][kItems[k].column] = byteText;
   const Block block = FrameBlock(frame.store);
   std::vector<std::string> values;
   for (int k = kFirstChannel; k < kItemCount; ++k) {
@@ -216,8 +216,8 @@ TEST(Store, ClearGridsKeepsTheRest) {
   store.ClearGrids();
   for (int r = 0; r < kGridRows; ++r)
     for (int c = 0; c < kGridColumns; ++c) {
-      ASSERT_EQ(store.TlmByte[r][c], "");
-      ASSERT_EQ(store.TlmData[r][c], "        ");
+      ASSERT_EQ(store.byteCells[r][c], "");
+      ASSERT_EQ(store.valueCells[r][c], "        ");
     }
   EXPECT_EQ(store.SpinData, spin);
   EXPECT_EQ(store.ItemMax, max);

@@ -16,7 +16,7 @@ using testing::kSampleLines;
 using testing::RepeatedFrames;
 
 std::vector<std::string> Row(const TelemetryStore& store, int row) {
-  return {store.TlmByte[row].begin(), store.TlmByte[row].end()};
+  return {store.byteCells[row].begin(), store.byteCells[row].end()};
 }
 
 TEST(Reader, SampleIsAcceptedUnchanged) {
@@ -41,9 +41,9 @@ TEST(Reader, SwappedHalvesAreExchangedWithEightCharacterCells) {
   RunAnalysis(plain, Join(kSampleLines));
   EXPECT_EQ(Row(swapped, 0), Row(plain, 0));
   EXPECT_EQ(Row(swapped, 2), Row(plain, 2));
-  EXPECT_EQ(swapped.TlmByte[3][0], "213     ");
-  EXPECT_EQ(swapped.TlmByte[4][1], "163     ");
-  EXPECT_EQ(swapped.TlmByte[5][9], "0       ");
+  EXPECT_EQ(swapped.byteCells[3][0], "213     ");
+  EXPECT_EQ(swapped.byteCells[4][1], "163     ");
+  EXPECT_EQ(swapped.byteCells[5][9], "0       ");
   // The decoded frames agree, whichever order the halves came in.
   EXPECT_EQ(outcome.report, RunAnalysis(plain, Join(kSampleLines)).report);
 }
@@ -81,8 +81,8 @@ TEST(Reader, RejectedDumpsLeaveEmptyGrids) {
     EXPECT_EQ(store.LastFrame, 7) << c.name;  // a failed check keeps the previous value
     for (int r = 0; r < kGridRows; ++r)
       for (int col = 0; col < kGridColumns; ++col) {
-        ASSERT_TRUE(store.TlmByte[r][col].empty()) << c.name;
-        ASSERT_EQ(store.TlmData[r][col], "        ") << c.name;
+        ASSERT_TRUE(store.byteCells[r][col].empty()) << c.name;
+        ASSERT_EQ(store.valueCells[r][col], "        ") << c.name;
       }
   }
 }
@@ -103,8 +103,8 @@ TEST(Reader, CellsComeFromFixedPlacesAndColumnNineFromTheEnd) {
     lines[0] = c.tenth;
     TelemetryStore store;
     ASSERT_TRUE(RunAnalysis(store, Join(lines)).accepted) << c.name;
-    EXPECT_EQ(store.TlmByte[0][9], c.column9) << c.name;
-    EXPECT_EQ(store.TlmByte[0][0], "156") << c.name;
+    EXPECT_EQ(store.byteCells[0][9], c.column9) << c.name;
+    EXPECT_EQ(store.byteCells[0][0], "156") << c.name;
   }
 }
 
@@ -190,7 +190,7 @@ TEST(Reader, BlankLineStopsConversionAndTheReport) {
   const auto outcome = RunAnalysis(store, Join(lines));
   ASSERT_TRUE(outcome.accepted);
   EXPECT_EQ(store.LastFrame, 1);
-  EXPECT_EQ(store.TlmByte[14][0], "AB");  // rows after the blank line keep their text
+  EXPECT_EQ(store.byteCells[14][0], "AB");  // rows after the blank line keep their text
 }
 
 TEST(Reader, ShortLastFrameWithOddFirstByteEndsTheReportBeforeIt) {
@@ -201,7 +201,7 @@ TEST(Reader, ShortLastFrameWithOddFirstByteEndsTheReportBeforeIt) {
   ASSERT_TRUE(outcome.accepted);
   EXPECT_EQ(store.LastFrame, 1);
   EXPECT_FALSE(store.FramePresent(2));
-  EXPECT_EQ(store.TlmByte[15][0], "85      ");
+  EXPECT_EQ(store.byteCells[15][0], "85      ");
 }
 
 TEST(Reader, AcceptedDumpWithoutFrameGivesEmptyReport) {
@@ -221,7 +221,7 @@ TEST(Reader, BytesOutsideTheCodePageBecomeReplacementCharacters) {
   const auto outcome = RunAnalysis(store, dump);
   ASSERT_TRUE(outcome.accepted);  // the frame check decides: the byte reads as 0
   EXPECT_EQ(outcome.rawText.substr(0, 6), "\xEF\xBF\xBD\xEF\xBF\xBD");
-  EXPECT_EQ(store.TlmByte[0][0], "0");
+  EXPECT_EQ(store.byteCells[0][0], "0");
   // Shift-JIS text in a cell is one character: the line keeps its layout.
   lines[0] = "ｱ  03 63 08 01 5B 00 01 00 00";
   EXPECT_TRUE(RunAnalysis(store, "\xB1" + Join(lines).substr(3)).accepted);
@@ -308,7 +308,7 @@ TEST(Reader, OnePassReadingEqualsThePlainReading) {
     ReadAndConvertDumpText(onePass, tooLong, rows);  // rows of a longer dump
     EXPECT_EQ(ReadAndConvertDumpText(onePass, text, rows), plain.raw) << text;
     onePass.ClearGrids(rows);
-    EXPECT_EQ(onePass.TlmByte, plain.bytes) << text;
+    EXPECT_EQ(onePass.byteCells, plain.bytes) << text;
     EXPECT_EQ(onePass.FrameCount, plain.frameCount) << text;
   }
 }

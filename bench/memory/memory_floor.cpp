@@ -30,7 +30,7 @@
 
 int main(int argc, char* argv[]) {
   QApplication app(argc, argv);
-  // Client sizes in twips of TlmCntr, TlmDecd, TlmGrph and TlmOres (the chart
+  // Client sizes in twips of MainWindow, ResultWindow, BarChartWindow and LineGraphWindow (the chart
   // windows' menu bars left out: a floor may only be too low).
   const std::array<QSize, 4> sizes = {murelka::TwipsSize(6885, 4995), murelka::TwipsSize(9885, 7605),
                                       murelka::TwipsSize(9885, 7320), murelka::TwipsSize(9885, 7320)};

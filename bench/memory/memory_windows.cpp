@@ -42,10 +42,10 @@ int main(int argc, char* argv[]) {
 
   murelka::ScriptedUiServices ui;
   murelka::AppContext ctx(ui, murelka::TheStore());
-  murelka::TlmCntr main(ctx);
+  murelka::MainWindow main(ctx);
   bench::ShowUntilPainted(main);
 
-  murelka::TlmDecd result(ctx, &main);
+  murelka::ResultWindow result(ctx, &main);
   result.setFileCaption(QString::fromLocal8Bit(argv[2]));
   murelka::AnalyseIntoResultWindow(ctx, result);
   if (result.report().isEmpty()) {
@@ -55,10 +55,10 @@ int main(int argc, char* argv[]) {
   bench::ShowUntilPainted(result);
 
   QString title = QStringLiteral("太陽電池発生電流");
-  murelka::TlmGrph chart(ctx, title, &result);
-  chart.AllComd->click();
+  murelka::BarChartWindow chart(ctx, title, &result);
+  chart.allItemsButton->click();
   bench::ShowUntilPainted(chart);
-  murelka::TlmOres graph(ctx, title, &chart);
+  murelka::LineGraphWindow graph(ctx, title, &chart);
   bench::ShowUntilPainted(graph);
 
   const long before = bench::PeakRssKib();
@@ -75,7 +75,7 @@ int main(int argc, char* argv[]) {
   for (int i = 0; i < runs; ++i) {
     ui.calls.clear();  // the scripted services' own record, not the program's memory
     murelka::AnalyseIntoResultWindow(ctx, result);
-    chart.AllComd->click();
+    chart.allItemsButton->click();
     items[i % 2]->trigger();
     QApplication::processEvents();
   }

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Times the start-up of the main window (startup_tlmcntr) against an empty
+# Times the start-up of the main window (startup_main_window) against an empty
 # QMainWindow (startup_empty), whole process, side by side, on one Xvfb
 # display (or on $DISPLAY when there is one). Target: ratio at most 1.3.
 # Usage: bench/startup/run.sh [build dir]   (default: build)
@@ -7,7 +7,7 @@ set -euo pipefail
 root="$(cd "$(dirname "$0")/../.." && pwd)"
 build="${1:-$root/build}"
 bin="$build/bin"
-for exe in startup_empty startup_tlmcntr; do
+for exe in startup_empty startup_main_window; do
   [ -x "$bin/$exe" ] || { echo "missing $bin/$exe: build the benchmarks first" >&2; exit 1; }
 done
 
@@ -17,16 +17,16 @@ cat >"$inner" <<'INNER'
 set -euo pipefail
 unset QT_QPA_PLATFORM
 empty="$1/startup_empty"
-main="$1/startup_tlmcntr"
+main="$1/startup_main_window"
 json=$(mktemp)
 if command -v hyperfine >/dev/null; then
   hyperfine -N --warmup 5 --runs 60 --export-json "$json" "$empty" "$main"
   python3 - "$json" <<'PY'
 import json, sys
 r = {x["command"].rsplit("/", 1)[-1]: x for x in json.load(open(sys.argv[1]))["results"]}
-e, t = r["startup_empty"], r["startup_tlmcntr"]
+e, t = r["startup_empty"], r["startup_main_window"]
 for what in ("mean", "median", "min"):
-    print(f"{what:>6}: empty QMainWindow {e[what]*1000:.1f} ms, TlmCntr {t[what]*1000:.1f} ms, "
+    print(f"{what:>6}: empty QMainWindow {e[what]*1000:.1f} ms, MainWindow {t[what]*1000:.1f} ms, "
           f"ratio {t[what]/e[what]:.2f} (target <= 1.30)")
 PY
 fi
@@ -42,7 +42,7 @@ for i in range(80):
         subprocess.run([exe], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, check=True)
         runs[exe].append(time.perf_counter() - start)
 e, t = (statistics.median(runs[x]) for x in sys.argv[1:3])
-print(f"alternating, 80 runs each: median empty QMainWindow {e*1000:.1f} ms, TlmCntr {t*1000:.1f} ms, "
+print(f"alternating, 80 runs each: median empty QMainWindow {e*1000:.1f} ms, MainWindow {t*1000:.1f} ms, "
       f"ratio {t/e:.2f} (target <= 1.30)")
 PY
 INNER

@@ -1,10 +1,10 @@
 // Start-up time of the program's first window against a minimal Qt Widgets
 // program built the same way. Each binary creates the application, shows its
 // window and quits as soon as the window has been exposed (and painted).
-// STARTUP_MAIN_WINDOW selects TlmCntr; STARTUP_FLOOR a plain window of
-// TlmCntr's size showing the main window's texts in one label, in its bold
+// STARTUP_MAIN_WINDOW selects MainWindow; STARTUP_FLOOR a plain window of
+// MainWindow's size showing the main window's texts in one label, in its bold
 // Japanese font (what any window with these texts pays: a floor under
-// TlmCntr's figure); without either an empty QMainWindow.
+// MainWindow's figure); without either an empty QMainWindow.
 #include <QApplication>
 #include <QMainWindow>
 #include <QTimer>
@@ -45,7 +45,7 @@ int main(int argc, char* argv[]) {
   murelka::SetUpApplication(app);
   murelka::QtUiServices ui;
   murelka::AppContext ctx(ui, murelka::TheStore());
-  murelka::TlmCntr window(ctx);
+  murelka::MainWindow window(ctx);
 #elif defined(STARTUP_FLOOR)
   QWidget window;
   window.setFixedSize(murelka::TwipsSize(6885, 4995));

@@ -184,7 +184,7 @@ namespace {
 void StoreCwFrame(TelemetryStore& store, const CwFrame& frame, int f) {
   for (int c = 0; c < kCwChannelCount; ++c) {
     const int byte = frame.bytes[c];
-    store.TlmByte[f * kRowsPerFrame + c / kGridColumns][c % kGridColumns] =
+    store.byteCells[f * kRowsPerFrame + c / kGridColumns][c % kGridColumns] =
         byte == kCwUnknown ? std::string("--") : std::to_string(byte);
     if (kCwChannels[c].item < 0) continue;
     const ItemInfo& item = kItems[kCwChannels[c].item];

@@ -28,7 +28,7 @@ std::uint64_t BitSource(double value) {
 bool Bit(std::uint64_t bits, int k) { return (bits >> k) & 1U; }
 
 std::uint64_t ByteBits(const TelemetryStore& store, int f, int frameRow, int column) {
-  const std::string& cell = store.TlmByte[f * kRowsPerFrame + frameRow][column];
+  const std::string& cell = store.byteCells[f * kRowsPerFrame + frameRow][column];
   unsigned value;
   return SmallDecimal(cell, value) ? value : BitSource(NumericValue(cell));
 }
@@ -282,8 +282,8 @@ void AnalogCells(TelemetryStore& store, int f, const std::string** cells) {
   for (std::size_t c = 0; c < kChannelCount; ++c) {
     const ItemInfo& channel = kItems[kFirstChannel + c];
     const int row = f * kRowsPerFrame + channel.frameRow;
-    const std::string& byteCell = store.TlmByte[row][channel.column];
-    std::string& cell = store.TlmData[row][channel.column];
+    const std::string& byteCell = store.byteCells[row][channel.column];
+    std::string& cell = store.valueCells[row][channel.column];
     unsigned byte;
     const bool plainByte = SmallDecimal(byteCell, byte);
     if (!plainByte || !gKeptCells.Take(c, byte, cell)) {

@@ -181,7 +181,7 @@ void FindingRecorder::NoteOtherLine(int number, std::string_view data, bool conv
 void FindingRecorder::NoteFirstLineRejected(const TelemetryStore& store, std::string_view rawText) {
   if (firstLineNoted_) return;
   firstLineNoted_ = true;
-  const auto& bytes = store.TlmByte;
+  const auto& bytes = store.byteCells;
   if (bytes[0][0].empty()) {
     Add(1, 0, Severity::Error, "1行目が空行です（データは1行目から書きます）");
   } else {

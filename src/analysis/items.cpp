@@ -10,7 +10,7 @@ const ItemInfo* FindItemByTitle(std::string_view title) {
 
 const ItemInfo* FindItemByName(std::string_view name, bool lineGraphNames) {
   for (const ItemInfo& item : kItems)
-    if (IsGraphable(item) && (lineGraphNames ? item.oresName : item.grphName) == name) return &item;
+    if (IsGraphable(item) && (lineGraphNames ? item.lineGraphName : item.barChartName) == name) return &item;
   return nullptr;
 }
 

@@ -53,9 +53,9 @@ struct ItemInfo {
   // Item menus of both chart windows and the line graph (-1: not graphable).
   int menuPosition;                // place in the menus and the all-items chart
   ItemGroup group;
-  std::string_view grphName;       // menu control on the bar chart window; the item's name on the command line
-  std::string_view oresName;       // menu control on the line graph window
-  std::string_view oresCaption;    // menu caption on the line graph window
+  std::string_view barChartName;       // menu control on the bar chart window; the item's name on the command line
+  std::string_view lineGraphName;       // menu control on the line graph window
+  std::string_view lineGraphCaption;    // menu caption on the line graph window
   // CSV export (the program's own column names, unit last).
   std::string_view csvName;
 };
@@ -159,7 +159,7 @@ constexpr bool ItemTableIsSound() {
     if (item.frameRow < 0 || item.frameRow >= kRowsPerFrame || item.column < 0 || item.column >= kGridColumns)
       return false;
     // A graphable item has every chart and menu text; the all-items units line up in 7 characters.
-    if (IsGraphable(item) != !item.barHeading.empty() || IsGraphable(item) != !item.grphName.empty() ||
+    if (IsGraphable(item) != !item.barHeading.empty() || IsGraphable(item) != !item.barChartName.empty() ||
         item.allItemsUnit.size() > 2 || item.unitsPerMark == 0)
       return false;
     graphable += IsGraphable(item);
@@ -198,7 +198,7 @@ auto& ValueCell(Store& store, const ItemInfo& item, int f) {
     case ValueList::Sun: return store.SunData[f];
     case ValueList::Grid: break;
   }
-  return store.TlmData[f * kRowsPerFrame + item.frameRow][item.column];
+  return store.valueCells[f * kRowsPerFrame + item.frameRow][item.column];
 }
 inline const std::string& ItemValueText(const TelemetryStore& store, const ItemInfo& item, int f) {
   return ValueCell(store, item, f);

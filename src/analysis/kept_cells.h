@@ -23,7 +23,7 @@ class KeptCells {
     if (byte >= 256) return false;
     const std::uint64_t text = cells_[c][byte].load(std::memory_order_relaxed);
     if (text == 0) return false;  // not made yet
-    SetCellText8(cell, reinterpret_cast<const char*>(&text));
+    SetFullCellText(cell, reinterpret_cast<const char*>(&text));
     return true;
   }
 

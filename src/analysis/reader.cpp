@@ -168,7 +168,7 @@ std::string ReadLines(TelemetryStore& store, std::string_view text, int& rowsSto
     const std::string_view data = usual ? line : WithoutTrailingBlanks(line);
     const int number = static_cast<int>(lines) + 1;  // a dump of at most 1 MiB has fewer lines than that
     if (lines < kGridRows) {
-      auto& row = store.TlmByte[lines];
+      auto& row = store.byteCells[lines];
       const bool lineAscii = usual || ascii || IsAsciiText(line);
       convert = StoreCells(row, data, lineAscii, convert) && convert;
       if (findings) findings->NoteLine(number, data, usual, convert, row);
@@ -203,7 +203,7 @@ std::string ReadAndConvertDumpText(TelemetryStore& store, std::string_view text,
 }
 
 bool CheckFrames(TelemetryStore& store, std::string_view rawText, FindingRecorder* findings) {
-  auto& bytes = store.TlmByte;
+  auto& bytes = store.byteCells;
   // The first line of the file must have blanks between its numbers, and the
   // first frame must begin both halves with a byte.
   const bool firstLineLaidOut = CharIsBlank(rawText, 2) && CharIsBlank(rawText, 5) &&
@@ -235,7 +235,7 @@ bool CheckFrames(TelemetryStore& store, std::string_view rawText, FindingRecorde
       for (int c = 0; c < kGridColumns; ++c) {
         std::string& upper = bytes[top + r][c];
         std::string& lower = bytes[top + 3 + r][c];
-        std::string& hold = store.TlmData[top + r][c];
+        std::string& hold = store.valueCells[top + r][c];
         hold = LeftJustify(upper);
         upper = lower;
         lower = hold;

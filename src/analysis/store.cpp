@@ -16,16 +16,16 @@ bool IsBlankCell(const std::string& cell) {
 }
 
 TelemetryStore::TelemetryStore() {
-  for (auto& row : TlmData) row.fill(kBlankCell);
+  for (auto& row : valueCells) row.fill(kBlankCell);
   ItemHeld.fill(true);
 }
 
 void TelemetryStore::ClearGrids(int fromByteRow) {
   for (int r = fromByteRow < 0 ? 0 : fromByteRow; r < kGridRows; ++r)
-    for (auto& cell : TlmByte[r]) cell.clear();
-  for (auto& row : TlmData)
+    for (auto& cell : byteCells[r]) cell.clear();
+  for (auto& row : valueCells)
     for (auto& cell : row)
-      if (!IsBlankCell(cell)) SetCellText8(cell, kBlankCell.data());  // most cells are blank already
+      if (!IsBlankCell(cell)) SetFullCellText(cell, kBlankCell.data());  // most cells are blank already
 }
 
 void TelemetryStore::OfferOtherItemMax(std::string& entry, int f, std::string_view valueText) {

@@ -23,9 +23,9 @@ struct TelemetryStore {
   TelemetryStore();
 
   // Byte grid: as read, then the decimal text of each byte. Cells of any length.
-  Grid TlmByte;
+  Grid byteCells;
   // Value grid: every cell exactly 8 characters.
-  Grid TlmData;
+  Grid valueCells;
   // Per frame: spin period [ms] and sun angle [deg] (or the sun sensor's bit pattern).
   std::array<std::string, kMaxFrames> SpinData;
   std::array<std::string, kMaxFrames> SunData;
@@ -38,7 +38,7 @@ struct TelemetryStore {
   std::int16_t LastFrame = 0;   // index of the last reported frame
 
   // Frame f is present while its first row's column-1 byte cell is not empty.
-  bool FramePresent(int f) const { return !TlmByte[f * kRowsPerFrame][1].empty(); }
+  bool FramePresent(int f) const { return !byteCells[f * kRowsPerFrame][1].empty(); }
 
   // Empties every byte cell (of the rows from `fromByteRow` on) and sets every
   // value cell to 8 blanks; the rest stays.

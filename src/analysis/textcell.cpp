@@ -160,7 +160,7 @@ void FormatCell(double value, std::string& cell) {
   std::memset(end - kCellWidth, ' ', kCellWidth);  // the blanks before a shorter text
   const char* begin = FormatTenths(value, end);
   // A longer text keeps its first 8 characters.
-  SetCellText8(cell, end - begin >= kCellWidth ? begin : end - kCellWidth);
+  SetFullCellText(cell, end - begin >= kCellWidth ? begin : end - kCellWidth);
 }
 
 std::size_t CharCount(std::string_view utf8) {

@@ -52,7 +52,7 @@ std::string FormatValue(double value);
 
 // Sets a cell to the 8 characters at `text`: while the cell already holds 8
 // characters, a single 8-byte store into its own storage.
-inline void SetCellText8(std::string& cell, const char* text) {
+inline void SetFullCellText(std::string& cell, const char* text) {
   if (cell.size() != kCellWidth) cell.resize(kCellWidth);
   std::memcpy(cell.data(), text, kCellWidth);
 }

@@ -21,32 +21,32 @@ namespace murelka {
 struct AppContext;
 struct ItemInfo;
 
-class TlmGrph : public QDialog {
+class BarChartWindow : public QDialog {
   Q_OBJECT
 
  public:
-  // `title` is the window's Title: the title text of the chosen item, or
+  // `title` is the window's itemTitle: the title text of the chosen item, or
   // empty. It is kept by the opener, so it outlives the window.
-  TlmGrph(AppContext& ctx, QString& title, QWidget* opener);
+  BarChartWindow(AppContext& ctx, QString& title, QWidget* opener);
 
-  QString& Title;
+  QString& itemTitle;
 
   QMenuBar* menuBar;
-  QAction* A;       // all items
-  QMenu* S;         // the item menu
-  QAction* Oresen;  // line graph
-  PathLabel* TlmFile;  // the path cut in the middle when long; the whole path as tool tip
-  QLabel* Label1;
-  QPlainTextEdit* Text1;
-  QPushButton* AllComd;
-  QPushButton* SeleComd;
-  QPushButton* SaveComd;
-  QPushButton* PrntComd;
-  QPushButton* OresenComd;
-  QPushButton* NoFile;
-  QPushButton* EndComd;
+  QAction* allItemsAction;       // all items
+  QMenu* itemMenu;         // the item menu
+  QAction* lineGraphAction;  // line graph
+  PathLabel* dumpPathLabel;  // the path cut in the middle when long; the whole path as tool tip
+  QLabel* fileNameLabel;
+  QPlainTextEdit* chartTextEdit;
+  QPushButton* allItemsButton;
+  QPushButton* chooseItemButton;
+  QPushButton* saveButton;
+  QPushButton* printButton;
+  QPushButton* lineGraphButton;
+  QPushButton* backButton;
+  QPushButton* endButton;
 
-  // The chart text exactly as held (lines ending in CR LF); Text1 shows it.
+  // The chart text exactly as held (lines ending in CR LF); chartTextEdit shows it.
   QString chartText() const { return chartText_; }
   void setChartText(const QString& text);
 
@@ -61,14 +61,14 @@ class TlmGrph : public QDialog {
   void PrintChart();
   void LineGraph();
   void OpenLineGraph();
-  void GoBack();
+  void Back();
 
   AppContext& ctx_;
   QString chartText_;
 };
 
 // Sets the result window's graph command (ctx.openBarChart) to open this
-// window, with a Title that lasts for the run.
+// window, with an itemTitle that lasts for the run.
 void WireBarChart(AppContext& ctx);
 
 }  // namespace murelka

@@ -68,7 +68,7 @@ namespace {
 
 std::string ItemNames() {
   std::string names;
-  for (int k : kMenuOrder) names.append(names.empty() ? "" : " ").append(kItems[k].grphName);
+  for (int k : kMenuOrder) names.append(names.empty() ? "" : " ").append(kItems[k].barChartName);
   return names;
 }
 
@@ -76,7 +76,7 @@ std::string ItemNames() {
 const ItemInfo* FindItemInAnyCase(std::string_view name) {
   auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
   for (const ItemInfo& item : kItems) {
-    const std::string_view candidate = item.grphName;
+    const std::string_view candidate = item.barChartName;
     if (IsGraphable(item) && candidate.size() == name.size() &&
         std::equal(candidate.begin(), candidate.end(), name.begin(),
                    [&](char a, char b) { return lower(a) == lower(b); }))

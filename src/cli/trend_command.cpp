@@ -32,7 +32,7 @@ int RunTrend(const CommandLine& line, const std::vector<std::string>& dumps) {
       used);
   if (chart.points.empty()) {
     if (used == 0) return status;
-    Err("murelka-cli: no dump holds a value of " + std::string(item.grphName) + "\n");
+    Err("murelka-cli: no dump holds a value of " + std::string(item.barChartName) + "\n");
     return std::max(status, static_cast<int>(kNoFrame));
   }
   const PictureFormat format = TrendPictureFormat(line.output);

@@ -42,8 +42,8 @@ void AddItemEntries(QMenu& menu, ItemMenuNames names, const TelemetryStore& stor
     for (std::size_t i = 0; i < kGroupMenus.size(); ++i)
       if (kGroupMenus[i].group == item.group) into = submenus[i];
     const bool lineGraph = names == ItemMenuNames::LineGraph;
-    QAction* entry = into->addAction(FromView(lineGraph ? item.oresCaption : item.title));
-    entry->setObjectName(FromView(lineGraph ? item.oresName : item.grphName));
+    QAction* entry = into->addAction(FromView(lineGraph ? item.lineGraphCaption : item.title));
+    entry->setObjectName(FromView(lineGraph ? item.lineGraphName : item.barChartName));
     entry->setEnabled(store.ItemHeld[k]);
     QObject::connect(entry, &QAction::triggered, &menu, [chosen, &item] { chosen(item); });
   }

@@ -52,9 +52,9 @@ QAction* AddCommand(QMenuBar* bar, const char* name, const QString& caption) {
 
 }  // namespace
 
-TlmOres::TlmOres(AppContext& ctx, const QString& title, QWidget* opener)
+LineGraphWindow::LineGraphWindow(AppContext& ctx, const QString& title, QWidget* opener)
     : QDialog(opener), ctx_(ctx), image_(NewGraphImage()) {
-  setObjectName(QStringLiteral("TlmOres"));
+  setObjectName(QStringLiteral("LineGraphWindow"));
   setFont(JapaneseFixedFont(9.75));  // the menus in the face and size the drawing starts with
   QPalette white = palette();
   white.setColor(QPalette::Window, kGraphBackground);
@@ -62,17 +62,17 @@ TlmOres::TlmOres(AppContext& ctx, const QString& title, QWidget* opener)
 
   menuBar = new QMenuBar(this);
   menuBar->setObjectName(QStringLiteral("menuBar"));
-  Oresen = menuBar->addMenu(QStringLiteral("折れ線項目選択(&L)"));
-  Oresen->setObjectName(QStringLiteral("Oresen"));
-  AddItemEntries(*Oresen, ItemMenuNames::LineGraph, ctx_.store, [this](const ItemInfo& item) { Redraw(item); });
-  Save = AddCommand(menuBar, "Save", QStringLiteral("保存(&S)"));
-  Print = AddCommand(menuBar, "Print", QStringLiteral("印刷(&P)"));
-  Back = AddCommand(menuBar, "Back", QStringLiteral("戻る(&C)"));
-  End = AddCommand(menuBar, "End", QStringLiteral("終了(&E)"));
-  connect(Save, &QAction::triggered, this, &TlmOres::SaveGraph);
-  connect(Print, &QAction::triggered, this, &TlmOres::PrintGraph);
-  connect(Back, &QAction::triggered, this, [this] { done(QDialog::Rejected); });
-  connect(End, &QAction::triggered, this, [this] { ctx_.ui.endProgram(); });
+  itemMenu = menuBar->addMenu(QStringLiteral("折れ線項目選択(&L)"));
+  itemMenu->setObjectName(QStringLiteral("itemMenu"));
+  AddItemEntries(*itemMenu, ItemMenuNames::LineGraph, ctx_.store, [this](const ItemInfo& item) { Redraw(item); });
+  saveAction = AddCommand(menuBar, "saveAction", QStringLiteral("保存(&S)"));
+  printAction = AddCommand(menuBar, "printAction", QStringLiteral("印刷(&P)"));
+  backAction = AddCommand(menuBar, "backAction", QStringLiteral("戻る(&C)"));
+  endAction = AddCommand(menuBar, "endAction", QStringLiteral("終了(&E)"));
+  connect(saveAction, &QAction::triggered, this, &LineGraphWindow::SaveGraph);
+  connect(printAction, &QAction::triggered, this, &LineGraphWindow::PrintGraph);
+  connect(backAction, &QAction::triggered, this, [this] { done(QDialog::Rejected); });
+  connect(endAction, &QAction::triggered, this, [this] { ctx_.ui.endProgram(); });
 
   // On a high-resolution screen (a device pixel ratio above 1) the canvas
   // shows a picture drawn at the screen's own resolution, sharp; the picture
@@ -83,10 +83,10 @@ TlmOres::TlmOres(AppContext& ctx, const QString& title, QWidget* opener)
     screen_.fill(kGraphBackground);
   }
   canvas_ = new GraphCanvas(image_, screen_, this);
-  NowFile = new QLineEdit(canvas_);
-  NowFile->setObjectName(QStringLiteral("NowFile"));
-  NowFile->setGeometry(TwipsRect(9480, 6900, 255, 285));
-  NowFile->setVisible(false);
+  nameEdit = new QLineEdit(canvas_);
+  nameEdit->setObjectName(QStringLiteral("nameEdit"));
+  nameEdit->setGeometry(TwipsRect(9480, 6900, 255, 285));
+  nameEdit->setVisible(false);
 
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
@@ -99,14 +99,14 @@ TlmOres::TlmOres(AppContext& ctx, const QString& title, QWidget* opener)
   setFixedSize(image_.width(), image_.height() + menuBar->sizeHint().height());
   CentreOnScreen(*this);
 
-  NowFile->clear();
+  nameEdit->clear();
   const std::string heading = title.toStdString();
   Paint([&](QPainter& painter, QSize size, GraphState& state) {
     DrawInitialGraph(painter, size, ctx_.store, heading, state);
   });
 }
 
-void TlmOres::Paint(const std::function<void(QPainter&, QSize, GraphState&)>& draw) {
+void LineGraphWindow::Paint(const std::function<void(QPainter&, QSize, GraphState&)>& draw) {
   const GraphState before = state_;
   {
     QPainter painter(&image_);
@@ -120,16 +120,16 @@ void TlmOres::Paint(const std::function<void(QPainter&, QSize, GraphState&)>& dr
   canvas_->update();
 }
 
-void TlmOres::Redraw(const ItemInfo& item) {
+void LineGraphWindow::Redraw(const ItemInfo& item) {
   Paint([&](QPainter& painter, QSize size, GraphState& state) {
     RedrawGraph(painter, size, ctx_.store, item.k, state);
   });
 }
 
-void TlmOres::SaveGraph() {
+void LineGraphWindow::SaveGraph() {
   ctx_.ui.message(this, QString::fromUtf8(kSaveBmpNotice));
-  ShowChooser(ctx_, *this, ChooserMode::ORES, {.nowFile = NowFile});
-  const QString name = NowFile->text();
+  ShowChooser(ctx_, *this, ChooserMode::GraphPicture, {.nameEdit = nameEdit});
+  const QString name = nameEdit->text();
   if (!name.isEmpty()) {
     const QString path = QDir(CurrentFolder()).absoluteFilePath(name);
     QString reason;
@@ -138,9 +138,9 @@ void TlmOres::SaveGraph() {
                                 .arg(QDir::toNativeSeparators(path), reason));
     }
   }
-  NowFile->clear();
+  nameEdit->clear();
 }
 
-void TlmOres::PrintGraph() { PrintImageAfterDialog(ctx_.ui, this, image_); }
+void LineGraphWindow::PrintGraph() { PrintImageAfterDialog(ctx_.ui, this, image_); }
 
 }  // namespace murelka

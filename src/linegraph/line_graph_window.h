@@ -20,21 +20,21 @@ namespace murelka {
 
 struct AppContext;
 
-class TlmOres : public QDialog {
+class LineGraphWindow : public QDialog {
   Q_OBJECT
 
  public:
   // Draws, while it loads, the item whose title text is `title` (the bar chart
-  // window's Title); only the frame when no item has that title.
-  TlmOres(AppContext& ctx, const QString& title, QWidget* opener);
+  // window's itemTitle); only the frame when no item has that title.
+  LineGraphWindow(AppContext& ctx, const QString& title, QWidget* opener);
 
   QMenuBar* menuBar;
-  QMenu* Oresen;   // the item menu
-  QAction* Save;
-  QAction* Print;
-  QAction* Back;
-  QAction* End;
-  QLineEdit* NowFile;  // never visible: the chooser puts the chosen name here
+  QMenu* itemMenu;   // the item menu
+  QAction* saveAction;
+  QAction* printAction;
+  QAction* backAction;
+  QAction* endAction;
+  QLineEdit* nameEdit;  // never visible: the chooser puts the chosen name here
 
   // The persistent picture: what the window shows, saves and prints.
   const QImage& image() const { return image_; }

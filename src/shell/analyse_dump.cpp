@@ -27,7 +27,7 @@ class ProgressWindowSink final : public ProgressSink {
 
   void FrameReported(int frameIndex, int frameCount) override {
     if (!window_) {
-      window_ = std::make_unique<Tlmindi>(opener_);
+      window_ = std::make_unique<ProgressWindow>(opener_);
       window_->show();  // not modal
     }
     window_->ShowStep(frameIndex, frameCount);
@@ -39,7 +39,7 @@ class ProgressWindowSink final : public ProgressSink {
  private:
   UiServices& ui_;
   QWidget* opener_;
-  std::unique_ptr<Tlmindi> window_;
+  std::unique_ptr<ProgressWindow> window_;
 };
 
 AnalysisOutcome AnalyseWithProgress(AppContext& ctx, QWidget* owner, std::string_view bytes) {
@@ -66,7 +66,7 @@ QStringList FindingsForWindow(const std::vector<Finding>& findings) {
   return lines;
 }
 
-void AnalyseIntoResultWindow(AppContext& ctx, TlmDecd& result) {
+void AnalyseIntoResultWindow(AppContext& ctx, ResultWindow& result) {
   QWidget* owner = result.parentWidget();
   const QString path = result.fileCaption();
 

@@ -1,5 +1,5 @@
 // A dump analysed for the windows: reads the dump named by the result
-// window's TlmFile, runs the analysis with the progress window counting the
+// window's dumpPathLabel, runs the analysis with the progress window counting the
 // frames, and puts the raw text and the report into the result window.
 #pragma once
 
@@ -11,7 +11,7 @@
 namespace murelka {
 
 struct AppContext;
-class TlmDecd;
+class ResultWindow;
 
 // Afterwards the result window's report is empty when nothing was analysed:
 // the file could not be read (beep and a message with the path and the
@@ -22,7 +22,7 @@ class TlmDecd;
 // An accepted dump's warnings go to the result window. A rejected dump that
 // would pass once tidied (murelka-cli tidy) is then offered tidied: Yes
 // analyses the tidied text as the file's, which the raw text shows.
-void AnalyseIntoResultWindow(AppContext& ctx, TlmDecd& result);
+void AnalyseIntoResultWindow(AppContext& ctx, ResultWindow& result);
 
 // The findings as the windows show them, one a line: "3行目10文字目 警告：…".
 QStringList FindingsForWindow(const std::vector<Finding>& findings);

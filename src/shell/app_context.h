@@ -17,7 +17,7 @@ class QWidget;
 
 namespace murelka {
 
-class TlmDecd;
+class ResultWindow;
 
 struct AppContext {
   AppContext(UiServices& services, TelemetryStore& telemetry) : ui(services), store(telemetry) {}
@@ -25,13 +25,13 @@ struct AppContext {
   UiServices& ui;
   TelemetryStore& store;
 
-  // The text of the main window's file-type box (Combo1): the pattern of every
+  // The text of the main window's file-type box (fileTypeCombo): the pattern of every
   // file list. "*.*" lists every file.
   QString filePattern = QStringLiteral("*.*");
 
-  // The result window while it is loaded (the file chooser sets its TlmFile in
-  // every mode and, in mode SAVE, saves its report); nullptr otherwise.
-  TlmDecd* resultWindow = nullptr;
+  // The result window while it is loaded (the file chooser sets its dumpPathLabel in
+  // every mode and, in mode ReportText, saves its report); nullptr otherwise.
+  ResultWindow* resultWindow = nullptr;
 
   // The file of the dump analysed last, by its identity (device and inode,
   // so that any name or link of it is known): no save may replace it.
@@ -41,8 +41,8 @@ struct AppContext {
   } dumpFile;
 
   // The result window's graph command: must empty the bar chart window's
-  // Text1, put `fileCaption` (the result window's TlmFile caption) into the bar
-  // chart window's TlmFile, and show the bar chart window modally over
+  // chartTextEdit, put `fileCaption` (the result window's dumpPathLabel caption) into the bar
+  // chart window's dumpPathLabel, and show the bar chart window modally over
   // `opener` through ui.showModal(). Wired in main.cpp (WireWindows) by the bar
   // chart folder; when empty, the graph command does nothing after its guard.
   std::function<void(QWidget& opener, const QString& fileCaption)> openBarChart;

@@ -1,5 +1,5 @@
 // murelka-artwork: draws the satellite artwork at the sizes the program shows
-// (Image1 on a 96 dpi screen, the icon) and writes the pixels as C++ arrays.
+// (satellitePicture on a 96 dpi screen, the icon) and writes the pixels as C++ arrays.
 // Run by the build because filling the picture's gradients while the program
 // starts (Qt starts paint threads for them) shows the main window markedly
 // later than copying these pixels does; any other size is drawn when shown.
@@ -45,8 +45,8 @@ int main(int argc, char* argv[]) {
   std::fprintf(out,
                "// Made by murelka-artwork from DrawSatellitePicture during the build.\n"
                "#pragma once\n#include <cstdint>\nnamespace murelka {\n");
-  WriteArray(out, "kImage1BakedPixels",
-             murelka::DrawSatelliteImage(murelka::kImage1BakedWidth, murelka::kImage1BakedHeight));
+  WriteArray(out, "kPictureBakedPixels",
+             murelka::DrawSatelliteImage(murelka::kPictureBakedWidth, murelka::kPictureBakedHeight));
   WriteArray(out, "kIconBakedPixels",
              murelka::DrawSatelliteImage(murelka::kIconBakedSize, murelka::kIconBakedSize));
   std::fprintf(out, "}  // namespace murelka\n");

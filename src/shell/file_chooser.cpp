@@ -30,15 +30,15 @@ namespace {
 
 struct ModeLook {
   const char* caption;
-  bool nameBoxGrey;  // OPEN: pick from the list; the other modes: type a name
+  bool nameBoxGrey;  // OpenDump: pick from the list; the other modes: type a name
 };
 
 ModeLook LookOf(ChooserMode mode) {
   switch (mode) {
-    case ChooserMode::OPEN: return {"murelka データ加工ファイルの選択", true};
-    case ChooserMode::SAVE: return {"murelka 解析ファイルに名前を付けて保存", false};
-    case ChooserMode::GRAPH: return {"murelka グラフに名前を付けて保存", false};
-    case ChooserMode::ORES: return {"murelka グラフに名前を付けて保存", false};
+    case ChooserMode::OpenDump: return {"murelka データ加工ファイルの選択", true};
+    case ChooserMode::ReportText: return {"murelka 解析ファイルに名前を付けて保存", false};
+    case ChooserMode::ChartText: return {"murelka グラフに名前を付けて保存", false};
+    case ChooserMode::GraphPicture: return {"murelka グラフに名前を付けて保存", false};
   }
   return {"murelka ファイル OPEN / SAVE", false};
 }
@@ -102,64 +102,64 @@ QString FolderLabel(const QString& path) {
 
 QString ChooserModeName(ChooserMode mode) {
   switch (mode) {
-    case ChooserMode::OPEN: return QStringLiteral("OPEN");
-    case ChooserMode::SAVE: return QStringLiteral("SAVE");
-    case ChooserMode::GRAPH: return QStringLiteral("GRAPH");
-    case ChooserMode::ORES: return QStringLiteral("ORES");
+    case ChooserMode::OpenDump: return QStringLiteral("OpenDump");
+    case ChooserMode::ReportText: return QStringLiteral("ReportText");
+    case ChooserMode::ChartText: return QStringLiteral("ChartText");
+    case ChooserMode::GraphPicture: return QStringLiteral("GraphPicture");
   }
   return {};
 }
 
-TlmOpSv::TlmOpSv(AppContext& ctx, QWidget& opener, ChooserMode mode, ChooserTarget target)
+FileChooser::FileChooser(AppContext& ctx, QWidget& opener, ChooserMode mode, ChooserTarget target)
     : QDialog(&opener), ctx_(ctx), mode_(mode), target_(std::move(target)) {
-  setObjectName(QStringLiteral("TlmOpSv"));
+  setObjectName(QStringLiteral("FileChooser"));
   setFont(JapaneseFixedFont(9.75));
-  setProperty("Tag", ChooserModeName(mode));
+  setProperty("chooserMode", ChooserModeName(mode));
 
-  Drive1 = new QComboBox(this);
-  Drive1->setObjectName(QStringLiteral("Drive1"));
-  Drive1->setGeometry(TwipsRect(240, 240, 3360, 390));
-  Dir1 = new QListWidget(this);
-  Dir1->setObjectName(QStringLiteral("Dir1"));
-  Dir1->setGeometry(TwipsRect(240, 750, 3360, 3090));
-  File1 = new QListWidget(this);
-  File1->setObjectName(QStringLiteral("File1"));
-  File1->setGeometry(TwipsRect(3840, 240, 3510, 3600));
-  File1->setSelectionMode(QAbstractItemView::SingleSelection);
-  Label1 = new QLabel(QStringLiteral("ファイル名："), this);
-  Label1->setObjectName(QStringLiteral("Label1"));
-  Label1->setGeometry(TwipsRect(240, 4140, 1500, 330));
-  NowFile = new QLineEdit(this);
-  NowFile->setObjectName(QStringLiteral("NowFile"));
-  NowFile->setGeometry(TwipsRect(1740, 4080, 5610, 420));
-  OkFile = new QPushButton(QStringLiteral("ＯＫ"), this);
-  OkFile->setObjectName(QStringLiteral("OkFile"));
-  OkFile->setGeometry(TwipsRect(2160, 4800, 1575, 555));
-  NoFile = new QPushButton(QStringLiteral("戻る"), this);
-  NoFile->setObjectName(QStringLiteral("NoFile"));
-  NoFile->setGeometry(TwipsRect(3960, 4800, 1575, 555));
-  EndComd = new QPushButton(QStringLiteral("終了"), this);
-  EndComd->setObjectName(QStringLiteral("EndComd"));
-  EndComd->setGeometry(TwipsRect(5760, 4800, 1575, 555));
-  for (QPushButton* button : {OkFile, NoFile, EndComd}) button->setAutoDefault(false);
-  OkFile->setDefault(true);
+  driveCombo = new QComboBox(this);
+  driveCombo->setObjectName(QStringLiteral("driveCombo"));
+  driveCombo->setGeometry(TwipsRect(240, 240, 3360, 390));
+  folderList = new QListWidget(this);
+  folderList->setObjectName(QStringLiteral("folderList"));
+  folderList->setGeometry(TwipsRect(240, 750, 3360, 3090));
+  fileList = new QListWidget(this);
+  fileList->setObjectName(QStringLiteral("fileList"));
+  fileList->setGeometry(TwipsRect(3840, 240, 3510, 3600));
+  fileList->setSelectionMode(QAbstractItemView::SingleSelection);
+  fileNameLabel = new QLabel(QStringLiteral("ファイル名："), this);
+  fileNameLabel->setObjectName(QStringLiteral("fileNameLabel"));
+  fileNameLabel->setGeometry(TwipsRect(240, 4140, 1500, 330));
+  nameEdit = new QLineEdit(this);
+  nameEdit->setObjectName(QStringLiteral("nameEdit"));
+  nameEdit->setGeometry(TwipsRect(1740, 4080, 5610, 420));
+  okButton = new QPushButton(QStringLiteral("ＯＫ"), this);
+  okButton->setObjectName(QStringLiteral("okButton"));
+  okButton->setGeometry(TwipsRect(2160, 4800, 1575, 555));
+  backButton = new QPushButton(QStringLiteral("戻る"), this);
+  backButton->setObjectName(QStringLiteral("backButton"));
+  backButton->setGeometry(TwipsRect(3960, 4800, 1575, 555));
+  endButton = new QPushButton(QStringLiteral("終了"), this);
+  endButton->setObjectName(QStringLiteral("endButton"));
+  endButton->setGeometry(TwipsRect(5760, 4800, 1575, 555));
+  for (QPushButton* button : {okButton, backButton, endButton}) button->setAutoDefault(false);
+  okButton->setDefault(true);
 
   // What ShowChooser prepares: caption, empty name, the box colours of the mode.
   const ModeLook look = LookOf(mode);
-  SetBoxColour(Drive1, QPalette::Base);
-  SetBoxColour(Dir1, QPalette::Base);
-  SetBoxColour(NowFile, look.nameBoxGrey ? QPalette::Button : QPalette::Base);
-  SetBoxColour(File1, look.nameBoxGrey ? QPalette::Base : QPalette::Button);
-  NowFile->clear();
+  SetBoxColour(driveCombo, QPalette::Base);
+  SetBoxColour(folderList, QPalette::Base);
+  SetBoxColour(nameEdit, look.nameBoxGrey ? QPalette::Button : QPalette::Base);
+  SetBoxColour(fileList, look.nameBoxGrey ? QPalette::Base : QPalette::Button);
+  nameEdit->clear();
 
-  connect(Drive1, &QComboBox::activated, this, &TlmOpSv::DriveChanged);
-  connect(Dir1, &QListWidget::itemDoubleClicked, this, &TlmOpSv::DirActivated);
-  Dir1->installEventFilter(this);
-  connect(File1, &QListWidget::itemSelectionChanged, this, &TlmOpSv::FileClicked);
-  connect(File1, &QListWidget::itemDoubleClicked, this, [this] { OkFile->click(); });
-  connect(OkFile, &QPushButton::clicked, this, &TlmOpSv::Ok);
-  connect(NoFile, &QPushButton::clicked, this, &TlmOpSv::Back);
-  connect(EndComd, &QPushButton::clicked, this, [this] { ctx_.ui.endProgram(); });
+  connect(driveCombo, &QComboBox::activated, this, &FileChooser::DriveChanged);
+  connect(folderList, &QListWidget::itemDoubleClicked, this, &FileChooser::FolderActivated);
+  folderList->installEventFilter(this);
+  connect(fileList, &QListWidget::itemSelectionChanged, this, &FileChooser::FileClicked);
+  connect(fileList, &QListWidget::itemDoubleClicked, this, [this] { okButton->click(); });
+  connect(okButton, &QPushButton::clicked, this, &FileChooser::Ok);
+  connect(backButton, &QPushButton::clicked, this, &FileChooser::Back);
+  connect(endButton, &QPushButton::clicked, this, [this] { ctx_.ui.endProgram(); });
 
   // The lists start at the program's current directory, or where the user
   // may not read that, at the home folder or the root.
@@ -176,25 +176,25 @@ TlmOpSv::TlmOpSv(AppContext& ctx, QWidget& opener, ChooserMode mode, ChooserTarg
 
   SetUpSubWindow(*this, QString::fromUtf8(look.caption), 7590, 5595);
   // What the user types as soon as the chooser opens is the file name.
-  NowFile->setFocus();
+  nameEdit->setFocus();
 }
 
-bool TlmOpSv::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == Dir1 && event->type() == QEvent::KeyPress) {
+bool FileChooser::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == folderList && event->type() == QEvent::KeyPress) {
     const int key = static_cast<QKeyEvent*>(event)->key();
     if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-      DirActivated();  // Enter opens the folder, like a double click
+      FolderActivated();  // Enter opens the folder, like a double click
       return true;
     }
   }
   return QDialog::eventFilter(watched, event);
 }
 
-void TlmOpSv::keyPressEvent(QKeyEvent* event) {
-  if (!PressCancelOnEscape(*event, *NoFile)) QDialog::keyPressEvent(event);
+void FileChooser::keyPressEvent(QKeyEvent* event) {
+  if (!PressCancelOnEscape(*event, *backButton)) QDialog::keyPressEvent(event);
 }
 
-void TlmOpSv::FillDrives() {
+void FileChooser::FillDrives() {
   QList<QStorageInfo> volumes;
   for (const QStorageInfo& volume : QStorageInfo::mountedVolumes()) {
     if (volume.isValid() && QFileInfo(volume.rootPath()).isDir()) volumes << volume;
@@ -205,34 +205,34 @@ void TlmOpSv::FillDrives() {
     if (a.isRoot() != b.isRoot()) return a.isRoot();
     return a.rootPath() < b.rootPath();
   });
-  Drive1->clear();
-  for (const QStorageInfo& volume : volumes) Drive1->addItem(Native(volume.rootPath()), volume.rootPath());
-  if (Drive1->count() == 0) Drive1->addItem(Native(QDir::rootPath()), QDir::rootPath());
+  driveCombo->clear();
+  for (const QStorageInfo& volume : volumes) driveCombo->addItem(Native(volume.rootPath()), volume.rootPath());
+  if (driveCombo->count() == 0) driveCombo->addItem(Native(QDir::rootPath()), QDir::rootPath());
 }
 
-void TlmOpSv::DriveChanged(int index) {
-  const QString root = Drive1->itemData(index).toString();
+void FileChooser::DriveChanged(int index) {
+  const QString root = driveCombo->itemData(index).toString();
   const QStorageInfo volume(root);
   if (!volume.isReady() || !Readable(root)) {
     ctx_.ui.complain(this, QStringLiteral("ドライブ %1 は使用できません。").arg(Native(root)));
-    Drive1->setCurrentIndex(driveIndex_);
+    driveCombo->setCurrentIndex(driveIndex_);
     return;
   }
-  if (!setDirPath(root)) Drive1->setCurrentIndex(driveIndex_);
+  if (!setDirPath(root)) driveCombo->setCurrentIndex(driveIndex_);
 }
 
-void TlmOpSv::DirActivated() {
-  const QListWidgetItem* item = Dir1->currentItem();
+void FileChooser::FolderActivated() {
+  const QListWidgetItem* item = folderList->currentItem();
   if (item != nullptr) setDirPath(item->data(Qt::UserRole).toString());
 }
 
-bool TlmOpSv::setDirPath(const QString& path) {
+bool FileChooser::setDirPath(const QString& path) {
   const QString absolute = QDir::cleanPath(QDir(path).absolutePath());
   if (!Readable(absolute)) {
     ctx_.ui.complain(this, QStringLiteral("フォルダ %1 を開けません。").arg(Native(absolute)));
     // The folder list marks the folder the file list shows, not the refused one.
-    for (int row = 0; row < Dir1->count(); ++row)
-      if (Dir1->item(row)->data(Qt::UserRole).toString() == dirPath_) Dir1->setCurrentRow(row);
+    for (int row = 0; row < folderList->count(); ++row)
+      if (folderList->item(row)->data(Qt::UserRole).toString() == dirPath_) folderList->setCurrentRow(row);
     return false;
   }
   dirPath_ = absolute;
@@ -244,21 +244,21 @@ bool TlmOpSv::setDirPath(const QString& path) {
   constexpr int kMaxIndent = 12;
   const QIcon open = style()->standardIcon(QStyle::SP_DirOpenIcon);
   const QIcon closed = style()->standardIcon(QStyle::SP_DirClosedIcon);
-  Dir1->clear();
+  folderList->clear();
   const QStringList chain = Ancestry(dirPath_);
   const int levels = static_cast<int>(chain.size());
   auto indentOf = [levels](int level) {
     return QString(levels * 2 <= kMaxIndent ? level * 2 : level * kMaxIndent / levels, QLatin1Char(' '));
   };
   for (int level = 0; level < levels; ++level) {
-    auto* item = new QListWidgetItem(open, indentOf(level) + FolderLabel(chain[level]), Dir1);
+    auto* item = new QListWidgetItem(open, indentOf(level) + FolderLabel(chain[level]), folderList);
     item->setData(Qt::UserRole, chain[level]);
   }
-  Dir1->setCurrentRow(levels - 1);
+  folderList->setCurrentRow(levels - 1);
   const QString indent = indentOf(levels);
   const QString prefix = dirPath_.endsWith(QLatin1Char('/')) ? dirPath_ : dirPath_ + QLatin1Char('/');
   for (const FolderEntry& folder : VisibleEntries(dirPath_, FileKind::Folder)) {
-    auto* item = new QListWidgetItem(closed, indent + folder.shown, Dir1);
+    auto* item = new QListWidgetItem(closed, indent + folder.shown, folderList);
     item->setData(Qt::UserRole, prefix + folder.shown);
   }
 
@@ -267,17 +267,17 @@ bool TlmOpSv::setDirPath(const QString& path) {
   QStorageInfo volume;
   for (auto folder = chain.crbegin(); folder != chain.crend() && !volume.isValid(); ++folder)
     volume = QStorageInfo(*folder);
-  const int index = Drive1->findData(volume.rootPath());
-  if (index >= 0) Drive1->setCurrentIndex(index);
-  driveIndex_ = Drive1->currentIndex();
+  const int index = driveCombo->findData(volume.rootPath());
+  if (index >= 0) driveCombo->setCurrentIndex(index);
+  driveIndex_ = driveCombo->currentIndex();
 
   FillFiles();
   return true;
 }
 
-void TlmOpSv::FillFiles() {
+void FileChooser::FillFiles() {
   filling_ = true;
-  File1->clear();
+  fileList->clear();
   // Regular files and links to them only: a pipe or a device would hold the
   // windows up when opened.
   const std::vector<QRegularExpression> filters = NameFilters(ctx_.filePattern);
@@ -285,27 +285,27 @@ void TlmOpSv::FillFiles() {
     if (std::none_of(filters.begin(), filters.end(),
                      [&](const QRegularExpression& filter) { return filter.match(file.shown).hasMatch(); }))
       continue;
-    auto* item = new QListWidgetItem(file.shown, File1);
+    auto* item = new QListWidgetItem(file.shown, fileList);
     item->setData(Qt::UserRole, file.bytes);
   }
   filling_ = false;
 }
 
-QString TlmOpSv::selectedFileName() const {
-  const QList<QListWidgetItem*> selected = File1->selectedItems();
+QString FileChooser::selectedFileName() const {
+  const QList<QListWidgetItem*> selected = fileList->selectedItems();
   return selected.isEmpty() ? QString() : selected.front()->text();
 }
 
-void TlmOpSv::FileClicked() {
+void FileChooser::FileClicked() {
   if (filling_) return;
-  NowFile->setText(selectedFileName());
-  if (!NowFile->text().isEmpty()) MakeCurrent(dirPath_);
+  nameEdit->setText(selectedFileName());
+  if (!nameEdit->text().isEmpty()) MakeCurrent(dirPath_);
 }
 
-QByteArray TlmOpSv::DiskPathOf(const QString& name, const QString& fullPath) const {
+QByteArray FileChooser::DiskPathOf(const QString& name, const QString& fullPath) const {
   // The entry picked in the list is that very file, whatever other name the
   // same text could stand for on disk.
-  const QList<QListWidgetItem*> selected = File1->selectedItems();
+  const QList<QListWidgetItem*> selected = fileList->selectedItems();
   if (!selected.isEmpty() && selected.front()->text() == name) {
     const QByteArray folder = DiskPath(dirPath_);
     return (folder.endsWith('/') ? folder : folder + '/') + selected.front()->data(Qt::UserRole).toByteArray();
@@ -313,11 +313,11 @@ QByteArray TlmOpSv::DiskPathOf(const QString& name, const QString& fullPath) con
   return DiskPath(QDir::fromNativeSeparators(fullPath));
 }
 
-void TlmOpSv::Ok() {
-  const QString name = NowFile->text();
+void FileChooser::Ok() {
+  const QString name = nameEdit->text();
   // Blanks alone are no name either when saving (a file named with blanks
   // only is one nobody meant).
-  if (name.isEmpty() || (mode_ != ChooserMode::OPEN && name.trimmed().isEmpty())) {
+  if (name.isEmpty() || (mode_ != ChooserMode::OpenDump && name.trimmed().isEmpty())) {
     ctx_.ui.beep();
     return;
   }
@@ -333,9 +333,9 @@ void TlmOpSv::Ok() {
   // save gets the reason from the write.)
   const QByteArray diskPath = DiskPathOf(name, fullPath);
   const FileKind kind = KindOf(diskPath);
-  if (mode_ == ChooserMode::OPEN && kind == FileKind::Folder) {
+  if (mode_ == ChooserMode::OpenDump && kind == FileKind::Folder) {
     // A folder typed where a dump is asked for: the lists go there.
-    if (setDirPath(QDir::fromNativeSeparators(fullPath))) NowFile->clear();
+    if (setDirPath(QDir::fromNativeSeparators(fullPath))) nameEdit->clear();
     return;
   }
   if (kind == FileKind::Other) {
@@ -349,7 +349,7 @@ void TlmOpSv::Ok() {
     ctx_.resultWindow->setFileCaption(fullPath);
   }
 
-  if (mode_ == ChooserMode::OPEN) {
+  if (mode_ == ChooserMode::OpenDump) {
     // A dump named by its full path makes its own folder the current one,
     // where the saves that follow begin.
     if (QDir::isAbsolutePath(name)) MakeCurrent(QFileInfo(fullPath).absolutePath());
@@ -374,10 +374,10 @@ void TlmOpSv::Ok() {
     return;
 
   switch (mode_) {
-    case ChooserMode::SAVE:
-    case ChooserMode::GRAPH: {
+    case ChooserMode::ReportText:
+    case ChooserMode::ChartText: {
       QString text;
-      if (mode_ == ChooserMode::SAVE) {
+      if (mode_ == ChooserMode::ReportText) {
         if (ctx_.resultWindow != nullptr) text = ctx_.resultWindow->report();
       } else if (target_.text) {
         text = target_.text();
@@ -389,16 +389,16 @@ void TlmOpSv::Ok() {
       }
       break;
     }
-    case ChooserMode::ORES:
-      if (target_.nowFile != nullptr) target_.nowFile->setText(name);
+    case ChooserMode::GraphPicture:
+      if (target_.nameEdit != nullptr) target_.nameEdit->setText(name);
       break;
-    case ChooserMode::OPEN:
+    case ChooserMode::OpenDump:
       break;
   }
   done(QDialog::Accepted);
 }
 
-bool TlmOpSv::WriteText(const QString& text, const QByteArray& diskPath, const QString& shownPath) {
+bool FileChooser::WriteText(const QString& text, const QByteArray& diskPath, const QString& shownPath) {
   std::string reason;
   if (SaveText(diskPath.toStdString(), text.toStdString(), reason)) return true;
   ctx_.ui.complain(this, QStringLiteral("ファイルを保存できませんでした。\n%1\n%2")
@@ -406,9 +406,9 @@ bool TlmOpSv::WriteText(const QString& text, const QByteArray& diskPath, const Q
   return false;
 }
 
-void TlmOpSv::Back() {
-  if (mode_ == ChooserMode::OPEN && ctx_.resultWindow != nullptr) {
-    TlmDecd* result = ctx_.resultWindow;
+void FileChooser::Back() {
+  if (mode_ == ChooserMode::OpenDump && ctx_.resultWindow != nullptr) {
+    ResultWindow* result = ctx_.resultWindow;
     ctx_.resultWindow = nullptr;
     result->close();
   }
@@ -422,7 +422,7 @@ namespace {
 bool AnalyseAndShowResult(AppContext& ctx, QWidget& opener, const QString& path) {
   // The result window is loaded when the path is written into it; the
   // analysis fills it, and it is shown only when there is a report.
-  TlmDecd result(ctx, &opener);
+  ResultWindow result(ctx, &opener);
   struct Loaded {
     AppContext& ctx;
     ~Loaded() { ctx.resultWindow = nullptr; }
@@ -442,13 +442,13 @@ void ShowChooser(AppContext& ctx, QWidget& opener, ChooserMode mode, const Choos
   for (;;) {
     QString path;
     {
-      TlmOpSv chooser(ctx, opener, mode, target);
+      FileChooser chooser(ctx, opener, mode, target);
       ctx.ui.showModal(chooser);
       path = chooser.openPath();
     }
-    if (mode != ChooserMode::OPEN || path.isEmpty()) return;
+    if (mode != ChooserMode::OpenDump || path.isEmpty()) return;
     // The result window's back command leads to the chooser again, in mode
-    // OPEN, over the same opener; any other way of closing it ends here.
+    // OpenDump, over the same opener; any other way of closing it ends here.
     if (!AnalyseAndShowResult(ctx, opener, path)) return;
   }
 }
@@ -463,7 +463,7 @@ void OpenDump(AppContext& ctx, QWidget& opener, const QString& path) {
     // The analysis then says what is wrong with the path; the chooser opens where it can.
   }
   if (AnalyseAndShowResult(ctx, opener, Native(full))) {
-    ShowChooser(ctx, opener, ChooserMode::OPEN);
+    ShowChooser(ctx, opener, ChooserMode::OpenDump);
   }
 }
 

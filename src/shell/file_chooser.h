@@ -17,20 +17,20 @@ namespace murelka {
 
 struct AppContext;
 
-class TlmOpSv : public QDialog {
+class FileChooser : public QDialog {
   Q_OBJECT
 
  public:
-  TlmOpSv(AppContext& ctx, QWidget& opener, ChooserMode mode, ChooserTarget target);
+  FileChooser(AppContext& ctx, QWidget& opener, ChooserMode mode, ChooserTarget target);
 
-  QComboBox* Drive1;
-  QListWidget* Dir1;
-  QListWidget* File1;
-  QLabel* Label1;
-  QLineEdit* NowFile;
-  QPushButton* OkFile;
-  QPushButton* NoFile;
-  QPushButton* EndComd;
+  QComboBox* driveCombo;
+  QListWidget* folderList;
+  QListWidget* fileList;
+  QLabel* fileNameLabel;
+  QLineEdit* nameEdit;
+  QPushButton* okButton;
+  QPushButton* backButton;
+  QPushButton* endButton;
 
   ChooserMode mode() const { return mode_; }
   // The directory that the directory list shows and the file list lists.
@@ -40,7 +40,7 @@ class TlmOpSv : public QDialog {
   bool setDirPath(const QString& path);
   // The file list's selected file name ("" when none is selected).
   QString selectedFileName() const;
-  // Mode OPEN: the full path that OK chose; empty after back.
+  // Mode OpenDump: the full path that OK chose; empty after back.
   QString openPath() const { return openPath_; }
 
  protected:
@@ -50,13 +50,13 @@ class TlmOpSv : public QDialog {
  private:
   void FillDrives();
   void DriveChanged(int index);
-  void DirActivated();
+  void FolderActivated();
   void FillFiles();
   void FileClicked();
   void Ok();
   void Back();
   bool WriteText(const QString& text, const QByteArray& diskPath, const QString& shownPath);
-  // The bytes on disk of the file that OK names (`name` as in NowFile).
+  // The bytes on disk of the file that OK names (`name` as in nameEdit).
   QByteArray DiskPathOf(const QString& name, const QString& fullPath) const;
 
   AppContext& ctx_;

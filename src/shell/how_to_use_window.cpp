@@ -10,12 +10,9 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "shell/help_window_parts.h"
 #include "shell/services.h"
 #include "shell/window_rules.h"
-#include "version.h"
-
-// Resources of a static library are registered by hand.
-static void InitShellResources() { Q_INIT_RESOURCE(shell); }
 
 namespace murelka {
 
@@ -34,53 +31,6 @@ const char* const kSampleDumpLines[12] = {
     "00 00 00 83 8A B3 F7 00 00 00",
 };
 
-QStringList DistributorLines(const QString& section) {
-  InitShellResources();
-  QFile file(QStringLiteral(":/murelka/distributor.txt"));
-  if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) return {};
-  QStringList lines;
-  bool inSection = false;
-  for (const QString& line : QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'))) {
-    if (line.startsWith(QLatin1Char('#'))) continue;
-    if (line.startsWith(QLatin1Char('[')) && line.trimmed().endsWith(QLatin1Char(']'))) {
-      inSection = line.trimmed() == QLatin1Char('[') + section + QLatin1Char(']');
-      continue;
-    }
-    if (inSection) lines << line;
-  }
-  while (!lines.isEmpty() && lines.back().trimmed().isEmpty()) lines.removeLast();
-  return lines;
-}
-
-namespace {
-
-QLabel* AddLabel(QVBoxLayout* layout, const QString& text, Qt::Alignment alignment = Qt::AlignLeft) {
-  auto* label = new QLabel(text);
-  label->setAlignment(alignment);
-  layout->addWidget(label);
-  return label;
-}
-
-QFrame* AddRule(QVBoxLayout* layout) {
-  auto* rule = new QFrame;
-  rule->setFrameShape(QFrame::HLine);
-  rule->setFrameShadow(QFrame::Sunken);
-  layout->addWidget(rule);
-  return rule;
-}
-
-QPushButton* AddOk(QDialog* dialog, QVBoxLayout* layout) {
-  auto* ok = new QPushButton(QStringLiteral("ＯＫ"));
-  ok->setObjectName(QStringLiteral("OkComd"));
-  ok->setDefault(true);
-  ok->setMinimumWidth(TwipsToPixels(1500));
-  QObject::connect(ok, &QPushButton::clicked, dialog, &QDialog::accept);
-  layout->addWidget(ok, 0, Qt::AlignHCenter);
-  return ok;
-}
-
-}  // namespace
-
 #ifndef MURELKA_GUIDE_DIR
 #define MURELKA_GUIDE_DIR "../share/doc/murelka"
 #endif
@@ -90,13 +40,13 @@ QString UserGuidePath() {
                              .filePath(QStringLiteral(MURELKA_GUIDE_DIR "/murelka.txt")));
 }
 
-TlmHlpe::TlmHlpe(QWidget* opener, UiServices* ui) : QDialog(opener) {
-  setObjectName(QStringLiteral("TlmHlpe"));
+HowToUseWindow::HowToUseWindow(QWidget* opener, UiServices* ui) : QDialog(opener) {
+  setObjectName(QStringLiteral("HowToUseWindow"));
   setFont(JapaneseFixedFont(9));
   auto* outer = new QVBoxLayout(this);
   outer->setContentsMargins(0, 0, 0, 0);
   auto* panel = new QFrame;
-  panel->setObjectName(QStringLiteral("Panel"));
+  panel->setObjectName(QStringLiteral("panel"));
   panel->setFrameShape(QFrame::NoFrame);
   panel->setAutoFillBackground(true);
   QPalette yellow = panel->palette();
@@ -115,26 +65,26 @@ TlmHlpe::TlmHlpe(QWidget* opener, UiServices* ui) : QDialog(opener) {
   QStringList sample;
   for (const char* line : kSampleDumpLines) sample << QString::fromLatin1(line);
   QLabel* data = AddLabel(layout, sample.join(QLatin1Char('\n')), Qt::AlignHCenter);
-  data->setObjectName(QStringLiteral("SampleData"));
+  data->setObjectName(QStringLiteral("sampleDataLabel"));
   AddRule(layout);
   QLabel* note = AddLabel(layout, QStringLiteral("衛星から得られたデータを、このように空白行のないよう編集加工して下さい。データ解析は、20組（1200個の16進数）まで処理が可能です。 詳細については、murelka.txt を参照して下さい。"));
   note->setWordWrap(true);
   layout->addStretch();
-  OkComd = AddOk(this, layout);
+  okButton = AddOk(this, layout);
   if (ui != nullptr) {
     // The guide's button stands beside ＯＫ, which stays the default.
-    layout->removeWidget(OkComd);
+    layout->removeWidget(okButton);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
-    buttons->addWidget(OkComd);
-    GuideComd = new QPushButton(QStringLiteral("murelka.txt を開く"));
-    GuideComd->setObjectName(QStringLiteral("GuideComd"));
-    GuideComd->setAutoDefault(false);
-    GuideComd->setMinimumWidth(OkComd->minimumWidth());
-    buttons->addWidget(GuideComd);
+    buttons->addWidget(okButton);
+    guideButton = new QPushButton(QStringLiteral("murelka.txt を開く"));
+    guideButton->setObjectName(QStringLiteral("guideButton"));
+    guideButton->setAutoDefault(false);
+    guideButton->setMinimumWidth(okButton->minimumWidth());
+    buttons->addWidget(guideButton);
     buttons->addStretch();
     layout->addLayout(buttons);
-    connect(GuideComd, &QPushButton::clicked, this, [this, ui] {
+    connect(guideButton, &QPushButton::clicked, this, [this, ui] {
       const QString path = QDir::toNativeSeparators(UserGuidePath());
       if (!QFileInfo(path).isFile()) {
         ui->complain(this, QStringLiteral("説明書が見つかりません。\n%1").arg(path));
@@ -145,46 +95,6 @@ TlmHlpe::TlmHlpe(QWidget* opener, UiServices* ui) : QDialog(opener) {
   }
 
   SetUpSubWindow(*this, QStringLiteral("murelka ヘルプ"), 7380, 6105);
-}
-
-TlmHlfo::TlmHlfo(QWidget* opener) : QDialog(opener) {
-  setObjectName(QStringLiteral("TlmHlfo"));
-  setFont(JapaneseFixedFont(11.25, true));
-  auto* layout = new QVBoxLayout(this);
-
-  QLabel* heading = AddLabel(layout, QStringLiteral("衛星FO-29 ＰＳＫテレメトリ解析プログラム"), Qt::AlignCenter);
-  heading->setFrameStyle(QFrame::Box | QFrame::Plain);
-  heading->setContentsMargins(6, 4, 6, 4);
-  QLabel* name = AddLabel(layout, QStringLiteral("murelka"), Qt::AlignCenter);
-  QFont big = JapaneseFixedFont(14.25, true);
-  name->setFont(big);
-  AddLabel(layout, QStringLiteral("Ver " MURELKA_VERSION), Qt::AlignCenter);
-  QLabel* about = AddLabel(layout, QStringLiteral("1996年(平成8年)8月17日に打ち上げられた、日本の人工衛星FO-29 から送信されるＰＳＫテレメトリ（太陽電池パネルの温度、発生電流、送信電力、姿勢などの衛星の状態を表すデータ)を自動的に解析するプログラムです。 "));
-  about->setWordWrap(true);
-  AddRule(layout);
-  QLabel* contact = AddLabel(layout, DistributorLines(QStringLiteral("contact")).join(QLatin1Char('\n')));
-  contact->setObjectName(QStringLiteral("Contact"));
-  AddRule(layout);
-  layout->addStretch();
-  OkComd = AddOk(this, layout);
-
-  SetUpSubWindow(*this, QStringLiteral("murelka について"), 7380, 6105);
-}
-
-TlmHlvr::TlmHlvr(QWidget* opener) : QDialog(opener) {
-  setObjectName(QStringLiteral("TlmHlvr"));
-  setFont(JapaneseFixedFont(9));
-  auto* layout = new QVBoxLayout(this);
-  auto* frame = new QFrame;
-  frame->setFrameStyle(QFrame::Box | QFrame::Sunken);
-  auto* inner = new QVBoxLayout(frame);
-  QLabel* history = AddLabel(inner, DistributorLines(QStringLiteral("version")).join(QLatin1Char('\n')));
-  history->setObjectName(QStringLiteral("History"));
-  history->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-  layout->addWidget(frame, 1);
-  OkComd = AddOk(this, layout);
-
-  SetUpSubWindow(*this, QStringLiteral("murelka バージョン情報"), 7380, 6105);
 }
 
 }  // namespace murelka

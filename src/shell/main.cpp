@@ -64,7 +64,7 @@ int main(int argc, char* argv[]) {
   murelka::AppContext ctx(ui, murelka::TheStore());
   murelka::WireWindows(ctx);
 
-  murelka::TlmCntr main(ctx);
+  murelka::MainWindow main(ctx);
   main.show();
   if (!dump.isEmpty()) {
     QTimer::singleShot(0, &main, [&] { murelka::OpenDump(ctx, main, dump); });

@@ -14,31 +14,33 @@
 #include "shell/chooser.h"
 #include "shell/file_names.h"
 #include "shell/how_to_use_window.h"
+#include "shell/information_window.h"
+#include "shell/version_window.h"
 #include "shell/picture.h"
 #include "shell/window_rules.h"
 #include "version.h"
 
 namespace murelka {
 
-TlmCntr::TlmCntr(AppContext& ctx) : ctx_(ctx) {
-  setObjectName(QStringLiteral("TlmCntr"));
+MainWindow::MainWindow(AppContext& ctx) : ctx_(ctx) {
+  setObjectName(QStringLiteral("MainWindow"));
   setWindowTitle(QStringLiteral("衛星FO-29 ＰＳＫテレメトリ解析 Ver" MURELKA_VERSION));
   setFont(JapaneseFixedFont(11.25, true));
 
-  S = menuBar()->addAction(QStringLiteral("  murelka Ver" MURELKA_VERSION "    "));
-  S->setObjectName(QStringLiteral("S"));
-  S->setEnabled(false);
-  H = menuBar()->addMenu(QStringLiteral("Help"));
-  H->setObjectName(QStringLiteral("H"));
-  H->menuAction()->setObjectName(QStringLiteral("H"));
-  Hlpe = H->addAction(QStringLiteral("How to use"));
-  Hlpe->setObjectName(QStringLiteral("Hlpe"));
-  L = H->addSeparator();
-  L->setObjectName(QStringLiteral("L"));
-  Info = H->addAction(QStringLiteral("Information"));
-  Info->setObjectName(QStringLiteral("Info"));
-  Ver = H->addAction(QStringLiteral("Version"));
-  Ver->setObjectName(QStringLiteral("Ver"));
+  titleAction = menuBar()->addAction(QStringLiteral("  murelka Ver" MURELKA_VERSION "    "));
+  titleAction->setObjectName(QStringLiteral("titleAction"));
+  titleAction->setEnabled(false);
+  helpMenu = menuBar()->addMenu(QStringLiteral("Help"));
+  helpMenu->setObjectName(QStringLiteral("helpMenu"));
+  helpMenu->menuAction()->setObjectName(QStringLiteral("helpMenu"));
+  howToUseAction = helpMenu->addAction(QStringLiteral("How to use"));
+  howToUseAction->setObjectName(QStringLiteral("howToUseAction"));
+  separatorAction = helpMenu->addSeparator();
+  separatorAction->setObjectName(QStringLiteral("separatorAction"));
+  informationAction = helpMenu->addAction(QStringLiteral("Information"));
+  informationAction->setObjectName(QStringLiteral("informationAction"));
+  versionAction = helpMenu->addAction(QStringLiteral("Version"));
+  versionAction->setObjectName(QStringLiteral("versionAction"));
 
   auto* client = new QWidget(this);
   setCentralWidget(client);
@@ -48,36 +50,36 @@ TlmCntr::TlmCntr(AppContext& ctx) : ctx_(ctx) {
     made->setGeometry(where);
     return made;
   };
-  OpenComd = button("OpenComd", QStringLiteral("データファイルの選択"), TwipsRect(360, 360, 3240, 735));
-  EndComd = button("EndComd", QStringLiteral("終　了"), TwipsRect(360, 1320, 3240, 735));
-  HelpComd = button("HelpComd", QStringLiteral("Help"), TwipsRect(360, 2280, 3240, 735));
-  Image1 = new SatellitePicture(client);
-  Image1->setGeometry(TwipsRect(3840, 240, 2805, 2505));
-  Label1 = new QLabel(QStringLiteral("ファイルの種類："), client);
-  Label1->setObjectName(QStringLiteral("Label1"));
-  Label1->setGeometry(TwipsRect(1920, 3360, 1920, 420));
-  Label1->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-  Combo1 = new QComboBox(client);
-  Combo1->setObjectName(QStringLiteral("Combo1"));
-  Combo1->setGeometry(TwipsRect(3840, 3330, 2805, 450));
-  Combo1->addItems({QStringLiteral("*.*"), QStringLiteral("*.txt")});
+  openButton = button("openButton", QStringLiteral("データファイルの選択"), TwipsRect(360, 360, 3240, 735));
+  endButton = button("endButton", QStringLiteral("終　了"), TwipsRect(360, 1320, 3240, 735));
+  helpButton = button("helpButton", QStringLiteral("Help"), TwipsRect(360, 2280, 3240, 735));
+  satellitePicture = new SatellitePicture(client);
+  satellitePicture->setGeometry(TwipsRect(3840, 240, 2805, 2505));
+  fileTypeLabel = new QLabel(QStringLiteral("ファイルの種類："), client);
+  fileTypeLabel->setObjectName(QStringLiteral("fileTypeLabel"));
+  fileTypeLabel->setGeometry(TwipsRect(1920, 3360, 1920, 420));
+  fileTypeLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  fileTypeCombo = new QComboBox(client);
+  fileTypeCombo->setObjectName(QStringLiteral("fileTypeCombo"));
+  fileTypeCombo->setGeometry(TwipsRect(3840, 3330, 2805, 450));
+  fileTypeCombo->addItems({QStringLiteral("*.*"), QStringLiteral("*.txt")});
 
-  connect(OpenComd, &QPushButton::clicked, this, &TlmCntr::Open);
-  connect(EndComd, &QPushButton::clicked, this, [this] { ctx_.ui.endProgram(); });
-  connect(HelpComd, &QPushButton::clicked, this, &TlmCntr::PopUpHelp);
-  connect(Hlpe, &QAction::triggered, this, [this] { ShowHelp(0); });
-  connect(Info, &QAction::triggered, this, [this] { ShowHelp(1); });
-  connect(Ver, &QAction::triggered, this, [this] { ShowHelp(2); });
-  connect(Combo1, &QComboBox::currentTextChanged, this, [this](const QString& text) { ctx_.filePattern = text; });
+  connect(openButton, &QPushButton::clicked, this, &MainWindow::Open);
+  connect(endButton, &QPushButton::clicked, this, [this] { ctx_.ui.endProgram(); });
+  connect(helpButton, &QPushButton::clicked, this, &MainWindow::PopUpHelp);
+  connect(howToUseAction, &QAction::triggered, this, [this] { ShowHelp(0); });
+  connect(informationAction, &QAction::triggered, this, [this] { ShowHelp(1); });
+  connect(versionAction, &QAction::triggered, this, [this] { ShowHelp(2); });
+  connect(fileTypeCombo, &QComboBox::currentTextChanged, this, [this](const QString& text) { ctx_.filePattern = text; });
 
   setAcceptDrops(true);
   setFixedSize(TwipsSize(6885, 4995));
   CentreOnScreen(*this);
-  Combo1->setCurrentIndex(0);
-  ctx_.filePattern = Combo1->currentText();
+  fileTypeCombo->setCurrentIndex(0);
+  ctx_.filePattern = fileTypeCombo->currentText();
 }
 
-void TlmCntr::Open() { ShowChooser(ctx_, *this, ChooserMode::OPEN); }
+void MainWindow::Open() { ShowChooser(ctx_, *this, ChooserMode::OpenDump); }
 
 namespace {
 
@@ -92,11 +94,11 @@ QString DroppedFile(const QMimeData* data) {
 
 }  // namespace
 
-void TlmCntr::dragEnterEvent(QDragEnterEvent* event) {
+void MainWindow::dragEnterEvent(QDragEnterEvent* event) {
   if (!DroppedFile(event->mimeData()).isEmpty()) event->acceptProposedAction();
 }
 
-void TlmCntr::dropEvent(QDropEvent* event) {
+void MainWindow::dropEvent(QDropEvent* event) {
   const QString path = DroppedFile(event->mimeData());
   if (path.isEmpty()) return;
   event->acceptProposedAction();
@@ -105,22 +107,22 @@ void TlmCntr::dropEvent(QDropEvent* event) {
   QTimer::singleShot(0, this, [this, path] { OpenDump(ctx_, *this, path); });
 }
 
-void TlmCntr::PopUpHelp() { H->popup(QCursor::pos()); }
+void MainWindow::PopUpHelp() { helpMenu->popup(QCursor::pos()); }
 
-void TlmCntr::ShowHelp(int which) {
+void MainWindow::ShowHelp(int which) {
   switch (which) {
     case 0: {
-      TlmHlpe window(this, &ctx_.ui);
+      HowToUseWindow window(this, &ctx_.ui);
       ctx_.ui.showModal(window);
       break;
     }
     case 1: {
-      TlmHlfo window(this);
+      InformationWindow window(this);
       ctx_.ui.showModal(window);
       break;
     }
     default: {
-      TlmHlvr window(this);
+      VersionWindow window(this);
       ctx_.ui.showModal(window);
       break;
     }

@@ -16,25 +16,25 @@ namespace murelka {
 struct AppContext;
 class SatellitePicture;
 
-class TlmCntr : public QMainWindow {
+class MainWindow : public QMainWindow {
   Q_OBJECT
 
  public:
-  explicit TlmCntr(AppContext& ctx);
+  explicit MainWindow(AppContext& ctx);
 
-  QPushButton* OpenComd;
-  QPushButton* EndComd;
-  QPushButton* HelpComd;
-  QLabel* Label1;
-  QComboBox* Combo1;
-  SatellitePicture* Image1;
+  QPushButton* openButton;
+  QPushButton* endButton;
+  QPushButton* helpButton;
+  QLabel* fileTypeLabel;
+  QComboBox* fileTypeCombo;
+  SatellitePicture* satellitePicture;
 
-  QAction* S;     // name and version, disabled
-  QMenu* H;       // "Help"
-  QAction* Hlpe;  // "How to use"
-  QAction* L;     // separator
-  QAction* Info;  // "Information"
-  QAction* Ver;   // "Version"
+  QAction* titleAction;     // name and version, disabled
+  QMenu* helpMenu;       // "Help"
+  QAction* howToUseAction;  // "How to use"
+  QAction* separatorAction;     // separator
+  QAction* informationAction;  // "Information"
+  QAction* versionAction;   // "Version"
 
  protected:
   // A dump file dropped on the window is opened as if chosen in the chooser.

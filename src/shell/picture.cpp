@@ -17,19 +17,19 @@ QImage Baked(const std::uint32_t* pixels, int width, int height) {
 
 }  // namespace
 
-QImage BakedImage1() { return Baked(kImage1BakedPixels, kImage1BakedWidth, kImage1BakedHeight); }
+QImage BakedSatellitePicture() { return Baked(kPictureBakedPixels, kPictureBakedWidth, kPictureBakedHeight); }
 
 QImage BakedIcon() { return Baked(kIconBakedPixels, kIconBakedSize, kIconBakedSize); }
 
 QIcon SatelliteIcon() { return QIcon(QPixmap::fromImage(BakedIcon())); }
 
 SatellitePicture::SatellitePicture(QWidget* parent) : QWidget(parent) {
-  setObjectName(QStringLiteral("Image1"));
+  setObjectName(QStringLiteral("satellitePicture"));
 }
 
 void SatellitePicture::paintEvent(QPaintEvent*) {
   QPainter painter(this);
-  const QImage baked = BakedImage1();
+  const QImage baked = BakedSatellitePicture();
   if (size() == baked.size() && devicePixelRatioF() == 1.0) {
     painter.drawImage(0, 0, baked);
   } else {

@@ -1,4 +1,4 @@
-// The main window's picture (Image1) and the windows' icon: a satellite above
+// The main window's picture (satellitePicture) and the windows' icon: a satellite above
 // the Earth. The build draws them ahead at the usual sizes (artwork_main.cpp
 // says why); any other size is drawn when it is shown.
 #pragma once
@@ -11,8 +11,8 @@
 
 namespace murelka {
 
-// The pictures the build drew: Image1 at 96 dpi, and the icon.
-QImage BakedImage1();
+// The pictures the build drew: satellitePicture at 96 dpi, and the icon.
+QImage BakedSatellitePicture();
 QImage BakedIcon();
 
 QIcon SatelliteIcon();

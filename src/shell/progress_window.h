@@ -8,16 +8,16 @@ class QLabel;
 
 namespace murelka {
 
-class Tlmindi : public QDialog {
+class ProgressWindow : public QDialog {
   Q_OBJECT
 
  public:
-  explicit Tlmindi(QWidget* opener);
+  explicit ProgressWindow(QWidget* opener);
 
-  QLabel* Label1;  // "解析中。しばらくお待ち下さい。"
-  QLabel* Label2;  // the percentage, e.g. "50 %"
-  QLabel* Label3;  // the empty bar frame
-  QLabel* Label4;  // the growing bar
+  QLabel* messageLabel;  // "解析中。しばらくお待ち下さい。"
+  QLabel* percentLabel;  // the percentage, e.g. "50 %"
+  QLabel* barFrameLabel;  // the empty bar frame
+  QLabel* barLabel;  // the growing bar
 
   // After frame `frameIndex` of `frameCount`: the percentage and the bar.
   void ShowStep(int frameIndex, int frameCount);

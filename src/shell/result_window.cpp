@@ -39,100 +39,100 @@ QPushButton* MakeButton(QWidget* parent, const char* name, const QString& text, 
 
 }  // namespace
 
-TlmDecd::TlmDecd(AppContext& ctx, QWidget* opener) : QDialog(opener), ctx_(ctx) {
-  setObjectName(QStringLiteral("TlmDecd"));
+ResultWindow::ResultWindow(AppContext& ctx, QWidget* opener) : QDialog(opener), ctx_(ctx) {
+  setObjectName(QStringLiteral("ResultWindow"));
   setFont(JapaneseFixedFont(11.25, true));
   const QFont small = JapaneseFixedFont(9.75);
 
-  Label1 = MakeLabel(this, "Label1", QStringLiteral("ファイル名："), TwipsRect(240, 285, 1500, 330));
-  TlmFile = new PathLabel(this);
-  TlmFile->setObjectName(QStringLiteral("TlmFile"));
-  TlmFile->setGeometry(TwipsRect(1740, 240, 6135, 420));
-  TlmFile->setFont(small);
-  TlmFile->setFrameStyle(QFrame::Box | QFrame::Plain);
-  TlmFile->setTextInteractionFlags(Qt::TextSelectableByMouse);
+  fileNameLabel = MakeLabel(this, "fileNameLabel", QStringLiteral("ファイル名："), TwipsRect(240, 285, 1500, 330));
+  dumpPathLabel = new PathLabel(this);
+  dumpPathLabel->setObjectName(QStringLiteral("dumpPathLabel"));
+  dumpPathLabel->setGeometry(TwipsRect(1740, 240, 6135, 420));
+  dumpPathLabel->setFont(small);
+  dumpPathLabel->setFrameStyle(QFrame::Box | QFrame::Plain);
+  dumpPathLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
 
-  Label2 = MakeLabel(this, "Label2", QStringLiteral("元データ："), TwipsRect(240, 840, 1500, 330));
-  Warnings = MakeLabel(this, "Warnings", QString(), TwipsRect(1740, 840, 6135, 330));
-  Warnings->setFont(small);
-  QPalette red = Warnings->palette();
+  rawTextLabel = MakeLabel(this, "rawTextLabel", QStringLiteral("元データ："), TwipsRect(240, 840, 1500, 330));
+  warningsLabel = MakeLabel(this, "warningsLabel", QString(), TwipsRect(1740, 840, 6135, 330));
+  warningsLabel->setFont(small);
+  QPalette red = warningsLabel->palette();
   red.setColor(QPalette::WindowText, QColor(192, 0, 0));
-  Warnings->setPalette(red);
-  Warnings->setFocusPolicy(Qt::StrongFocus);
-  Warnings->setCursor(Qt::PointingHandCursor);
-  Warnings->setStyleSheet(QStringLiteral("QLabel:focus { border: 1px dotted; }"));
-  Warnings->installEventFilter(this);
-  Warnings->hide();
-  Text2 = new QPlainTextEdit(this);
-  Text2->setObjectName(QStringLiteral("Text2"));
-  Text2->setGeometry(TwipsRect(240, 1170, 7635, 1335));
-  Text2->setFont(small);
-  Text2->setReadOnly(true);
-  Text2->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-  Text2->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  QPalette face = Text2->palette();
+  warningsLabel->setPalette(red);
+  warningsLabel->setFocusPolicy(Qt::StrongFocus);
+  warningsLabel->setCursor(Qt::PointingHandCursor);
+  warningsLabel->setStyleSheet(QStringLiteral("QLabel:focus { border: 1px dotted; }"));
+  warningsLabel->installEventFilter(this);
+  warningsLabel->hide();
+  rawTextEdit = new QPlainTextEdit(this);
+  rawTextEdit->setObjectName(QStringLiteral("rawTextEdit"));
+  rawTextEdit->setGeometry(TwipsRect(240, 1170, 7635, 1335));
+  rawTextEdit->setFont(small);
+  rawTextEdit->setReadOnly(true);
+  rawTextEdit->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  rawTextEdit->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  QPalette face = rawTextEdit->palette();
   face.setColor(QPalette::Base, face.color(QPalette::Button));
-  Text2->setPalette(face);
+  rawTextEdit->setPalette(face);
 
-  Label3 = MakeLabel(this, "Label3", QStringLiteral("解析結果："), TwipsRect(240, 2700, 1500, 330));
-  Text1 = new QPlainTextEdit(this);
-  Text1->setObjectName(QStringLiteral("Text1"));
-  Text1->setGeometry(TwipsRect(240, 3030, 7635, 3855));
-  Text1->setFont(small);
-  Text1->setReadOnly(true);
-  Text1->setLineWrapMode(QPlainTextEdit::NoWrap);
-  Text1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-  Text1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-  QPalette blue = Text1->palette();
+  reportLabel = MakeLabel(this, "reportLabel", QStringLiteral("解析結果："), TwipsRect(240, 2700, 1500, 330));
+  reportTextEdit = new QPlainTextEdit(this);
+  reportTextEdit->setObjectName(QStringLiteral("reportTextEdit"));
+  reportTextEdit->setGeometry(TwipsRect(240, 3030, 7635, 3855));
+  reportTextEdit->setFont(small);
+  reportTextEdit->setReadOnly(true);
+  reportTextEdit->setLineWrapMode(QPlainTextEdit::NoWrap);
+  reportTextEdit->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  reportTextEdit->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  QPalette blue = reportTextEdit->palette();
   blue.setColor(QPalette::Text, QColor(0, 0, 255));
-  Text1->setPalette(blue);
+  reportTextEdit->setPalette(blue);
 
   const int left = 8190, width = 1455, height = 615;
-  SaveComd = MakeButton(this, "SaveComd", QStringLiteral("保存"), TwipsRect(left, 1170, width, height));
-  PrntComd = MakeButton(this, "PrntComd", QStringLiteral("印刷"), TwipsRect(left, 1950, width, height));
-  GraphComd = MakeButton(this, "GraphComd", QStringLiteral("グラフ"), TwipsRect(left, 2730, width, height));
-  NoFile = MakeButton(this, "NoFile", QStringLiteral("戻る"), TwipsRect(left, 4230, width, height));
-  Command2 = MakeButton(this, "Command2", QStringLiteral("終了"), TwipsRect(left, 6270, width, height));
-  for (QPushButton* button : {SaveComd, PrntComd, GraphComd, NoFile, Command2}) button->setAutoDefault(false);
+  saveButton = MakeButton(this, "saveButton", QStringLiteral("保存"), TwipsRect(left, 1170, width, height));
+  printButton = MakeButton(this, "printButton", QStringLiteral("印刷"), TwipsRect(left, 1950, width, height));
+  barChartButton = MakeButton(this, "barChartButton", QStringLiteral("グラフ"), TwipsRect(left, 2730, width, height));
+  backButton = MakeButton(this, "backButton", QStringLiteral("戻る"), TwipsRect(left, 4230, width, height));
+  endButton = MakeButton(this, "endButton", QStringLiteral("終了"), TwipsRect(left, 6270, width, height));
+  for (QPushButton* button : {saveButton, printButton, barChartButton, backButton, endButton}) button->setAutoDefault(false);
 
-  connect(SaveComd, &QPushButton::clicked, this, &TlmDecd::Save);
-  connect(PrntComd, &QPushButton::clicked, this, &TlmDecd::Print);
-  connect(GraphComd, &QPushButton::clicked, this, &TlmDecd::Graph);
-  connect(NoFile, &QPushButton::clicked, this, &TlmDecd::Back);
-  connect(Command2, &QPushButton::clicked, this, [this] { ctx_.ui.endProgram(); });
+  connect(saveButton, &QPushButton::clicked, this, &ResultWindow::Save);
+  connect(printButton, &QPushButton::clicked, this, &ResultWindow::Print);
+  connect(barChartButton, &QPushButton::clicked, this, &ResultWindow::ShowBarChart);
+  connect(backButton, &QPushButton::clicked, this, &ResultWindow::Back);
+  connect(endButton, &QPushButton::clicked, this, [this] { ctx_.ui.endProgram(); });
 
   SetUpSubWindow(*this, QStringLiteral("murelka ＰＳＫテレメトリ解析"), 9885, 7605);
 }
 
-void TlmDecd::setReport(const QString& text) {
+void ResultWindow::setReport(const QString& text) {
   report_ = text;
-  Text1->setPlainText(ForDisplay(text));
+  reportTextEdit->setPlainText(ForDisplay(text));
 }
 
-void TlmDecd::setRawText(const QString& text) {
+void ResultWindow::setRawText(const QString& text) {
   rawText_ = text;
-  Text2->setPlainText(ForDisplay(text));
+  rawTextEdit->setPlainText(ForDisplay(text));
 }
 
-void TlmDecd::setWarnings(const QStringList& warnings) {
+void ResultWindow::setWarnings(const QStringList& warnings) {
   warnings_ = warnings;
   if (warnings.isEmpty()) {
-    Warnings->clear();
-    Warnings->setToolTip(QString());
-    Warnings->hide();
+    warningsLabel->clear();
+    warningsLabel->setToolTip(QString());
+    warningsLabel->hide();
     return;
   }
   const QString line = QStringLiteral("警告%1件：%2").arg(warnings.size()).arg(warnings.front());
-  Warnings->setText(Warnings->fontMetrics().elidedText(line, Qt::ElideRight, Warnings->width()));
-  Warnings->setToolTip(warnings.join(QLatin1Char('\n')));
-  Warnings->show();
+  warningsLabel->setText(warningsLabel->fontMetrics().elidedText(line, Qt::ElideRight, warningsLabel->width()));
+  warningsLabel->setToolTip(warnings.join(QLatin1Char('\n')));
+  warningsLabel->show();
 }
 
-bool TlmDecd::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == Warnings && !warnings_.isEmpty()) {
+bool ResultWindow::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == warningsLabel && !warnings_.isEmpty()) {
     const auto* key = event->type() == QEvent::KeyPress ? static_cast<QKeyEvent*>(event) : nullptr;
     const auto* mouse = event->type() == QEvent::MouseButtonRelease ? static_cast<QMouseEvent*>(event) : nullptr;
-    if ((mouse && mouse->button() == Qt::LeftButton && Warnings->rect().contains(mouse->position().toPoint())) ||
+    if ((mouse && mouse->button() == Qt::LeftButton && warningsLabel->rect().contains(mouse->position().toPoint())) ||
         (key && (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter || key->key() == Qt::Key_Space))) {
       // At most 30 lines: the message stays within the screen.
       constexpr qsizetype kShownLines = 30;
@@ -145,38 +145,38 @@ bool TlmDecd::eventFilter(QObject* watched, QEvent* event) {
   return QDialog::eventFilter(watched, event);
 }
 
-QString TlmDecd::fileCaption() const { return TlmFile->path(); }
+QString ResultWindow::fileCaption() const { return dumpPathLabel->path(); }
 
-void TlmDecd::setFileCaption(const QString& path) { TlmFile->setPath(path); }
+void ResultWindow::setFileCaption(const QString& path) { dumpPathLabel->setPath(path); }
 
-void TlmDecd::keyPressEvent(QKeyEvent* event) {
-  if (!PressCancelOnEscape(*event, *NoFile)) QDialog::keyPressEvent(event);
+void ResultWindow::keyPressEvent(QKeyEvent* event) {
+  if (!PressCancelOnEscape(*event, *backButton)) QDialog::keyPressEvent(event);
 }
 
-bool TlmDecd::GuardReport() {
+bool ResultWindow::GuardReport() {
   if (!report_.isEmpty()) return true;
   ctx_.ui.complain(this, QString::fromUtf8(kNoReportMessage));
   return false;
 }
 
-void TlmDecd::Save() {
+void ResultWindow::Save() {
   if (!GuardReport()) return;
-  ShowChooser(ctx_, *this, ChooserMode::SAVE);
+  ShowChooser(ctx_, *this, ChooserMode::ReportText);
 }
 
-void TlmDecd::Print() {
+void ResultWindow::Print() {
   if (!GuardReport()) return;
   PrintTextAfterDialog(ctx_.ui, this, report_);
 }
 
-void TlmDecd::Graph() {
+void ResultWindow::ShowBarChart() {
   if (!GuardReport()) return;
-  if (ctx_.openBarChart) ctx_.openBarChart(*this, TlmFile->path());
+  if (ctx_.openBarChart) ctx_.openBarChart(*this, dumpPathLabel->path());
 }
 
-void TlmDecd::Back() {
+void ResultWindow::Back() {
   ctx_.store.ClearGrids();
-  backRequested_ = true;  // the chooser opens in mode OPEN once this window is gone
+  backRequested_ = true;  // the chooser opens in mode OpenDump once this window is gone
   if (ctx_.resultWindow == this) ctx_.resultWindow = nullptr;
   done(QDialog::Rejected);
 }

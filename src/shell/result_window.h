@@ -17,28 +17,28 @@ namespace murelka {
 struct AppContext;
 
 
-class TlmDecd : public QDialog {
+class ResultWindow : public QDialog {
   Q_OBJECT
 
  public:
-  TlmDecd(AppContext& ctx, QWidget* opener);
+  ResultWindow(AppContext& ctx, QWidget* opener);
 
-  QLabel* Label1;
-  PathLabel* TlmFile;  // the path cut in the middle when long; the whole path as tool tip
-  QLabel* Label2;
-  // Beside Label2, in the free space above the raw text: what the reader found
+  QLabel* fileNameLabel;
+  PathLabel* dumpPathLabel;  // the path cut in the middle when long; the whole path as tool tip
+  QLabel* rawTextLabel;
+  // Beside rawTextLabel, in the free space above the raw text: what the reader found
   // in an accepted dump (the first warning; all of them in its tool tip, and
   // in a message when it is clicked, or reached with Tab and Enter or Space).
   // Hidden when there is nothing to say.
-  QLabel* Warnings;
-  QPlainTextEdit* Text2;
-  QLabel* Label3;
-  QPlainTextEdit* Text1;
-  QPushButton* SaveComd;
-  QPushButton* PrntComd;
-  QPushButton* GraphComd;
-  QPushButton* NoFile;
-  QPushButton* Command2;
+  QLabel* warningsLabel;
+  QPlainTextEdit* rawTextEdit;
+  QLabel* reportLabel;
+  QPlainTextEdit* reportTextEdit;
+  QPushButton* saveButton;
+  QPushButton* printButton;
+  QPushButton* barChartButton;
+  QPushButton* backButton;
+  QPushButton* endButton;
 
   // The texts exactly as held (lines ending in CR LF); the boxes show them.
   QString report() const { return report_; }
@@ -50,7 +50,7 @@ class TlmDecd : public QDialog {
   QString fileCaption() const;
   void setFileCaption(const QString& path);
 
-  // True once the back command has run: the chooser is to open again in mode OPEN.
+  // True once the back command has run: the chooser is to open again in mode OpenDump.
   bool backRequested() const { return backRequested_; }
 
  protected:
@@ -61,7 +61,7 @@ class TlmDecd : public QDialog {
   bool GuardReport();
   void Save();
   void Print();
-  void Graph();
+  void ShowBarChart();
   void Back();
 
   AppContext& ctx_;

@@ -6,8 +6,8 @@
 namespace murelka {
 
 void WireWindows(AppContext& ctx) {
-  // The bar chart folder sets ctx.openBarChart here: empty TlmGrph's Text1, put
-  // the caption into its TlmFile, show it modally over the opener.
+  // The bar chart folder sets ctx.openBarChart here: empty BarChartWindow's chartTextEdit, put
+  // the caption into its dumpPathLabel, show it modally over the opener.
   WireBarChart(ctx);
 }
 

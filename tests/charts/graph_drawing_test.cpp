@@ -96,7 +96,7 @@ TEST_F(GraphDrawing, MarkerCentresSitAtEveryFramesRatio) {
         for (int dy = -2; dy <= 2; ++dy)
           for (int dx = -2; dx <= 2; ++dx)
             ASSERT_EQ(image.pixel(std::floor(cx) + dx, std::floor(cy) + dy), kRed)
-                << item.grphName << " frame " << f << " of " << g.n + 1 << " offset " << dx << ","
+                << item.barChartName << " frame " << f << " of " << g.n + 1 << " offset " << dx << ","
                 << dy;
         ++checked;
       }
@@ -134,7 +134,7 @@ TEST_F(GraphDrawing, MarkersAreRoundWithTheSameScreenSizeForAnyFrameCount) {
     const Geometry g{store.LastFrame};
     store.ItemMax[2] = "   100.0";
     for (int f = 0; f <= g.n; ++f)
-      store.TlmData[6 * f + item.frameRow][item.column] = RightJustify(std::to_string(65 + f) + ".0");
+      store.valueCells[6 * f + item.frameRow][item.column] = RightJustify(std::to_string(65 + f) + ".0");
     const QImage image = Initial(store, item.title);
     const double r = g.Radius();
     EXPECT_NEAR(r, 659.0 / 120, 1e-9);
@@ -234,10 +234,10 @@ TEST_F(GraphDrawing, AwayFromThePolylineEverythingIsWhite) {
           const QRgb p = image.pixel(x, y);
           if (p == kRed) ++reds;
           if (!nearLine(x, y)) {
-            ASSERT_EQ(p, kWhite) << item.grphName << " at " << x << "," << y;
+            ASSERT_EQ(p, kWhite) << item.barChartName << " at " << x << "," << y;
           }
         }
-      EXPECT_GT(reds, 100) << item.grphName;
+      EXPECT_GT(reds, 100) << item.barChartName;
     }
   }
 }
@@ -304,7 +304,7 @@ TEST_F(GraphDrawing, RedrawClearsAndDrawsLikeTheFirstDrawing) {
       QPainter painter(&redrawn);
       RedrawGraph(painter, redrawn.size(), twenty_, k, state);
     }
-    EXPECT_EQ(redrawn, opened) << kItems[k].grphName;
+    EXPECT_EQ(redrawn, opened) << kItems[k].barChartName;
   }
 }
 
@@ -376,7 +376,7 @@ TEST_F(GraphDrawing, AValueTheFileDoesNotGiveHasNoPointAndNoSegment) {
     EXPECT_EQ(image.pixel(std::floor(g.PX(f)), std::floor(g.PY(Ratio(cw, item, f)))), kRed) << "frame " << f;
   EXPECT_FALSE(AnyPixel(image, between, IsRed));
   // The control: with the value in its place, the point and both segments are drawn.
-  cw.TlmData[6 + item.frameRow][item.column] = "    20.0";
+  cw.valueCells[6 + item.frameRow][item.column] = "    20.0";
   EXPECT_TRUE(AnyPixel(Initial(cw, item.title), between, IsRed));
 }
 
@@ -386,7 +386,7 @@ TEST_F(GraphDrawing, PointsFarOutsideAreCutAtTheEdge) {
   TelemetryStore store = sample_;
   const ItemInfo& item = kItems[2];
   store.ItemMax[2] = ItemValueText(store, item, 0);
-  store.TlmData[6 + item.frameRow][item.column] = "9999999.";
+  store.valueCells[6 + item.frameRow][item.column] = "9999999.";
   const Geometry g{1};
   const QImage image = Initial(store, item.title);
   const double ratio1 = 9999999. / NumericValue(store.ItemMax[2]);
@@ -397,8 +397,8 @@ TEST_F(GraphDrawing, PointsFarOutsideAreCutAtTheEdge) {
   EXPECT_FALSE(AnyPixel(image, QRect(QPoint(std::lround(xAtTop) + 6, 0), QPoint(658, 30)), IsRed));
 
   // Far below and far above, both ends out of sight: no red at all, and no trouble.
-  store.TlmData[item.frameRow][item.column] = "-9999999";
-  store.TlmData[6 + item.frameRow][item.column] = "-9999990";
+  store.valueCells[item.frameRow][item.column] = "-9999999";
+  store.valueCells[6 + item.frameRow][item.column] = "-9999990";
   store.ItemMax[2] = "0.000001";
   EXPECT_FALSE(AnyPixel(Initial(store, item.title), image.rect(), IsRed));
 }

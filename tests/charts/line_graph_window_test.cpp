@@ -1,4 +1,4 @@
-// The line graph window: opening on Title, the item menu, the BMP save, printing.
+// The line graph window: opening on the bar chart window's itemTitle, the item menu, the BMP save, printing.
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -20,7 +20,7 @@ using testing::Q;
 
 const QString kNotice = "BMP画像形式で保存します。ファイル名の拡張子を BMPにして下さい。";
 
-class LineGraphWindow : public WindowTest {
+class LineGraphWindowTest : public WindowTest {
  protected:
   void SetUp() override {
     WindowTest::SetUp();
@@ -39,30 +39,30 @@ class LineGraphWindow : public WindowTest {
   const QString batteryVoltage = Q(kItems[5].title);
 };
 
-TEST_F(LineGraphWindow, OpensWithTheGraphOfTitleInItsClientArea) {
-  TlmOres window(ctx, batteryVoltage, &opener);
-  EXPECT_EQ(window.objectName(), "TlmOres");
+TEST_F(LineGraphWindowTest, OpensWithTheGraphOfTitleInItsClientArea) {
+  LineGraphWindow window(ctx, batteryVoltage, &opener);
+  EXPECT_EQ(window.objectName(), "LineGraphWindow");
   EXPECT_EQ(window.windowTitle(), "murelka 折れ線グラフ表示");
   EXPECT_EQ(window.image(), Expected(batteryVoltage));
-  EXPECT_EQ(window.NowFile->text(), "");
-  EXPECT_FALSE(window.NowFile->isVisibleTo(&window));
+  EXPECT_EQ(window.nameEdit->text(), "");
+  EXPECT_FALSE(window.nameEdit->isVisibleTo(&window));
   // The client area under the menu bar shows the picture, pixel for pixel.
   window.show();
   EXPECT_EQ(window.canvas()->size(), QSize(659, 488));
   EXPECT_EQ(window.canvas()->geometry().top(), window.menuBar->geometry().bottom() + 1);
   EXPECT_EQ(window.canvas()->grab().toImage().convertToFormat(QImage::Format_RGB32), window.image());
   // An unknown title draws the frame only.
-  TlmOres frameOnly(ctx, "バッテリー充放電電流", &opener);
+  LineGraphWindow frameOnly(ctx, "バッテリー充放電電流", &opener);
   EXPECT_EQ(frameOnly.image(), Expected(""));
 }
 
-TEST_F(LineGraphWindow, MenusInOrder) {
-  TlmOres window(ctx, batteryVoltage, &opener);
+TEST_F(LineGraphWindowTest, MenusInOrder) {
+  LineGraphWindow window(ctx, batteryVoltage, &opener);
   QStringList bar;
   for (QAction* action : window.menuBar->actions()) bar << action->text();
   EXPECT_EQ(bar, (QStringList{"折れ線項目選択(&L)", "保存(&S)", "印刷(&P)", "戻る(&C)", "終了(&E)"}));
   QStringList names;
-  for (QAction* top : window.Oresen->actions()) {
+  for (QAction* top : window.itemMenu->actions()) {
     if (QMenu* sub = top->menu()) {
       names << sub->objectName() + ":" + sub->title();
       for (QAction* entry : sub->actions()) names << entry->objectName();
@@ -79,41 +79,41 @@ TEST_F(LineGraphWindow, MenusInOrder) {
   EXPECT_EQ(window.findChild<QAction*>("BatTemp"), nullptr);
 }
 
-TEST_F(LineGraphWindow, ItemCommandsRedrawTheirItem) {
-  TlmOres window(ctx, batteryVoltage, &opener);
+TEST_F(LineGraphWindowTest, ItemCommandsRedrawTheirItem) {
+  LineGraphWindow window(ctx, batteryVoltage, &opener);
   std::vector<int> chosen;
   for (int k : kMenuOrder) {
     const ItemInfo& item = kItems[k];
-    window.findChild<QAction*>(Q(item.oresName))->trigger();
+    window.findChild<QAction*>(Q(item.lineGraphName))->trigger();
     chosen.push_back(k);
-    ASSERT_EQ(window.image(), Expected(batteryVoltage, chosen)) << item.oresName;
+    ASSERT_EQ(window.image(), Expected(batteryVoltage, chosen)) << item.lineGraphName;
   }
   // The battery current's title is drawn without the long-vowel mark of its entry.
   window.findChild<QAction*>("BatAmp")->trigger();
   const QImage withTitle = window.image();
-  TlmOres reference(ctx, "バッテリ充放電電流", &opener);
+  LineGraphWindow reference(ctx, "バッテリ充放電電流", &opener);
   chosen.push_back(3);
   EXPECT_EQ(withTitle, Expected("", chosen));
   EXPECT_TRUE(ui.calls.empty()) << Describe(ui.calls).toStdString();
 }
 
-TEST_F(LineGraphWindow, ItemCommandsLeaveTheBarChartsTitle) {
+TEST_F(LineGraphWindowTest, ItemCommandsLeaveTheBarChartsTitle) {
   QString title;
-  TlmGrph chart(ctx, title, &opener);
+  BarChartWindow chart(ctx, title, &opener);
   ui.modalSteps.push_back([](QDialog& graph) { graph.findChild<QAction*>("SunAmp")->trigger(); });
   ui.answers = {true};
   chart.findChild<QAction*>("BusVol")->trigger();
   EXPECT_EQ(title, "バス電圧");
   // Opened again: the bar chart's item, not the one chosen in the line graph.
   ui.modalSteps.push_back([&](QDialog& graph) {
-    EXPECT_EQ(qobject_cast<TlmOres*>(&graph)->image(), Expected("バス電圧"));
+    EXPECT_EQ(qobject_cast<LineGraphWindow*>(&graph)->image(), Expected("バス電圧"));
   });
-  chart.OresenComd->click();
+  chart.lineGraphButton->click();
   EXPECT_TRUE(ui.modalSteps.empty());
 }
 
-TEST_F(LineGraphWindow, SavesThePictureAsPngForPngNamesAndAsBmpUnderAnyOtherName) {
-  TlmOres window(ctx, batteryVoltage, &opener);
+TEST_F(LineGraphWindowTest, SavesThePictureAsPngForPngNamesAndAsBmpUnderAnyOtherName) {
+  LineGraphWindow window(ctx, batteryVoltage, &opener);
   window.findChild<QAction*>("Spin")->trigger();
   const QByteArray expected = Bmp(window.image());
   for (const QString& name : {QString("graph.bmp"), QString("graph"), QString("picture.txt"),
@@ -122,12 +122,12 @@ TEST_F(LineGraphWindow, SavesThePictureAsPngForPngNamesAndAsBmpUnderAnyOtherName
     ui.calls.clear();
     ui.modalSteps.push_back([name](QDialog& chooser) {
       EXPECT_EQ(chooser.windowTitle(), "murelka グラフに名前を付けて保存");
-      EXPECT_EQ(chooser.property("Tag").toString(), "ORES");
-      chooser.findChild<QLineEdit*>("NowFile")->setText(name);
-      chooser.findChild<QPushButton*>("OkFile")->click();
+      EXPECT_EQ(chooser.property("chooserMode").toString(), "GraphPicture");
+      chooser.findChild<QLineEdit*>("nameEdit")->setText(name);
+      chooser.findChild<QPushButton*>("okButton")->click();
     });
-    window.Save->trigger();
-    EXPECT_EQ(ui.calls, (std::vector<UiCall>{{UiCall::Message, kNotice}, {UiCall::Modal, "TlmOpSv"}}));
+    window.saveAction->trigger();
+    EXPECT_EQ(ui.calls, (std::vector<UiCall>{{UiCall::Message, kNotice}, {UiCall::Modal, "FileChooser"}}));
     const QByteArray written = ReadFile(name);
     if (name.endsWith(".png", Qt::CaseInsensitive)) {
       EXPECT_TRUE(written.startsWith("\x89PNG\r\n\x1a\n")) << written.left(8).toHex().toStdString();
@@ -135,15 +135,15 @@ TEST_F(LineGraphWindow, SavesThePictureAsPngForPngNamesAndAsBmpUnderAnyOtherName
     } else {
       EXPECT_EQ(written, expected);
     }
-    EXPECT_EQ(window.NowFile->text(), "");
+    EXPECT_EQ(window.nameEdit->text(), "");
   }
   // Cancelled: the notice all the same, nothing written.
   ui.calls.clear();
   ChooserAnswers("");
-  window.Save->trigger();
-  EXPECT_EQ(ui.calls, (std::vector<UiCall>{{UiCall::Message, kNotice}, {UiCall::Modal, "TlmOpSv"}}));
+  window.saveAction->trigger();
+  EXPECT_EQ(ui.calls, (std::vector<UiCall>{{UiCall::Message, kNotice}, {UiCall::Modal, "FileChooser"}}));
   EXPECT_EQ(QDir(scratch.path()).entryList(QDir::Files).size(), 5);
-  EXPECT_EQ(window.NowFile->text(), "");
+  EXPECT_EQ(window.nameEdit->text(), "");
 
   // A picture of that name is there already: asked about before anything is
   // written; No, then back, keeps it; Yes replaces it.
@@ -155,15 +155,15 @@ TEST_F(LineGraphWindow, SavesThePictureAsPngForPngNamesAndAsBmpUnderAnyOtherName
   ui.calls.clear();
   ui.answers = {false, true};
   ui.modalSteps.push_back([](QDialog& chooser) {
-    chooser.findChild<QLineEdit*>("NowFile")->setText("old.bmp");
-    chooser.findChild<QPushButton*>("OkFile")->click();
+    chooser.findChild<QLineEdit*>("nameEdit")->setText("old.bmp");
+    chooser.findChild<QPushButton*>("okButton")->click();
     EXPECT_TRUE(chooser.isVisible());
-    chooser.findChild<QPushButton*>("NoFile")->click();
+    chooser.findChild<QPushButton*>("backButton")->click();
   });
-  window.Save->trigger();
+  window.saveAction->trigger();
   EXPECT_EQ(ReadFile("old.bmp"), "BM old");
   ChooserAnswers("old.bmp");
-  window.Save->trigger();
+  window.saveAction->trigger();
   EXPECT_EQ(ReadFile("old.bmp"), expected);
   EXPECT_EQ(ui.textsOf(UiCall::Ask), std::vector<QString>({"上書き保存しますか？", "上書き保存しますか？"}))
       << Describe(ui.calls).toStdString();
@@ -173,8 +173,8 @@ TEST_F(LineGraphWindow, SavesThePictureAsPngForPngNamesAndAsBmpUnderAnyOtherName
 // QT_SCALE_FACTOR=2) the canvas shows the graph drawn at the screen's pixel
 // ratio, not the 96 dpi picture enlarged; the picture that is saved and
 // printed keeps its size.
-TEST_F(LineGraphWindow, ShowsTheGraphAtTheScreensPixelRatio) {
-  TlmOres window(ctx, batteryVoltage, &opener);
+TEST_F(LineGraphWindowTest, ShowsTheGraphAtTheScreensPixelRatio) {
+  LineGraphWindow window(ctx, batteryVoltage, &opener);
   const qreal ratio = window.devicePixelRatioF();
   if (qEnvironmentVariableIsSet("QT_SCALE_FACTOR")) {
     EXPECT_EQ(ratio, qEnvironmentVariable("QT_SCALE_FACTOR").toDouble());
@@ -194,16 +194,16 @@ TEST_F(LineGraphWindow, ShowsTheGraphAtTheScreensPixelRatio) {
   EXPECT_TRUE(shown == expected.convertToFormat(QImage::Format_RGB32)) << "the canvas does not show the graph drawn at ratio " << ratio;
 }
 
-TEST_F(LineGraphWindow, PrintsThePictureOnThePage) {
+TEST_F(LineGraphWindowTest, PrintsThePictureOnThePage) {
   if (!HavePoppler()) GTEST_SKIP() << "poppler-utils are not installed";
-  TlmOres window(ctx, batteryVoltage, &opener);
+  LineGraphWindow window(ctx, batteryVoltage, &opener);
   ui.pdfPath = PathOf("graph.pdf");
   ui.printAnswers = {false};
-  window.Print->trigger();
+  window.printAction->trigger();
   EXPECT_EQ(ui.calls, (std::vector<UiCall>{{UiCall::AskPrint, {}}}));
   EXPECT_FALSE(QFile::exists(ui.pdfPath));
 
-  window.Print->trigger();
+  window.printAction->trigger();
   QProcess images;
   images.start("pdfimages", {"-list", ui.pdfPath});
   ASSERT_TRUE(images.waitForFinished(20000));
@@ -220,13 +220,13 @@ TEST_F(LineGraphWindow, PrintsThePictureOnThePage) {
   EXPECT_TRUE(QString::fromUtf8(info.readAllStandardOutput()).contains(QRegularExpression("Pages:\\s+1\\n")));
 }
 
-TEST_F(LineGraphWindow, BackClosesEndEnds) {
-  TlmOres window(ctx, batteryVoltage, &opener);
+TEST_F(LineGraphWindowTest, BackClosesEndEnds) {
+  LineGraphWindow window(ctx, batteryVoltage, &opener);
   window.show();
-  window.Back->trigger();
+  window.backAction->trigger();
   EXPECT_FALSE(window.isVisible());
   EXPECT_EQ(window.result(), QDialog::Rejected);
-  EXPECT_THROW(window.End->trigger(), ProgramEnded);
+  EXPECT_THROW(window.endAction->trigger(), ProgramEnded);
 }
 
 }  // namespace

@@ -58,26 +58,26 @@ int main(int argc, char** argv) {
     AppContext ctx(ui, store);
     QString title;
     {
-      TlmGrph chart(ctx, title, nullptr);
-      chart.TlmFile->setPath(QString::fromStdString(dump));
+      BarChartWindow chart(ctx, title, nullptr);
+      chart.dumpPathLabel->setPath(QString::fromStdString(dump));
       chart.setChartText(QString::fromStdString(BuildAllItemsChart(store)));
-      Shoot(chart, out.filePath(QStringLiteral("grph_all_%1.png").arg(tag)));
+      Shoot(chart, out.filePath(QStringLiteral("bar_chart_all_%1.png").arg(tag)));
       chart.setChartText(QString::fromStdString(BuildItemChart(store, kItems[kMenuOrder[0]])));
-      Shoot(chart, out.filePath(QStringLiteral("grph_item_%1.png").arg(tag)));
+      Shoot(chart, out.filePath(QStringLiteral("bar_chart_item_%1.png").arg(tag)));
       // The item menu open on the temperatures (greyed entries: items the file lacks).
       chart.show();
-      QMenu* temperatures = chart.S->findChild<QMenu*>(QStringLiteral("Temp"));
-      chart.S->popup(chart.mapToGlobal(QPoint(120, 30)));
-      chart.S->setActiveAction(temperatures->menuAction());
-      temperatures->popup(chart.S->geometry().topRight());
-      Shoot(chart, out.filePath(QStringLiteral("grph_menu_%1.png").arg(tag)));
+      QMenu* temperatures = chart.itemMenu->findChild<QMenu*>(QStringLiteral("Temp"));
+      chart.itemMenu->popup(chart.mapToGlobal(QPoint(120, 30)));
+      chart.itemMenu->setActiveAction(temperatures->menuAction());
+      temperatures->popup(chart.itemMenu->geometry().topRight());
+      Shoot(chart, out.filePath(QStringLiteral("bar_chart_menu_%1.png").arg(tag)));
       temperatures->hide();
-      chart.S->hide();
+      chart.itemMenu->hide();
     }
     for (int k : {2, 3, 8, 1, 13}) {
       const QString itemTitle = QString::fromUtf8(kItems[k].title.data(), kItems[k].title.size());
-      TlmOres graph(ctx, itemTitle, nullptr);
-      Shoot(graph, out.filePath(QStringLiteral("ores_%1_%2.png").arg(tag).arg(k)));
+      LineGraphWindow graph(ctx, itemTitle, nullptr);
+      Shoot(graph, out.filePath(QStringLiteral("line_graph_%1_%2.png").arg(tag).arg(k)));
     }
   }
   return 0;

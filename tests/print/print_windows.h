@@ -53,7 +53,7 @@ inline PrintedMatter Analysed(AppContext& ctx, QWidget& opener) {
   EXPECT_TRUE(load.ok) << load.reason;
   matter.report = QString::fromStdString(RunAnalysis(ctx.store, load.bytes).report);
   matter.chartText = QString::fromStdString(BuildAllItemsChart(ctx.store));
-  TlmOres graph(ctx, GraphTitle(), &opener);
+  LineGraphWindow graph(ctx, GraphTitle(), &opener);
   matter.graph = graph.image();
   return matter;
 }
@@ -62,21 +62,21 @@ inline std::vector<PrintCommand> PrintCommands() {
   return {
       {"result window",
        [](AppContext& ctx, const PrintedMatter& matter, QWidget& opener) {
-         TlmDecd window(ctx, &opener);
+         ResultWindow window(ctx, &opener);
          window.setReport(matter.report);
-         window.PrntComd->click();
+         window.printButton->click();
        }},
       {"bar chart window",
        [](AppContext& ctx, const PrintedMatter& matter, QWidget& opener) {
          QString title;
-         TlmGrph window(ctx, title, &opener);
+         BarChartWindow window(ctx, title, &opener);
          window.setChartText(matter.chartText);
-         window.PrntComd->click();
+         window.printButton->click();
        }},
       {"line graph window",
        [](AppContext& ctx, const PrintedMatter&, QWidget& opener) {
-         TlmOres window(ctx, GraphTitle(), &opener);
-         window.Print->trigger();
+         LineGraphWindow window(ctx, GraphTitle(), &opener);
+         window.printAction->trigger();
        }},
   };
 }

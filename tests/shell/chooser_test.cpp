@@ -30,8 +30,8 @@ namespace {
 class ChooserTest : public WindowTest {
  protected:
   // Shows the chooser in `mode` over a bare opener and runs `step` in it.
-  void Run(ChooserMode mode, std::function<void(TlmOpSv&)> step, const ChooserTarget& target = {}) {
-    ui.modalSteps.push_back([step](QDialog& d) { step(As<TlmOpSv>(d)); });
+  void Run(ChooserMode mode, std::function<void(FileChooser&)> step, const ChooserTarget& target = {}) {
+    ui.modalSteps.push_back([step](QDialog& d) { step(As<FileChooser>(d)); });
     ShowChooser(ctx, opener, mode, target);
   }
 };
@@ -52,33 +52,33 @@ TEST_F(ChooserTest, ListsFollowThePatternAndTheFolders) {
   for (const Case& c : {Case{"*.*", {"a.txt", "B.TXT", "data"}}, Case{"*.txt", {"a.txt", "B.TXT"}}}) {
     SCOPED_TRACE(c.pattern);
     ctx.filePattern = QString::fromLatin1(c.pattern);
-    Run(ChooserMode::OPEN, [&](TlmOpSv& chooser) {
-      EXPECT_EQ(Names(chooser.File1), c.files);
-      chooser.NoFile->click();
+    Run(ChooserMode::OpenDump, [&](FileChooser& chooser) {
+      EXPECT_EQ(Names(chooser.fileList), c.files);
+      chooser.backButton->click();
     });
   }
 
-  Run(ChooserMode::OPEN, [&](TlmOpSv& chooser) {
+  Run(ChooserMode::OpenDump, [&](FileChooser& chooser) {
     // Ancestors from the root (first), the folder itself (current), then its
     // subfolders, each level indented further.
-    const QStringList dirs = Names(chooser.Dir1);
+    const QStringList dirs = Names(chooser.folderList);
     const int depth = QDir(scratch.path()).absolutePath().count('/');
     ASSERT_EQ(dirs.size(), depth + 1 + 2);
     EXPECT_EQ(dirs.front(), "/");
-    EXPECT_EQ(chooser.Dir1->currentRow(), depth);
+    EXPECT_EQ(chooser.folderList->currentRow(), depth);
     EXPECT_EQ(dirs[depth].trimmed(), QDir(scratch.path()).dirName());
     EXPECT_EQ(dirs[depth + 1], QString(2 * (depth + 1), ' ') + "Other");
     EXPECT_EQ(dirs[depth + 2].trimmed(), "sub");
-    EXPECT_EQ(chooser.Drive1->itemText(0), "/");
+    EXPECT_EQ(chooser.driveCombo->itemText(0), "/");
 
     // Into a subfolder (double click): its files; the current directory
     // changes only when a file is picked there.
-    chooser.Dir1->setCurrentRow(depth + 2);
-    emit chooser.Dir1->itemDoubleClicked(chooser.Dir1->currentItem());
+    chooser.folderList->setCurrentRow(depth + 2);
+    emit chooser.folderList->itemDoubleClicked(chooser.folderList->currentItem());
     EXPECT_EQ(chooser.dirPath(), PathOf("sub"));
     EXPECT_EQ(QDir::currentPath(), scratch.path());
-    Pick(chooser.File1, "inner.txt");
-    EXPECT_EQ(chooser.NowFile->text(), "inner.txt");
+    Pick(chooser.fileList, "inner.txt");
+    EXPECT_EQ(chooser.nameEdit->text(), "inner.txt");
     EXPECT_EQ(QDir::currentPath(), PathOf("sub"));
 
     // A folder that cannot be read: a message, and the chooser stays where it was.
@@ -89,29 +89,29 @@ TEST_F(ChooserTest, ListsFollowThePatternAndTheFolders) {
 
     // A folder entry that cannot be entered: the folder list marks again the
     // folder whose files are listed.
-    chooser.Dir1->setCurrentRow(0);
-    const int marked = chooser.Dir1->currentRow();
-    chooser.Dir1->item(0)->setData(Qt::UserRole, PathOf("gone"));
-    emit chooser.Dir1->itemDoubleClicked(chooser.Dir1->currentItem());
-    EXPECT_NE(chooser.Dir1->currentRow(), marked);
-    EXPECT_EQ(chooser.Dir1->currentItem()->data(Qt::UserRole).toString(), PathOf("sub"));
-    chooser.Dir1->item(0)->setData(Qt::UserRole, QStringLiteral("/"));
+    chooser.folderList->setCurrentRow(0);
+    const int marked = chooser.folderList->currentRow();
+    chooser.folderList->item(0)->setData(Qt::UserRole, PathOf("gone"));
+    emit chooser.folderList->itemDoubleClicked(chooser.folderList->currentItem());
+    EXPECT_NE(chooser.folderList->currentRow(), marked);
+    EXPECT_EQ(chooser.folderList->currentItem()->data(Qt::UserRole).toString(), PathOf("sub"));
+    chooser.folderList->item(0)->setData(Qt::UserRole, QStringLiteral("/"));
 
     // Up to the parent again (first ancestor above the current entry).
-    chooser.Dir1->setCurrentRow(depth);
-    QTest::keyClick(chooser.Dir1, Qt::Key_Return);
+    chooser.folderList->setCurrentRow(depth);
+    QTest::keyClick(chooser.folderList, Qt::Key_Return);
     EXPECT_EQ(chooser.dirPath(), scratch.path());
     EXPECT_TRUE(chooser.isVisible());  // Enter in the folder list opens it, nothing else
 
     // A folder typed as the name: the lists go there, nothing is opened.
     ui.calls.clear();
-    chooser.NowFile->setText(PathOf("sub") + "/");
-    chooser.OkFile->click();
+    chooser.nameEdit->setText(PathOf("sub") + "/");
+    chooser.okButton->click();
     EXPECT_TRUE(chooser.isVisible());
     EXPECT_EQ(chooser.dirPath(), PathOf("sub"));
-    EXPECT_EQ(chooser.NowFile->text(), "");
+    EXPECT_EQ(chooser.nameEdit->text(), "");
     EXPECT_EQ(ui.count(UiCall::Message), 0) << Describe(ui.calls).toStdString();
-    chooser.NoFile->click();
+    chooser.backButton->click();
   });
 }
 
@@ -121,12 +121,12 @@ TEST_F(ChooserTest, ADumpOpenedByItsFullPathMakesItsFolderCurrent) {
   QDir(scratch.path()).mkpath("elsewhere/dumps");
   WriteFile("elsewhere/dumps/d.txt", SampleBytes());
   ui.modalSteps.push_back([&](QDialog& d) {
-    auto& chooser = As<TlmOpSv>(d);
-    chooser.NowFile->setText(PathOf("elsewhere/dumps/d.txt"));
-    chooser.OkFile->click();
+    auto& chooser = As<FileChooser>(d);
+    chooser.nameEdit->setText(PathOf("elsewhere/dumps/d.txt"));
+    chooser.okButton->click();
   });
   ui.modalSteps.push_back([&](QDialog& d) { d.reject(); });  // the result window
-  ShowChooser(ctx, opener, ChooserMode::OPEN);
+  ShowChooser(ctx, opener, ChooserMode::OpenDump);
   EXPECT_EQ(CurrentFolder(), PathOf("elsewhere/dumps"));
 }
 
@@ -135,28 +135,28 @@ TEST_F(ChooserTest, CaptionsControlsAndColoursOfEachMode) {
     ChooserMode mode;
     const char* tag;
     const char* caption;
-    bool pickFromList;  // OPEN marks the list, the other modes the name box
+    bool pickFromList;  // OpenDump marks the list, the other modes the name box
   };
-  for (const Case& c : {Case{ChooserMode::OPEN, "OPEN", "murelka データ加工ファイルの選択", true},
-                        Case{ChooserMode::SAVE, "SAVE", "murelka 解析ファイルに名前を付けて保存", false},
-                        Case{ChooserMode::GRAPH, "GRAPH", "murelka グラフに名前を付けて保存", false},
-                        Case{ChooserMode::ORES, "ORES", "murelka グラフに名前を付けて保存", false}}) {
+  for (const Case& c : {Case{ChooserMode::OpenDump, "OpenDump", "murelka データ加工ファイルの選択", true},
+                        Case{ChooserMode::ReportText, "ReportText", "murelka 解析ファイルに名前を付けて保存", false},
+                        Case{ChooserMode::ChartText, "ChartText", "murelka グラフに名前を付けて保存", false},
+                        Case{ChooserMode::GraphPicture, "GraphPicture", "murelka グラフに名前を付けて保存", false}}) {
     SCOPED_TRACE(c.tag);
-    Run(c.mode, [&](TlmOpSv& chooser) {
+    Run(c.mode, [&](FileChooser& chooser) {
       EXPECT_EQ(chooser.windowTitle(), QString::fromUtf8(c.caption));
-      EXPECT_EQ(chooser.property("Tag").toString(), c.tag);
-      EXPECT_EQ(chooser.Label1->text(), "ファイル名：");
-      EXPECT_EQ(chooser.OkFile->text(), "ＯＫ");
-      EXPECT_TRUE(chooser.OkFile->isDefault());
-      EXPECT_EQ(chooser.NoFile->text(), "戻る");
-      EXPECT_EQ(chooser.EndComd->text(), "終了");
+      EXPECT_EQ(chooser.property("chooserMode").toString(), c.tag);
+      EXPECT_EQ(chooser.fileNameLabel->text(), "ファイル名：");
+      EXPECT_EQ(chooser.okButton->text(), "ＯＫ");
+      EXPECT_TRUE(chooser.okButton->isDefault());
+      EXPECT_EQ(chooser.backButton->text(), "戻る");
+      EXPECT_EQ(chooser.endButton->text(), "終了");
       const QColor face = chooser.palette().color(QPalette::Button);
       const QColor window = chooser.palette().color(QPalette::Base);
       ASSERT_NE(face, window);
-      EXPECT_EQ(chooser.NowFile->palette().color(QPalette::Base), c.pickFromList ? face : window);
-      EXPECT_EQ(chooser.File1->palette().color(QPalette::Base), c.pickFromList ? window : face);
-      EXPECT_EQ(chooser.Dir1->palette().color(QPalette::Base), window);
-      EXPECT_TRUE(chooser.NowFile->isEnabled() && chooser.File1->isEnabled());
+      EXPECT_EQ(chooser.nameEdit->palette().color(QPalette::Base), c.pickFromList ? face : window);
+      EXPECT_EQ(chooser.fileList->palette().color(QPalette::Base), c.pickFromList ? window : face);
+      EXPECT_EQ(chooser.folderList->palette().color(QPalette::Base), window);
+      EXPECT_TRUE(chooser.nameEdit->isEnabled() && chooser.fileList->isEnabled());
       QTest::keyClick(&chooser, Qt::Key_Escape);  // Esc is the back button
       EXPECT_FALSE(chooser.isVisible());
     });
@@ -167,27 +167,27 @@ TEST_F(ChooserTest, CaptionsControlsAndColoursOfEachMode) {
 TEST_F(ChooserTest, OkWithoutANameOrWithAPatternDoesNothing) {
   WriteFile("a.txt", "");
   QDir(scratch.path()).mkdir("sub");
-  for (ChooserMode mode : {ChooserMode::SAVE, ChooserMode::GRAPH, ChooserMode::ORES}) {
+  for (ChooserMode mode : {ChooserMode::ReportText, ChooserMode::ChartText, ChooserMode::GraphPicture}) {
     SCOPED_TRACE(ChooserModeName(mode).toStdString());
     ui.calls.clear();
     QDir::setCurrent(scratch.path());
     QLineEdit hidden;
-    Run(mode, [&](TlmOpSv& chooser) {
+    Run(mode, [&](FileChooser& chooser) {
       // No name, and a name of blanks only, which is no name either.
       for (const char* name : {"", "   "}) {
-        chooser.NowFile->setText(QString::fromLatin1(name));
-        chooser.OkFile->click();
+        chooser.nameEdit->setText(QString::fromLatin1(name));
+        chooser.okButton->click();
         EXPECT_TRUE(chooser.isVisible()) << '"' << name << '"';
       }
       EXPECT_EQ(ui.count(UiCall::Beep), 2);
       chooser.setDirPath(PathOf("sub"));
-      chooser.NowFile->setText("*.txt");
-      chooser.OkFile->click();
+      chooser.nameEdit->setText("*.txt");
+      chooser.okButton->click();
       EXPECT_TRUE(chooser.isVisible());
       EXPECT_EQ(QDir::currentPath(), PathOf("sub"));  // OK moved there all the same
       EXPECT_EQ(ui.count(UiCall::Beep), 2);
-      chooser.NoFile->click();
-    }, {.text = [] { return QStringLiteral("chart"); }, .nowFile = &hidden});
+      chooser.backButton->click();
+    }, {.text = [] { return QStringLiteral("chart"); }, .nameEdit = &hidden});
     EXPECT_EQ(hidden.text(), "");
     EXPECT_EQ(ui.count(UiCall::Message), 0);
     EXPECT_EQ(QDir(PathOf("sub")).entryList(QDir::Files), QStringList());
@@ -204,23 +204,23 @@ TEST_F(ChooserTest, TheDumpShownIsNeverReplaced) {
   WriteFile("dump.txt", SampleBytes());
   ASSERT_EQ(::symlink("dump.txt", PathOf("alias.txt").toLocal8Bit().constData()), 0);
   ASSERT_EQ(::link(PathOf("dump.txt").toLocal8Bit().constData(), PathOf("hard.txt").toLocal8Bit().constData()), 0);
-  TlmDecd result(ctx, &opener);
+  ResultWindow result(ctx, &opener);
   ctx.resultWindow = &result;
   result.setFileCaption(PathOf("dump.txt"));
   AnalyseIntoResultWindow(ctx, result);
   ASSERT_FALSE(result.report().isEmpty());
   const QString said = QString::fromUtf8(kDumpNotReplacedMessage);
-  for (ChooserMode mode : {ChooserMode::SAVE, ChooserMode::GRAPH, ChooserMode::ORES}) {
+  for (ChooserMode mode : {ChooserMode::ReportText, ChooserMode::ChartText, ChooserMode::GraphPicture}) {
     for (const QString& name : {QStringLiteral("dump.txt"), QStringLiteral("alias.txt"), PathOf("hard.txt")}) {
       SCOPED_TRACE(name.toStdString() + " in mode " + std::to_string(static_cast<int>(mode)));
       ui.calls.clear();
       QLineEdit hidden;
-      Run(mode, [&](TlmOpSv& chooser) {
-        chooser.NowFile->setText(name);
-        chooser.OkFile->click();
+      Run(mode, [&](FileChooser& chooser) {
+        chooser.nameEdit->setText(name);
+        chooser.okButton->click();
         EXPECT_TRUE(chooser.isVisible());
-        chooser.NoFile->click();
-      }, {.text = [] { return QStringLiteral("chart"); }, .nowFile = &hidden});
+        chooser.backButton->click();
+      }, {.text = [] { return QStringLiteral("chart"); }, .nameEdit = &hidden});
       const auto messages = ui.textsOf(UiCall::Message);
       ASSERT_EQ(messages.size(), 1u) << Describe(ui.calls).toStdString();
       EXPECT_TRUE(messages.front().startsWith(said)) << messages.front().toStdString();
@@ -234,7 +234,7 @@ TEST_F(ChooserTest, TheDumpShownIsNeverReplaced) {
 }
 
 TEST_F(ChooserTest, AnExistingFileIsReplacedOnlyAfterTheQuestion) {
-  TlmDecd result(ctx, &opener);
+  ResultWindow result(ctx, &opener);
   ctx.resultWindow = &result;
   result.setFileCaption(PathOf("dump.txt"));
   result.setReport("report\r\n");
@@ -247,11 +247,11 @@ TEST_F(ChooserTest, AnExistingFileIsReplacedOnlyAfterTheQuestion) {
     const char* label;
   };
   const Case cases[] = {
-      {ChooserMode::SAVE, Way::Typed, "SAVE, typed"},     {ChooserMode::SAVE, Way::FullPath, "SAVE, full path"},
-      {ChooserMode::SAVE, Way::Picked, "SAVE, picked"},   {ChooserMode::GRAPH, Way::Typed, "GRAPH, typed"},
-      {ChooserMode::GRAPH, Way::FullPath, "GRAPH, full path"}, {ChooserMode::GRAPH, Way::Picked, "GRAPH, picked"},
-      {ChooserMode::ORES, Way::Typed, "ORES, typed"},     {ChooserMode::ORES, Way::FullPath, "ORES, full path"},
-      {ChooserMode::ORES, Way::Picked, "ORES, picked"},
+      {ChooserMode::ReportText, Way::Typed, "ReportText, typed"},     {ChooserMode::ReportText, Way::FullPath, "ReportText, full path"},
+      {ChooserMode::ReportText, Way::Picked, "ReportText, picked"},   {ChooserMode::ChartText, Way::Typed, "ChartText, typed"},
+      {ChooserMode::ChartText, Way::FullPath, "ChartText, full path"}, {ChooserMode::ChartText, Way::Picked, "ChartText, picked"},
+      {ChooserMode::GraphPicture, Way::Typed, "GraphPicture, typed"},     {ChooserMode::GraphPicture, Way::FullPath, "GraphPicture, full path"},
+      {ChooserMode::GraphPicture, Way::Picked, "GraphPicture, picked"},
   };
   const QString question = QStringLiteral("上書き保存しますか？");
   for (const Case& c : cases) {
@@ -261,34 +261,34 @@ TEST_F(ChooserTest, AnExistingFileIsReplacedOnlyAfterTheQuestion) {
     ui.answers = {false, true};
     QLineEdit hidden;
     const QString name = c.way == Way::FullPath ? PathOf("sub/old.txt") : QStringLiteral("old.txt");
-    Run(c.mode, [&](TlmOpSv& chooser) {
+    Run(c.mode, [&](FileChooser& chooser) {
       chooser.setDirPath(PathOf("sub"));
       if (c.way == Way::Picked) {
-        Pick(chooser.File1, name);
+        Pick(chooser.fileList, name);
       } else {
-        chooser.NowFile->setText(name);
+        chooser.nameEdit->setText(name);
       }
-      chooser.OkFile->click();  // No
+      chooser.okButton->click();  // No
       EXPECT_TRUE(chooser.isVisible());
-      EXPECT_EQ(chooser.NowFile->text(), name);
+      EXPECT_EQ(chooser.nameEdit->text(), name);
       EXPECT_EQ(ReadFile("sub/old.txt"), "precious");
       EXPECT_EQ(hidden.text(), "");
-      chooser.OkFile->click();  // Yes
+      chooser.okButton->click();  // Yes
       EXPECT_FALSE(chooser.isVisible());
-    }, {.text = [] { return QStringLiteral("chart"); }, .nowFile = &hidden});
+    }, {.text = [] { return QStringLiteral("chart"); }, .nameEdit = &hidden});
     EXPECT_EQ(ui.textsOf(UiCall::Ask), std::vector<QString>({question, question})) << Describe(ui.calls).toStdString();
-    const QByteArray expected = c.mode == ChooserMode::SAVE    ? "report\r\n\r\n"
-                                : c.mode == ChooserMode::GRAPH ? "chart\r\n"
+    const QByteArray expected = c.mode == ChooserMode::ReportText    ? "report\r\n\r\n"
+                                : c.mode == ChooserMode::ChartText ? "chart\r\n"
                                                                : "precious";  // the line graph window writes it
     EXPECT_EQ(ReadFile("sub/old.txt"), expected);
-    EXPECT_EQ(hidden.text(), c.mode == ChooserMode::ORES ? name : QString());
+    EXPECT_EQ(hidden.text(), c.mode == ChooserMode::GraphPicture ? name : QString());
   }
 
   // A name that no file has yet is written without a question.
   ui.calls.clear();
-  Run(ChooserMode::SAVE, [&](TlmOpSv& chooser) {
-    chooser.NowFile->setText("new.txt");
-    chooser.OkFile->click();
+  Run(ChooserMode::ReportText, [&](FileChooser& chooser) {
+    chooser.nameEdit->setText("new.txt");
+    chooser.okButton->click();
   });
   EXPECT_EQ(ui.count(UiCall::Ask), 0);
   EXPECT_EQ(ReadFile("sub/new.txt"), "report\r\n\r\n");
@@ -344,13 +344,13 @@ TEST_F(ChooserTest, ListsShowRegularFilesAndFoldersOnly) {
                            Link{"pipelink", "pipe"}, Link{"gone", "nowhere"}}) {
     ASSERT_EQ(::symlink(link.target, QFile::encodeName(PathOf(link.name)).constData()), 0) << link.name;
   }
-  Run(ChooserMode::OPEN, [&](TlmOpSv& chooser) {
-    EXPECT_EQ(Names(chooser.File1), QStringList({"a.txt", "link.txt"}));
+  Run(ChooserMode::OpenDump, [&](FileChooser& chooser) {
+    EXPECT_EQ(Names(chooser.fileList), QStringList({"a.txt", "link.txt"}));
     QStringList subfolders;
-    for (int row = chooser.Dir1->currentRow() + 1; row < chooser.Dir1->count(); ++row)
-      subfolders << chooser.Dir1->item(row)->text().trimmed();
+    for (int row = chooser.folderList->currentRow() + 1; row < chooser.folderList->count(); ++row)
+      subfolders << chooser.folderList->item(row)->text().trimmed();
     EXPECT_EQ(subfolders, QStringList({"sub", "sublink"}));
-    chooser.NoFile->click();
+    chooser.backButton->click();
   });
 }
 
@@ -361,7 +361,7 @@ TEST_F(ChooserTest, ANameThatIsNotARegularFileIsNeitherReadNorWritten) {
   const QString pipe = PathOf("pipe");
   ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
   ASSERT_EQ(::symlink("pipe", QFile::encodeName(PathOf("pipelink")).constData()), 0);
-  TlmDecd result(ctx, &opener);
+  ResultWindow result(ctx, &opener);
   ctx.resultWindow = &result;
   result.setReport("report\r\n");
 
@@ -370,29 +370,29 @@ TEST_F(ChooserTest, ANameThatIsNotARegularFileIsNeitherReadNorWritten) {
     QString name, path;
   };
   const Case cases[] = {
-      {ChooserMode::OPEN, "pipe", pipe},          {ChooserMode::OPEN, "pipelink", PathOf("pipelink")},
-      {ChooserMode::OPEN, pipe, pipe},            {ChooserMode::OPEN, "/dev/null", "/dev/null"},
-      {ChooserMode::SAVE, "pipe", pipe},          {ChooserMode::GRAPH, "pipelink", PathOf("pipelink")},
-      {ChooserMode::ORES, "pipe", pipe},
+      {ChooserMode::OpenDump, "pipe", pipe},          {ChooserMode::OpenDump, "pipelink", PathOf("pipelink")},
+      {ChooserMode::OpenDump, pipe, pipe},            {ChooserMode::OpenDump, "/dev/null", "/dev/null"},
+      {ChooserMode::ReportText, "pipe", pipe},          {ChooserMode::ChartText, "pipelink", PathOf("pipelink")},
+      {ChooserMode::GraphPicture, "pipe", pipe},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE((ChooserModeName(c.mode) + ' ' + c.name).toStdString());
     ui.calls.clear();
     QLineEdit hidden;
     PipeWatchdog watchdog(pipe, 5);
-    Run(c.mode, [&](TlmOpSv& chooser) {
-      chooser.NowFile->setText(c.name);
-      chooser.OkFile->click();
+    Run(c.mode, [&](FileChooser& chooser) {
+      chooser.nameEdit->setText(c.name);
+      chooser.okButton->click();
       EXPECT_TRUE(chooser.isVisible());
-      chooser.NoFile->click();
-    }, {.text = [] { return QStringLiteral("chart"); }, .nowFile = &hidden});
+      chooser.backButton->click();
+    }, {.text = [] { return QStringLiteral("chart"); }, .nameEdit = &hidden});
     EXPECT_FALSE(watchdog.Stop()) << "the window waited on the pipe";
-    EXPECT_EQ(ui.calls, (std::vector<UiCall>{{UiCall::Modal, "TlmOpSv"},
+    EXPECT_EQ(ui.calls, (std::vector<UiCall>{{UiCall::Modal, "FileChooser"},
                                              {UiCall::Beep, {}},
                                              {UiCall::Message, "通常のファイルではありません。\n" + c.path}}))
         << Describe(ui.calls).toStdString();
     EXPECT_EQ(hidden.text(), "");
-    ctx.resultWindow = &result;  // back in mode OPEN unloads it
+    ctx.resultWindow = &result;  // back in mode OpenDump unloads it
   }
   EXPECT_TRUE(QFileInfo(pipe).exists() && !QFileInfo(pipe).isFile());
   ctx.resultWindow = nullptr;
@@ -408,29 +408,29 @@ TEST_F(ChooserTest, ANameThatIsNotARegularFileIsNeitherReadNorWritten) {
 }
 
 TEST_F(ChooserTest, GraphAndOresHandOverAndSetTheResultWindowsFileName) {
-  TlmDecd result(ctx, &opener);
+  ResultWindow result(ctx, &opener);
   ctx.resultWindow = &result;
   result.setFileCaption("/somewhere/dump.txt");
 
   const QString chart = QStringLiteral("太陽角\r\n  1 ###\r\n");
-  Run(ChooserMode::GRAPH, [&](TlmOpSv& chooser) {
+  Run(ChooserMode::ChartText, [&](FileChooser& chooser) {
     EXPECT_EQ(chooser.windowTitle(), "murelka グラフに名前を付けて保存");
-    chooser.NowFile->setText("chart.txt");
-    chooser.OkFile->click();
+    chooser.nameEdit->setText("chart.txt");
+    chooser.okButton->click();
   }, {.text = [&] { return chart; }});
   EXPECT_EQ(ReadFile("chart.txt").toStdString(), Utf8ToCp932((chart + "\r\n").toStdString()));
   EXPECT_EQ(result.fileCaption(), PathOf("chart.txt"));
 
   QLineEdit hidden;
-  Run(ChooserMode::ORES, [&](TlmOpSv& chooser) { chooser.NoFile->click(); }, {.nowFile = &hidden});
+  Run(ChooserMode::GraphPicture, [&](FileChooser& chooser) { chooser.backButton->click(); }, {.nameEdit = &hidden});
   EXPECT_EQ(hidden.text(), "");
   EXPECT_EQ(result.fileCaption(), PathOf("chart.txt"));
 
-  Run(ChooserMode::ORES, [&](TlmOpSv& chooser) {
+  Run(ChooserMode::GraphPicture, [&](FileChooser& chooser) {
     EXPECT_EQ(chooser.windowTitle(), "murelka グラフに名前を付けて保存");
-    chooser.NowFile->setText("graph");
-    chooser.OkFile->click();
-  }, {.nowFile = &hidden});
+    chooser.nameEdit->setText("graph");
+    chooser.okButton->click();
+  }, {.nameEdit = &hidden});
   EXPECT_EQ(hidden.text(), "graph");
   EXPECT_EQ(result.fileCaption(), PathOf("graph"));
   EXPECT_FALSE(QFile::exists(PathOf("graph")));  // the line graph window writes it
@@ -457,36 +457,36 @@ TEST_F(ChooserTest, ShiftJisFileNamesAreListedOpenedAndReplaced) {
     ui.calls.clear();
     QString report;
     ui.modalSteps.push_back([&](QDialog& d) {
-      auto& chooser = As<TlmOpSv>(d);
-      EXPECT_EQ(Names(chooser.File1), QStringList({"a.txt", shown}));
+      auto& chooser = As<FileChooser>(d);
+      EXPECT_EQ(Names(chooser.fileList), QStringList({"a.txt", shown}));
       if (picked) {
-        Pick(chooser.File1, shown);
+        Pick(chooser.fileList, shown);
       } else {
-        chooser.NowFile->setText(shown);
+        chooser.nameEdit->setText(shown);
       }
-      EXPECT_EQ(chooser.NowFile->text(), shown);
-      chooser.OkFile->click();
+      EXPECT_EQ(chooser.nameEdit->text(), shown);
+      chooser.okButton->click();
     });
     ui.modalSteps.push_back([&](QDialog& d) {
-      auto& result = As<TlmDecd>(d);
+      auto& result = As<ResultWindow>(d);
       EXPECT_EQ(result.fileCaption(), PathOf(shown));
       report = result.report();
     });
-    ShowChooser(ctx, opener, ChooserMode::OPEN);
-    EXPECT_EQ(ModalWindows(ui), std::vector<QString>({"TlmOpSv", "TlmDecd"})) << Describe(ui.calls).toStdString();
+    ShowChooser(ctx, opener, ChooserMode::OpenDump);
+    EXPECT_EQ(ModalWindows(ui), std::vector<QString>({"FileChooser", "ResultWindow"})) << Describe(ui.calls).toStdString();
     EXPECT_EQ(report.count("\r\n データ "), 2);
   }
 
   // Saved onto, it is asked about and replaced, with no UTF-8 twin beside it
   // (once the windows show another dump: the dump shown is never replaced).
   ctx.dumpFile = {};
-  TlmDecd result(ctx, &opener);
+  ResultWindow result(ctx, &opener);
   ctx.resultWindow = &result;
   result.setReport("report\r\n");
   ui.calls.clear();
-  Run(ChooserMode::SAVE, [&](TlmOpSv& chooser) {
-    Pick(chooser.File1, shown);
-    chooser.OkFile->click();
+  Run(ChooserMode::ReportText, [&](FileChooser& chooser) {
+    Pick(chooser.fileList, shown);
+    chooser.okButton->click();
     EXPECT_FALSE(chooser.isVisible());
   });
   EXPECT_EQ(ui.textsOf(UiCall::Ask), std::vector<QString>({"上書き保存しますか？"}));
@@ -506,15 +506,15 @@ TEST_F(ChooserTest, ShiftJisFileNamesAreListedOpenedAndReplaced) {
   ASSERT_EQ(::mkdir(folder.constData(), 0755), 0);
   ui.calls.clear();
   QLineEdit hidden;
-  Run(ChooserMode::ORES, [&](TlmOpSv& chooser) {
-    const auto found = chooser.Dir1->findItems(QStringLiteral("資料"), Qt::MatchEndsWith);
+  Run(ChooserMode::GraphPicture, [&](FileChooser& chooser) {
+    const auto found = chooser.folderList->findItems(QStringLiteral("資料"), Qt::MatchEndsWith);
     ASSERT_EQ(found.size(), 1);
-    chooser.Dir1->setCurrentItem(found.front());
-    emit chooser.Dir1->itemDoubleClicked(found.front());
+    chooser.folderList->setCurrentItem(found.front());
+    emit chooser.folderList->itemDoubleClicked(found.front());
     EXPECT_EQ(chooser.dirPath(), PathOf("資料"));
-    chooser.NowFile->setText("graph.bmp");
-    chooser.OkFile->click();
-  }, {.nowFile = &hidden});
+    chooser.nameEdit->setText("graph.bmp");
+    chooser.okButton->click();
+  }, {.nameEdit = &hidden});
   EXPECT_EQ(hidden.text(), "graph.bmp");
   EXPECT_EQ(ui.count(UiCall::Message), 0) << Describe(ui.calls).toStdString();
   char* current = ::getcwd(nullptr, 0);
@@ -527,15 +527,15 @@ TEST_F(ChooserTest, ShiftJisFileNamesAreListedOpenedAndReplaced) {
 
 TEST_F(ChooserTest, EndCommandEndsAtOnce) {
   WriteFile("a.txt", SampleBytes());
-  Run(ChooserMode::SAVE, [](TlmOpSv&) {});  // shown and closed: nothing else
+  Run(ChooserMode::ReportText, [](FileChooser&) {});  // shown and closed: nothing else
   ui.calls.clear();
   ui.modalSteps.push_back([](QDialog& d) {
-    auto& chooser = As<TlmOpSv>(d);
-    Pick(chooser.File1, "a.txt");
-    chooser.EndComd->click();
+    auto& chooser = As<FileChooser>(d);
+    Pick(chooser.fileList, "a.txt");
+    chooser.endButton->click();
   });
-  EXPECT_THROW(ShowChooser(ctx, opener, ChooserMode::OPEN), ProgramEnded);
-  EXPECT_EQ(ui.calls, (std::vector<UiCall>{{UiCall::Modal, "TlmOpSv"}, {UiCall::End, {}}}));
+  EXPECT_THROW(ShowChooser(ctx, opener, ChooserMode::OpenDump), ProgramEnded);
+  EXPECT_EQ(ui.calls, (std::vector<UiCall>{{UiCall::Modal, "FileChooser"}, {UiCall::End, {}}}));
 }
 
 }  // namespace

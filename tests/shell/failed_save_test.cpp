@@ -30,14 +30,14 @@ class FailedSave : public WindowTest {
 };
 
 TEST_F(FailedSave, EverySaveCommandSaysSoAndLosesNothing) {
-  TlmDecd result(ctx, &opener);
+  ResultWindow result(ctx, &opener);
   ctx.resultWindow = &result;
   result.setReport(report);
   result.setFileCaption(PathOf("dump.txt"));
   QString title;
-  TlmGrph chart(ctx, title, &opener);
-  chart.AllComd->click();
-  TlmOres graph(ctx, testing::Q(kItems[5].title), &opener);
+  BarChartWindow chart(ctx, title, &opener);
+  chart.allItemsButton->click();
+  LineGraphWindow graph(ctx, testing::Q(kItems[5].title), &opener);
   const QImage picture = graph.image();
 
   struct SaveCommand {
@@ -48,9 +48,9 @@ TEST_F(FailedSave, EverySaveCommandSaysSoAndLosesNothing) {
     std::string savedBytes;       // what a good name then holds (text saves)
   };
   const SaveCommand commands[] = {
-      {"result window", "report.txt", [&] { result.SaveComd->click(); }, true, SavedText(report.toStdString())},
-      {"bar chart", "chart.txt", [&] { chart.SaveComd->click(); }, true, SavedText(BuildAllItemsChart(store))},
-      {"line graph", "graph.bmp", [&] { graph.Save->trigger(); }, false, {}},
+      {"result window", "report.txt", [&] { result.saveButton->click(); }, true, SavedText(report.toStdString())},
+      {"bar chart", "chart.txt", [&] { chart.saveButton->click(); }, true, SavedText(BuildAllItemsChart(store))},
+      {"line graph", "graph.bmp", [&] { graph.saveAction->trigger(); }, false, {}},
   };
   WriteFile("plain", "a file, not a folder");
   QString caption = PathOf("dump.txt");  // the result window's file name
@@ -66,16 +66,16 @@ TEST_F(FailedSave, EverySaveCommandSaysSoAndLosesNothing) {
       SCOPED_TRACE(name.toStdString());
       ui.calls.clear();
       ui.modalSteps.push_back([&](QDialog& d) {
-        auto& chooser = As<TlmOpSv>(d);
-        chooser.NowFile->setText(name);
-        chooser.OkFile->click();
+        auto& chooser = As<FileChooser>(d);
+        chooser.nameEdit->setText(name);
+        chooser.okButton->click();
         if (!command.textSave) return;  // the line graph writes once the chooser has closed
         EXPECT_TRUE(chooser.isVisible());
-        chooser.NoFile->click();
+        chooser.backButton->click();
       });
       command.save();
       ASSERT_GE(ui.calls.size(), 3u) << Describe(ui.calls).toStdString();
-      EXPECT_EQ(ModalWindows(ui), std::vector<QString>{"TlmOpSv"});
+      EXPECT_EQ(ModalWindows(ui), std::vector<QString>{"FileChooser"});
       const std::size_t n = ui.calls.size();
       EXPECT_EQ(ui.calls[n - 2], (UiCall{UiCall::Beep, {}})) << Describe(ui.calls).toStdString();
       EXPECT_EQ(ui.calls[n - 1].kind, UiCall::Message);
@@ -86,7 +86,7 @@ TEST_F(FailedSave, EverySaveCommandSaysSoAndLosesNothing) {
         EXPECT_EQ(result.fileCaption().toStdString(), caption.toStdString());
       }
       EXPECT_EQ(graph.image(), picture);
-      EXPECT_EQ(graph.NowFile->text(), "");
+      EXPECT_EQ(graph.nameEdit->text(), "");
     }
     EXPECT_TRUE(QFileInfo(PathOf(command.file)).isDir());
     EXPECT_EQ(ReadFile("plain"), "a file, not a folder");
@@ -97,12 +97,12 @@ TEST_F(FailedSave, EverySaveCommandSaysSoAndLosesNothing) {
     if (!command.textSave) continue;
     // After a failure, another name in the same chooser works.
     ui.modalSteps.push_back([&](QDialog& d) {
-      auto& chooser = As<TlmOpSv>(d);
-      chooser.NowFile->setText("nowhere/" + command.file);
-      chooser.OkFile->click();
+      auto& chooser = As<FileChooser>(d);
+      chooser.nameEdit->setText("nowhere/" + command.file);
+      chooser.okButton->click();
       EXPECT_TRUE(chooser.isVisible());
-      chooser.NowFile->setText("saved.txt");
-      chooser.OkFile->click();
+      chooser.nameEdit->setText("saved.txt");
+      chooser.okButton->click();
       EXPECT_FALSE(chooser.isVisible());
     });
     command.save();

@@ -24,24 +24,24 @@ class FindingsWindowTest : public WindowTest {
   void Open(const QByteArray& bytes) {
     WriteFile("dump.txt", bytes);
     ui.calls.clear();
-    TlmCntr main(ctx);
+    MainWindow main(ctx);
     ChooserAnswers("dump.txt");
     ui.modalSteps.push_back([this](QDialog& d) {
-      auto& result = As<TlmDecd>(d);
+      auto& result = As<ResultWindow>(d);
       places.clear();
       for (QWidget* control : result.findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
-        if (control != result.Warnings) places[control->objectName()] = control->geometry();
-      warningShown = result.Warnings->isVisible();
-      warningText = result.Warnings->text();
-      warningTip = result.Warnings->toolTip();
+        if (control != result.warningsLabel) places[control->objectName()] = control->geometry();
+      warningShown = result.warningsLabel->isVisible();
+      warningText = result.warningsLabel->text();
+      warningTip = result.warningsLabel->toolTip();
       if (!warningShown) return;
       // Reached from the keyboard, and clicked: the whole list in a message.
-      result.Warnings->setFocus(Qt::TabFocusReason);
-      QTest::keyClick(result.Warnings, Qt::Key_Return);
-      QTest::mouseClick(result.Warnings, Qt::LeftButton);
-      QTest::mouseClick(result.Warnings, Qt::RightButton);  // not this one
+      result.warningsLabel->setFocus(Qt::TabFocusReason);
+      QTest::keyClick(result.warningsLabel, Qt::Key_Return);
+      QTest::mouseClick(result.warningsLabel, Qt::LeftButton);
+      QTest::mouseClick(result.warningsLabel, Qt::RightButton);  // not this one
     });
-    main.OpenComd->click();
+    main.openButton->click();
   }
   QMap<QString, QRect> places;
   bool warningShown = false;
@@ -53,7 +53,7 @@ TEST_F(FindingsWindowTest, TheRejectionMessageCarriesTheFindingsAsDetails) {
   dump.replace("9C 03 63 08 01 5B 00 01 00 00", "9C,03,63,08,01,5B,00,01,00,00");
   dump.replace("00 00 30 F7", "00 00 30 G7");
   Open(dump);
-  EXPECT_EQ(ModalWindows(ui), std::vector<QString>({"TlmOpSv"}));  // no result window
+  EXPECT_EQ(ModalWindows(ui), std::vector<QString>({"FileChooser"}));  // no result window
   EXPECT_EQ(ui.textsOf(UiCall::Message), std::vector<QString>({Q(kRejectMessage)}));
   EXPECT_EQ(ui.count(UiCall::Beep), 1);
   EXPECT_EQ(ui.details, std::vector<QString>({
@@ -73,7 +73,7 @@ TEST_F(FindingsWindowTest, WarningsShowAboveTheRawTextWithoutMovingAnyControl) {
   dump.replace("00 00 30 F7", "00 00 30 G7");
   dump.replace("30 A9 31 7D 65 B6 BA 8A 85 86", "30 A9 31 7D 65 B6 BA 8A 85");
   Open(dump);
-  EXPECT_EQ(ModalWindows(ui), std::vector<QString>({"TlmOpSv", "TlmDecd"}));
+  EXPECT_EQ(ModalWindows(ui), std::vector<QString>({"FileChooser", "ResultWindow"}));
   EXPECT_EQ(ui.textsOf(UiCall::Message), std::vector<QString>({"警告2件\n" + warningTip, "警告2件\n" + warningTip}));
   EXPECT_TRUE(warningShown);
   EXPECT_TRUE(warningText.startsWith("警告2件：2行目10文字目 警告：「G7」")) << warningText.toStdString();
@@ -92,22 +92,22 @@ TEST_F(FindingsWindowTest, ARejectedCaptureThatTidiesIsOfferedTidied) {
   for (int i = 0; i < all.size(); ++i) capture += all[i] + (i % 16 == 15 || i + 1 == all.size() ? "\r\n" : " ");
   QString raw, note;
   auto keepRaw = [&](QDialog& d) {
-    raw = As<TlmDecd>(d).rawText();
-    note = As<TlmDecd>(d).Warnings->toolTip();
+    raw = As<ResultWindow>(d).rawText();
+    note = As<ResultWindow>(d).warningsLabel->toolTip();
   };
 
   ui.answers = {true};
   WriteFile("dump.txt", capture);
   ui.calls.clear();
   {
-    TlmCntr main(ctx);
+    MainWindow main(ctx);
     ChooserAnswers("dump.txt");
     ui.modalSteps.push_back(keepRaw);
-    main.OpenComd->click();
+    main.openButton->click();
   }
   EXPECT_EQ(ui.textsOf(UiCall::Message), std::vector<QString>({Q(kRejectMessage)}));
   EXPECT_EQ(ui.textsOf(UiCall::Ask), std::vector<QString>({"整形して解析しますか？"}));
-  EXPECT_EQ(ModalWindows(ui), std::vector<QString>({"TlmOpSv", "TlmDecd"}));
+  EXPECT_EQ(ModalWindows(ui), std::vector<QString>({"FileChooser", "ResultWindow"}));
   EXPECT_EQ(raw.toUtf8(), SampleBytes());  // the tidied text
   EXPECT_TRUE(note.startsWith(QString::fromUtf8(kTidiedNote))) << note.toStdString();  // and it says so
   EXPECT_EQ(ReadFile("dump.txt"), capture);  // the file is not touched
@@ -116,7 +116,7 @@ TEST_F(FindingsWindowTest, ARejectedCaptureThatTidiesIsOfferedTidied) {
   Open(capture);
   ui.modalSteps.clear();  // no result window came
   EXPECT_EQ(ui.count(UiCall::Ask), 1);
-  EXPECT_EQ(ModalWindows(ui), std::vector<QString>({"TlmOpSv"}));  // No: back as before
+  EXPECT_EQ(ModalWindows(ui), std::vector<QString>({"FileChooser"}));  // No: back as before
 
   QByteArray bad = SampleBytes();
   bad.replace("D5 02", "D4 02");  // does not tidy into a dump that passes

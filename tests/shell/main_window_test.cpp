@@ -12,7 +12,10 @@
 
 #include "analysis/analysis.h"
 #include "shell/app_setup.h"
+#include "shell/help_window_parts.h"
 #include "shell/how_to_use_window.h"
+#include "shell/information_window.h"
+#include "shell/version_window.h"
 #include "shell/picture.h"
 #include "shell/main_window.h"
 #include "window_fixture.h"
@@ -23,35 +26,35 @@ namespace {
 class MainWindowTest : public WindowTest {};
 
 TEST_F(MainWindowTest, MainWindowCaptionControlsAndFileType) {
-  TlmCntr main(ctx);
+  MainWindow main(ctx);
   EXPECT_EQ(main.windowTitle(), "衛星FO-29 ＰＳＫテレメトリ解析 Ver5.70");
-  EXPECT_EQ(main.OpenComd->text(), "データファイルの選択");
-  EXPECT_EQ(main.EndComd->text(), "終　了");
-  EXPECT_EQ(main.HelpComd->text(), "Help");
-  EXPECT_EQ(main.Label1->text(), "ファイルの種類：");
-  EXPECT_EQ(main.Combo1->currentText(), "*.*");
+  EXPECT_EQ(main.openButton->text(), "データファイルの選択");
+  EXPECT_EQ(main.endButton->text(), "終　了");
+  EXPECT_EQ(main.helpButton->text(), "Help");
+  EXPECT_EQ(main.fileTypeLabel->text(), "ファイルの種類：");
+  EXPECT_EQ(main.fileTypeCombo->currentText(), "*.*");
   EXPECT_EQ(ctx.filePattern, "*.*");
-  main.Combo1->setCurrentIndex(1);
+  main.fileTypeCombo->setCurrentIndex(1);
   EXPECT_EQ(ctx.filePattern, "*.txt");
   // The buttons one above the other, the file type under the picture.
-  EXPECT_LT(main.OpenComd->y(), main.EndComd->y());
-  EXPECT_LT(main.EndComd->y(), main.HelpComd->y());
-  EXPECT_GE(main.Combo1->y(), main.Image1->geometry().bottom());
-  EXPECT_LT(main.Label1->geometry().right(), main.Combo1->x());
+  EXPECT_LT(main.openButton->y(), main.endButton->y());
+  EXPECT_LT(main.endButton->y(), main.helpButton->y());
+  EXPECT_GE(main.fileTypeCombo->y(), main.satellitePicture->geometry().bottom());
+  EXPECT_LT(main.fileTypeLabel->geometry().right(), main.fileTypeCombo->x());
 }
 
 // The build draws the picture and the icon ahead; what it drew must be what the
-// drawing gives now, and Image1 shows it at that size and draws any other.
+// drawing gives now, and satellitePicture shows it at that size and draws any other.
 TEST_F(MainWindowTest, TheSatellitePictureIsTheDrawingAtEverySize) {
-  EXPECT_EQ(BakedImage1(), DrawSatelliteImage(kImage1BakedWidth, kImage1BakedHeight));
+  EXPECT_EQ(BakedSatellitePicture(), DrawSatelliteImage(kPictureBakedWidth, kPictureBakedHeight));
   EXPECT_EQ(BakedIcon(), DrawSatelliteImage(kIconBakedSize, kIconBakedSize));
   EXPECT_EQ(SatelliteIcon().pixmap(kIconBakedSize).toImage().convertToFormat(QImage::Format_RGB32), BakedIcon());
 
-  TlmCntr main(ctx);
-  EXPECT_EQ(main.Image1->size(), QSize(kImage1BakedWidth, kImage1BakedHeight));  // 2805 x 2505 twips at 96 dpi
-  for (const QSize size : {main.Image1->size(), QSize(120, 100), QSize(300, 260)}) {
-    main.Image1->resize(size);
-    EXPECT_EQ(main.Image1->grab().toImage().convertToFormat(QImage::Format_RGB32),
+  MainWindow main(ctx);
+  EXPECT_EQ(main.satellitePicture->size(), QSize(kPictureBakedWidth, kPictureBakedHeight));  // 2805 x 2505 twips at 96 dpi
+  for (const QSize size : {main.satellitePicture->size(), QSize(120, 100), QSize(300, 260)}) {
+    main.satellitePicture->resize(size);
+    EXPECT_EQ(main.satellitePicture->grab().toImage().convertToFormat(QImage::Format_RGB32),
               DrawSatelliteImage(size.width(), size.height()))
         << size.width() << " x " << size.height();
   }
@@ -69,39 +72,39 @@ TEST_F(MainWindowTest, QtsOwnButtonsSpeakJapanese) {
 }
 
 TEST_F(MainWindowTest, HelpMenuAndTheThreeHelpWindows) {
-  TlmCntr main(ctx);
+  MainWindow main(ctx);
   main.show();
   const QList<QAction*> bar = main.menuBar()->actions();
   ASSERT_EQ(bar.size(), 2);
-  EXPECT_EQ(bar[0], main.S);
+  EXPECT_EQ(bar[0], main.titleAction);
   EXPECT_TRUE(bar[0]->text().startsWith("  murelka Ver5.70"));
   EXPECT_FALSE(bar[0]->isEnabled());
   EXPECT_EQ(bar[1]->text(), "Help");
-  const QList<QAction*> entries = main.H->actions();
+  const QList<QAction*> entries = main.helpMenu->actions();
   ASSERT_EQ(entries.size(), 4);
   EXPECT_EQ(entries[0]->text(), "How to use");
   EXPECT_TRUE(entries[1]->isSeparator());
   EXPECT_EQ(entries[2]->text(), "Information");
   EXPECT_EQ(entries[3]->text(), "Version");
 
-  main.HelpComd->click();
-  EXPECT_TRUE(main.H->isVisible());  // popped up
-  main.H->hide();
+  main.helpButton->click();
+  EXPECT_TRUE(main.helpMenu->isVisible());  // popped up
+  main.helpMenu->hide();
 
   struct Case {
     QAction* entry;
     const char* window;
     const char* caption;
   };
-  for (const Case& c : {Case{main.Hlpe, "TlmHlpe", "murelka ヘルプ"}, Case{main.Info, "TlmHlfo", "murelka について"},
-                        Case{main.Ver, "TlmHlvr", "murelka バージョン情報"}}) {
+  for (const Case& c : {Case{main.howToUseAction, "HowToUseWindow", "murelka ヘルプ"}, Case{main.informationAction, "InformationWindow", "murelka について"},
+                        Case{main.versionAction, "VersionWindow", "murelka バージョン情報"}}) {
     SCOPED_TRACE(c.window);
     ui.calls.clear();
     bool closedByEnter = false;
     ui.modalSteps.push_back([&](QDialog& d) {
       EXPECT_EQ(d.windowTitle(), QString::fromUtf8(c.caption));
       EXPECT_EQ(d.parentWidget(), &main);
-      auto* ok = d.findChild<QPushButton*>("OkComd");
+      auto* ok = d.findChild<QPushButton*>("okButton");
       ASSERT_NE(ok, nullptr);
       EXPECT_EQ(ok->text(), "ＯＫ");
       QTest::keyClick(&d, Qt::Key_Return);
@@ -115,8 +118,8 @@ TEST_F(MainWindowTest, HelpMenuAndTheThreeHelpWindows) {
 
 TEST_F(MainWindowTest, HowToUseSampleAnalysesIntoTwoFrames) {
   QWidget opener;
-  TlmHlpe help(&opener);
-  const auto* data = help.findChild<QLabel*>("SampleData");
+  HowToUseWindow help(&opener);
+  const auto* data = help.findChild<QLabel*>("sampleDataLabel");
   ASSERT_NE(data, nullptr);
   const QStringList lines = data->text().split('\n');
   ASSERT_EQ(lines.size(), 12);
@@ -132,15 +135,15 @@ TEST_F(MainWindowTest, DistributorTextsReachTheirWindows) {
   EXPECT_EQ(contact.size(), 4);
   EXPECT_FALSE(DistributorLines("version").isEmpty());
   QWidget opener;
-  TlmHlfo about(&opener);
-  EXPECT_EQ(about.findChild<QLabel*>("Contact")->text(), contact.join('\n'));
-  TlmHlvr versions(&opener);
-  EXPECT_EQ(versions.findChild<QLabel*>("History")->text(), DistributorLines("version").join('\n'));
+  InformationWindow about(&opener);
+  EXPECT_EQ(about.findChild<QLabel*>("contactLabel")->text(), contact.join('\n'));
+  VersionWindow versions(&opener);
+  EXPECT_EQ(versions.findChild<QLabel*>("historyLabel")->text(), DistributorLines("version").join('\n'));
 }
 
 TEST_F(MainWindowTest, MainWindowEndCommandEnds) {
-  TlmCntr main(ctx);
-  EXPECT_THROW(main.EndComd->click(), ProgramEnded);
+  MainWindow main(ctx);
+  EXPECT_THROW(main.endButton->click(), ProgramEnded);
   EXPECT_EQ(ui.calls, (std::vector<UiCall>{{UiCall::End, {}}}));
 }
 

@@ -34,11 +34,11 @@ TEST_F(WindowTest, ADumpNamedFromOutsideOpensItsResultWindow) {
     QString messageStart;  // "" when no message
   };
   const Case cases[] = {
-      {"a dump", "sub/sample2.txt", SampleBytes(), {"TlmDecd", "TlmOpSv"}, ""},
+      {"a dump", "sub/sample2.txt", SampleBytes(), {"ResultWindow", "FileChooser"}, ""},
       {"not a dump", "letter.txt", "Dear friend,\r\n", {}, reject},
       {"a missing file", "gone.txt", {}, {}, "ファイルを読み込めませんでした。"},
-      {"a name in code page 932", "\x83\x66\x81\x5b\x83\x5e.txt", SampleBytes(), {"TlmDecd", "TlmOpSv"}, ""},
-      {"a name in Latin-1", "caf\xe9 na\xefve.txt", SampleBytes(), {"TlmDecd", "TlmOpSv"}, ""},
+      {"a name in code page 932", "\x83\x66\x81\x5b\x83\x5e.txt", SampleBytes(), {"ResultWindow", "FileChooser"}, ""},
+      {"a name in Latin-1", "caf\xe9 na\xefve.txt", SampleBytes(), {"ResultWindow", "FileChooser"}, ""},
   };
   QDir(scratch.path()).mkpath("sub");
   for (const Case& c : cases) {
@@ -56,18 +56,18 @@ TEST_F(WindowTest, ADumpNamedFromOutsideOpensItsResultWindow) {
     QString caption, chooserFolder;
     int reportLength = 0;
     ui.modalSteps.push_back([&](QDialog& d) {
-      auto& result = As<TlmDecd>(d);
-      caption = result.TlmFile->path();
+      auto& result = As<ResultWindow>(d);
+      caption = result.dumpPathLabel->path();
       reportLength = result.report().size();
-      result.NoFile->click();
+      result.backButton->click();
     });
     ui.modalSteps.push_back([&](QDialog& d) {
-      auto& chooser = As<TlmOpSv>(d);
+      auto& chooser = As<FileChooser>(d);
       chooserFolder = chooser.dirPath();
-      EXPECT_EQ(chooser.property("Tag").toString(), "OPEN");
-      chooser.NoFile->click();
+      EXPECT_EQ(chooser.property("chooserMode").toString(), "OpenDump");
+      chooser.backButton->click();
     });
-    TlmCntr main(ctx);
+    MainWindow main(ctx);
     OpenDump(ctx, main, path);
 
     EXPECT_EQ(ModalWindows(ui), c.windows) << Describe(ui.calls).toStdString();
@@ -97,10 +97,10 @@ TEST_F(WindowTest, AFileDroppedOnTheMainWindowIsOpened) {
   const QByteArray sample = SampleBytes();
   std::fwrite(sample.constData(), 1, sample.size(), written);
   std::fclose(written);
-  TlmCntr main(ctx);
+  MainWindow main(ctx);
   main.show();
   QString caption;
-  ui.modalSteps.push_back([&](QDialog& d) { caption = As<TlmDecd>(d).TlmFile->path(); });
+  ui.modalSteps.push_back([&](QDialog& d) { caption = As<ResultWindow>(d).dumpPathLabel->path(); });
 
   QMimeData web;
   web.setUrls({QUrl(QStringLiteral("https://example.org/sample2.txt"))});
@@ -117,17 +117,17 @@ TEST_F(WindowTest, AFileDroppedOnTheMainWindowIsOpened) {
   QCoreApplication::sendEvent(&main, &drop);
   EXPECT_TRUE(ModalWindows(ui).empty()) << "opened inside the drop";
   EXPECT_TRUE(QTest::qWaitFor([&] { return !ModalWindows(ui).empty(); }, 2000));
-  EXPECT_EQ(ModalWindows(ui), std::vector<QString>{"TlmDecd"});
+  EXPECT_EQ(ModalWindows(ui), std::vector<QString>{"ResultWindow"});
   EXPECT_EQ(caption, QDir::toNativeSeparators(ShownName(diskPath)));
 }
 
 // The how-to-use window keeps its content and offers the guide, which the
 // build puts where the program finds it: the guide of the sources.
 TEST_F(WindowTest, TheHowToUseWindowOpensTheUserGuide) {
-  TlmHlpe window(&opener, &ui);
-  ASSERT_NE(window.GuideComd, nullptr);
-  EXPECT_TRUE(window.OkComd->isDefault());
-  window.GuideComd->click();
+  HowToUseWindow window(&opener, &ui);
+  ASSERT_NE(window.guideButton, nullptr);
+  EXPECT_TRUE(window.okButton->isDefault());
+  window.guideButton->click();
   ASSERT_EQ(ui.textsOf(UiCall::OpenDocument), std::vector<QString>{QDir::toNativeSeparators(UserGuidePath())})
       << Describe(ui.calls).toStdString();
   QFile shown(UserGuidePath()), source(QStringLiteral(MURELKA_SOURCE_DIR "/dist/murelka.txt"));

@@ -36,10 +36,10 @@ class ResultWindowTest : public WindowTest {
 };
 
 TEST_F(ResultWindowTest, CommandsNeedAReport) {
-  TlmDecd result(ctx, &opener);
+  ResultWindow result(ctx, &opener);
   bool graphOpened = false;
   ctx.openBarChart = [&](QWidget&, const QString&) { graphOpened = true; };
-  for (QPushButton* command : {result.SaveComd, result.PrntComd, result.GraphComd}) {
+  for (QPushButton* command : {result.saveButton, result.printButton, result.barChartButton}) {
     SCOPED_TRACE(command->objectName().toStdString());
     ui.calls.clear();
     command->click();
@@ -50,16 +50,16 @@ TEST_F(ResultWindowTest, CommandsNeedAReport) {
 
 TEST_F(ResultWindowTest, PrintsTheReportThroughTheChosenPrinter) {
   if (!HavePoppler()) GTEST_SKIP() << "pdftotext is not installed";
-  TlmDecd result(ctx, &opener);
+  ResultWindow result(ctx, &opener);
   result.setReport(report);
   ui.pdfPath = PathOf("report.pdf");
 
   ui.printAnswers = {false};
-  result.PrntComd->click();
+  result.printButton->click();
   EXPECT_FALSE(QFile::exists(ui.pdfPath));
   EXPECT_EQ(ui.calls, (std::vector<UiCall>{{UiCall::AskPrint, {}}}));
 
-  result.PrntComd->click();
+  result.printButton->click();
   const QString text = PdfText(ui.pdfPath);
   // One printed line per report line, across the pages it needs.
   QStringList printed;
@@ -107,7 +107,7 @@ TEST_F(ResultWindowTest, ThePrintDialogOffersOneCopyNoFileNoSelection) {
 }
 
 TEST_F(ResultWindowTest, GraphCommandHandsTheFileNameToTheBarChart) {
-  TlmDecd result(ctx, &opener);
+  ResultWindow result(ctx, &opener);
   result.setReport(report);
   result.setFileCaption("/data/sample2.txt");
   QWidget* openedOver = nullptr;
@@ -116,40 +116,40 @@ TEST_F(ResultWindowTest, GraphCommandHandsTheFileNameToTheBarChart) {
     openedOver = &over;
     caption = fileCaption;
   };
-  result.GraphComd->click();
+  result.barChartButton->click();
   EXPECT_EQ(openedOver, &result);
   EXPECT_EQ(caption, "/data/sample2.txt");
 }
 
 TEST_F(ResultWindowTest, LooksAsItShould) {
-  TlmDecd result(ctx, &opener);
+  ResultWindow result(ctx, &opener);
   struct Control {
     QWidget* widget;
     const char* name;
     const char* text;
   };
-  for (const Control& c : {Control{result.Label1, "Label1", "ファイル名："}, Control{result.Label2, "Label2", "元データ："},
-                           Control{result.Label3, "Label3", "解析結果："}, Control{result.SaveComd, "SaveComd", "保存"},
-                           Control{result.PrntComd, "PrntComd", "印刷"}, Control{result.GraphComd, "GraphComd", "グラフ"},
-                           Control{result.NoFile, "NoFile", "戻る"}, Control{result.Command2, "Command2", "終了"}}) {
+  for (const Control& c : {Control{result.fileNameLabel, "fileNameLabel", "ファイル名："}, Control{result.rawTextLabel, "rawTextLabel", "元データ："},
+                           Control{result.reportLabel, "reportLabel", "解析結果："}, Control{result.saveButton, "saveButton", "保存"},
+                           Control{result.printButton, "printButton", "印刷"}, Control{result.barChartButton, "barChartButton", "グラフ"},
+                           Control{result.backButton, "backButton", "戻る"}, Control{result.endButton, "endButton", "終了"}}) {
     EXPECT_EQ(c.widget->objectName(), c.name);
     const QString text = c.widget->property("text").toString();
     EXPECT_EQ(text, QString::fromUtf8(c.text)) << c.name;
   }
-  EXPECT_TRUE(result.Text1->isReadOnly());
-  EXPECT_TRUE(result.Text2->isReadOnly());
-  EXPECT_EQ(result.Text1->palette().color(QPalette::Text), QColor(0, 0, 255));
+  EXPECT_TRUE(result.reportTextEdit->isReadOnly());
+  EXPECT_TRUE(result.rawTextEdit->isReadOnly());
+  EXPECT_EQ(result.reportTextEdit->palette().color(QPalette::Text), QColor(0, 0, 255));
   // Half-width characters take exactly half a full-width one, so that labels
   // mixing both (＋10Ｖ...) end where all-full-width ones do.
-  const QFontMetricsF metrics(result.Text1->font());
+  const QFontMetricsF metrics(result.reportTextEdit->font());
   EXPECT_DOUBLE_EQ(metrics.horizontalAdvance("＋10Ｖ安定化電圧"), metrics.horizontalAdvance("＋１Ｖ安定化電圧"));
   EXPECT_DOUBLE_EQ(metrics.horizontalAdvance("(1)"), 1.5 * metrics.horizontalAdvance("ア"));
 }
 
 TEST_F(ResultWindowTest, EndCommandEndsWithoutGoingBack) {
-  TlmDecd result(ctx, &opener);
+  ResultWindow result(ctx, &opener);
   result.setReport(report);
-  EXPECT_THROW(result.Command2->click(), ProgramEnded);
+  EXPECT_THROW(result.endButton->click(), ProgramEnded);
   EXPECT_FALSE(result.backRequested());
   EXPECT_TRUE(store.FramePresent(0));
 }

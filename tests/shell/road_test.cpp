@@ -34,7 +34,7 @@ TEST_F(RoadTest, WholeRoadOfADump) {
   const QByteArray sample = SampleBytes();
   WriteFile("sample2.txt", sample);
   WriteFile("notes", "no extension");
-  TlmCntr main(ctx);
+  MainWindow main(ctx);
   main.show();
 
   std::vector<QString> progress;
@@ -43,13 +43,13 @@ TEST_F(RoadTest, WholeRoadOfADump) {
   bool progressModal = true;
   ui.onProcessEvents = [&] {
     for (QWidget* widget : QApplication::topLevelWidgets()) {
-      if (auto* indicator = qobject_cast<Tlmindi*>(widget); indicator && indicator->isVisible()) {
-        progress.push_back(indicator->Label2->text());
-        barWidths.push_back(indicator->Label4->width());
-        frameWidth = indicator->Label3->width();
+      if (auto* indicator = qobject_cast<ProgressWindow*>(widget); indicator && indicator->isVisible()) {
+        progress.push_back(indicator->percentLabel->text());
+        barWidths.push_back(indicator->barLabel->width());
+        frameWidth = indicator->barFrameLabel->width();
         progressModal = indicator->isModal();
         EXPECT_EQ(indicator->windowTitle(), "Indicator");
-        EXPECT_EQ(indicator->Label1->text(), "解析中。しばらくお待ち下さい。");
+        EXPECT_EQ(indicator->messageLabel->text(), "解析中。しばらくお待ち下さい。");
       }
     }
   };
@@ -57,115 +57,115 @@ TEST_F(RoadTest, WholeRoadOfADump) {
   const QString folder = scratch.path();
   // 1. File type "*.*": every file is listed; back to the main window.
   ui.modalSteps.push_back([&](QDialog& d) {
-    auto& chooser = As<TlmOpSv>(d);
+    auto& chooser = As<FileChooser>(d);
     EXPECT_EQ(chooser.windowTitle(), "murelka データ加工ファイルの選択");
-    EXPECT_EQ(chooser.property("Tag").toString(), "OPEN");
+    EXPECT_EQ(chooser.property("chooserMode").toString(), "OpenDump");
     EXPECT_EQ(chooser.dirPath(), folder);
-    EXPECT_EQ(Names(chooser.File1), QStringList({"notes", "sample2.txt"}));
-    chooser.NoFile->click();
+    EXPECT_EQ(Names(chooser.fileList), QStringList({"notes", "sample2.txt"}));
+    chooser.backButton->click();
   });
-  main.OpenComd->click();
+  main.openButton->click();
 
   // 2. File type "*.txt": the sample, OK.
-  main.Combo1->setCurrentIndex(1);
+  main.fileTypeCombo->setCurrentIndex(1);
   ui.modalSteps.push_back([&](QDialog& d) {
-    auto& chooser = As<TlmOpSv>(d);
-    EXPECT_EQ(Names(chooser.File1), QStringList({"sample2.txt"}));
-    Pick(chooser.File1, "sample2.txt");
-    EXPECT_EQ(chooser.NowFile->text(), "sample2.txt");
-    chooser.OkFile->click();
+    auto& chooser = As<FileChooser>(d);
+    EXPECT_EQ(Names(chooser.fileList), QStringList({"sample2.txt"}));
+    Pick(chooser.fileList, "sample2.txt");
+    EXPECT_EQ(chooser.nameEdit->text(), "sample2.txt");
+    chooser.okButton->click();
     EXPECT_FALSE(chooser.isVisible());  // gone before the analysis runs
   });
   // 3. The result window.
   const std::string report = ExpectedReport(sample);
   ui.modalSteps.push_back([&](QDialog& d) {
-    auto& result = As<TlmDecd>(d);
+    auto& result = As<ResultWindow>(d);
     EXPECT_EQ(result.windowTitle(), "murelka ＰＳＫテレメトリ解析");
-    EXPECT_EQ(result.TlmFile->path(), folder + "/sample2.txt");
+    EXPECT_EQ(result.dumpPathLabel->path(), folder + "/sample2.txt");
     EXPECT_EQ(result.rawText().toStdString(), sample.toStdString());
-    EXPECT_EQ(result.Text2->toPlainText().split('\n', Qt::SkipEmptyParts).size(), 12);
+    EXPECT_EQ(result.rawTextEdit->toPlainText().split('\n', Qt::SkipEmptyParts).size(), 12);
     EXPECT_EQ(result.report().toStdString(), report);
     EXPECT_EQ(result.report().count(" データ "), 2);
-    EXPECT_TRUE(result.Text1->toPlainText().startsWith("-----------\n データ 1\n"));
+    EXPECT_TRUE(result.reportTextEdit->toPlainText().startsWith("-----------\n データ 1\n"));
     EXPECT_EQ(store.LastFrame, 1);
     EXPECT_TRUE(store.FramePresent(1));
 
     // Save under a new name: written without a question.
     ui.modalSteps.push_back([&](QDialog& c) {
-      auto& chooser = As<TlmOpSv>(c);
+      auto& chooser = As<FileChooser>(c);
       EXPECT_EQ(chooser.windowTitle(), "murelka 解析ファイルに名前を付けて保存");
-      EXPECT_EQ(chooser.NowFile->text(), "");
-      chooser.NowFile->setText("report.txt");
-      chooser.OkFile->click();
+      EXPECT_EQ(chooser.nameEdit->text(), "");
+      chooser.nameEdit->setText("report.txt");
+      chooser.okButton->click();
       EXPECT_FALSE(chooser.isVisible());
     });
-    result.SaveComd->click();
+    result.saveButton->click();
     EXPECT_EQ(ReadFile("report.txt").toStdString(), Utf8ToCp932(report + "\r\n"));
     EXPECT_TRUE(ReadFile("report.txt").endsWith("\r\n\r\n\r\n"));
-    EXPECT_EQ(result.TlmFile->path(), folder + "/report.txt");
+    EXPECT_EQ(result.dumpPathLabel->path(), folder + "/report.txt");
 
     // Save onto the file selected in the list: the question; No keeps the
     // chooser open, Yes writes.
     WriteFile("report.txt", "old");
     ui.answers = {false, true};
     ui.modalSteps.push_back([&](QDialog& c) {
-      auto& chooser = As<TlmOpSv>(c);
-      Pick(chooser.File1, "report.txt");
-      chooser.OkFile->click();
+      auto& chooser = As<FileChooser>(c);
+      Pick(chooser.fileList, "report.txt");
+      chooser.okButton->click();
       EXPECT_TRUE(chooser.isVisible());
-      EXPECT_EQ(chooser.NowFile->text(), "report.txt");
+      EXPECT_EQ(chooser.nameEdit->text(), "report.txt");
       EXPECT_EQ(ReadFile("report.txt"), "old");
-      chooser.OkFile->click();
+      chooser.okButton->click();
       EXPECT_FALSE(chooser.isVisible());
     });
-    result.SaveComd->click();
+    result.saveButton->click();
     EXPECT_EQ(ui.textsOf(UiCall::Ask), std::vector<QString>({"上書き保存しますか？", "上書き保存しますか？"}));
     EXPECT_EQ(ReadFile("report.txt").toStdString(), Utf8ToCp932(report + "\r\n"));
 
-    // Back (Esc): the grids are emptied and the chooser opens in mode OPEN.
+    // Back (Esc): the grids are emptied and the chooser opens in mode OpenDump.
     ui.modalSteps.push_back([&](QDialog& c) {
-      auto& chooser = As<TlmOpSv>(c);
-      EXPECT_EQ(chooser.property("Tag").toString(), "OPEN");
+      auto& chooser = As<FileChooser>(c);
+      EXPECT_EQ(chooser.property("chooserMode").toString(), "OpenDump");
       EXPECT_EQ(chooser.windowTitle(), "murelka データ加工ファイルの選択");
-      EXPECT_EQ(Names(chooser.File1), QStringList({"report.txt", "sample2.txt"}));
+      EXPECT_EQ(Names(chooser.fileList), QStringList({"report.txt", "sample2.txt"}));
       EXPECT_FALSE(store.FramePresent(0));
-      EXPECT_EQ(store.TlmData[0][0], "        ");
+      EXPECT_EQ(store.valueCells[0][0], "        ");
       EXPECT_EQ(ctx.resultWindow, nullptr);
-      chooser.NoFile->click();
+      chooser.backButton->click();
     });
     QTest::keyClick(&result, Qt::Key_Escape);
     EXPECT_FALSE(result.isVisible());
   });
-  main.OpenComd->click();
+  main.openButton->click();
 
   EXPECT_EQ(progress, std::vector<QString>({"50 %", "100 %"}));
   EXPECT_EQ(barWidths, std::vector<int>({frameWidth / 2, frameWidth}));
   EXPECT_FALSE(progressModal);
   EXPECT_EQ(ModalWindows(ui),
-            std::vector<QString>({"TlmOpSv", "TlmOpSv", "TlmDecd", "TlmOpSv", "TlmOpSv", "TlmOpSv"}))
+            std::vector<QString>({"FileChooser", "FileChooser", "ResultWindow", "FileChooser", "FileChooser", "FileChooser"}))
       << Describe(ui.calls).toStdString();
   EXPECT_EQ(ui.count(UiCall::Message), 0) << Describe(ui.calls).toStdString();
   EXPECT_EQ(ui.busyDepth, 0);
   EXPECT_TRUE(ui.modalSteps.empty());
-  for (QWidget* widget : QApplication::topLevelWidgets()) EXPECT_EQ(qobject_cast<Tlmindi*>(widget), nullptr);
+  for (QWidget* widget : QApplication::topLevelWidgets()) EXPECT_EQ(qobject_cast<ProgressWindow*>(widget), nullptr);
 }
 
-// Opens `name` in mode OPEN from the main window's open command.
+// Opens `name` in mode OpenDump from the main window's open command.
 class OpenFailureTest : public WindowTest {
  protected:
   void OpenThroughChooser(const QString& name) {
-    TlmCntr main(ctx);
+    MainWindow main(ctx);
     ui.modalSteps.push_back([name](QDialog& d) {
-      auto& chooser = As<TlmOpSv>(d);
-      chooser.NowFile->setText(name);
-      chooser.OkFile->click();
+      auto& chooser = As<FileChooser>(d);
+      chooser.nameEdit->setText(name);
+      chooser.okButton->click();
     });
     ui.onMessage = [this](const QString&) {
       ASSERT_NE(ctx.resultWindow, nullptr);
       textsAtMessage = {ctx.resultWindow->report(), ctx.resultWindow->rawText()};
       framePresentAtMessage = store.FramePresent(0);
     };
-    main.OpenComd->click();
+    main.openButton->click();
   }
   std::vector<QString> textsAtMessage;
   bool framePresentAtMessage = true;
@@ -181,7 +181,7 @@ TEST_F(OpenFailureTest, RejectedDumpBeepsSaysSoAndShowsNoResult) {
   WriteFile("bad.txt", bad);
   OpenThroughChooser("bad.txt");
 
-  EXPECT_EQ(ui.calls, (std::vector<UiCall>{{UiCall::Modal, "TlmOpSv"},
+  EXPECT_EQ(ui.calls, (std::vector<UiCall>{{UiCall::Modal, "FileChooser"},
                                            {UiCall::Busy, {}},
                                            {UiCall::Idle, {}},
                                            {UiCall::Beep, {}},
@@ -209,7 +209,7 @@ TEST_F(OpenFailureTest, UnreadableDumpSaysWhichFileAndWhy) {
     EXPECT_EQ(lines[1], PathOf(QString::fromUtf8(c.name)));
     EXPECT_FALSE(lines[2].trimmed().isEmpty());  // the reason
     EXPECT_EQ(ui.count(UiCall::Beep), 1);
-    EXPECT_EQ(ModalWindows(ui), std::vector<QString>({"TlmOpSv"}));
+    EXPECT_EQ(ModalWindows(ui), std::vector<QString>({"FileChooser"}));
     EXPECT_EQ(ui.busyDepth, 0);
   }
 }
@@ -255,27 +255,27 @@ TEST_F(OpenFailureTest, WhatBadInputGets) {
     ui.calls.clear();
     ui.answers = {false};  // a rejected dump that tidies is not taken tidied here
     QString report, rawText;
-    TlmCntr main(ctx);
+    MainWindow main(ctx);
     ui.modalSteps.push_back([](QDialog& d) {
-      auto& chooser = As<TlmOpSv>(d);
-      chooser.NowFile->setText("dump.txt");
-      chooser.OkFile->click();
+      auto& chooser = As<FileChooser>(d);
+      chooser.nameEdit->setText("dump.txt");
+      chooser.okButton->click();
     });
     ui.modalSteps.push_back([&](QDialog& d) {
-      auto& result = As<TlmDecd>(d);
+      auto& result = As<ResultWindow>(d);
       report = result.report();
       rawText = result.rawText();
     });
-    main.OpenComd->click();
+    main.openButton->click();
     if (c.frames < 0) {
       ui.modalSteps.clear();  // no result window came
-      EXPECT_EQ(ModalWindows(ui), std::vector<QString>({"TlmOpSv"}));
+      EXPECT_EQ(ModalWindows(ui), std::vector<QString>({"FileChooser"}));
       EXPECT_EQ(ui.textsOf(UiCall::Message), std::vector<QString>({RejectText()}));
       EXPECT_EQ(ui.count(UiCall::Beep), 1);
       EXPECT_FALSE(store.FramePresent(0));
       continue;
     }
-    EXPECT_EQ(ModalWindows(ui), std::vector<QString>({"TlmOpSv", "TlmDecd"}));
+    EXPECT_EQ(ModalWindows(ui), std::vector<QString>({"FileChooser", "ResultWindow"}));
     EXPECT_EQ(ui.count(UiCall::Message), 0);
     EXPECT_EQ(report.count("\r\n データ "), c.frames);
     EXPECT_EQ(report.toStdString(), ExpectedReport(c.bytes));
@@ -297,7 +297,7 @@ TEST_F(OpenFailureTest, DumpWithoutFramesSaysSo) {
     ui.calls.clear();
     WriteFile("empty.txt", c.bytes);
     OpenThroughChooser("empty.txt");
-    EXPECT_EQ(ui.calls, (std::vector<UiCall>{{UiCall::Modal, "TlmOpSv"},
+    EXPECT_EQ(ui.calls, (std::vector<UiCall>{{UiCall::Modal, "FileChooser"},
                                              {UiCall::Busy, {}},
                                              {UiCall::Idle, {}},
                                              {UiCall::Beep, {}},

@@ -67,15 +67,15 @@ TEST_F(UnprivilegedTest, UnreadableDumpsAndFoldersAreReportedInTheChooser) {
   ASSERT_EQ(::chmod(QFile::encodeName(PathOf("locked")).constData(), 0400), 0);
 
   // The dump is listed (its name can be read); opening it says why not.
-  TlmCntr main(ctx);
+  MainWindow main(ctx);
   ui.modalSteps.push_back([&](QDialog& d) {
-    auto& chooser = As<TlmOpSv>(d);
-    EXPECT_EQ(Names(chooser.File1), QStringList({"secret.txt"}));
-    Pick(chooser.File1, "secret.txt");
-    chooser.OkFile->click();
+    auto& chooser = As<FileChooser>(d);
+    EXPECT_EQ(Names(chooser.fileList), QStringList({"secret.txt"}));
+    Pick(chooser.fileList, "secret.txt");
+    chooser.okButton->click();
   });
-  main.OpenComd->click();
-  EXPECT_EQ(ModalWindows(ui), std::vector<QString>({"TlmOpSv"}));
+  main.openButton->click();
+  EXPECT_EQ(ModalWindows(ui), std::vector<QString>({"FileChooser"}));
   EXPECT_EQ(ui.count(UiCall::Beep), 1);
   ASSERT_EQ(ui.textsOf(UiCall::Message).size(), 1u) << Describe(ui.calls).toStdString();
   EXPECT_EQ(ui.textsOf(UiCall::Message)[0], QString::fromUtf8(kCannotReadMessage) + '\n' + PathOf("secret.txt") +
@@ -88,17 +88,17 @@ TEST_F(UnprivilegedTest, UnreadableDumpsAndFoldersAreReportedInTheChooser) {
     SCOPED_TRACE(name);
     ui.calls.clear();
     ui.modalSteps.push_back([&](QDialog& d) {
-      auto& chooser = As<TlmOpSv>(d);
-      const auto found = chooser.Dir1->findItems(QString::fromLatin1(name), Qt::MatchEndsWith);
+      auto& chooser = As<FileChooser>(d);
+      const auto found = chooser.folderList->findItems(QString::fromLatin1(name), Qt::MatchEndsWith);
       ASSERT_EQ(found.size(), 1);
-      chooser.Dir1->setCurrentItem(found.front());
-      emit chooser.Dir1->itemDoubleClicked(found.front());
+      chooser.folderList->setCurrentItem(found.front());
+      emit chooser.folderList->itemDoubleClicked(found.front());
       EXPECT_EQ(chooser.dirPath(), scratch.path());
-      EXPECT_EQ(Names(chooser.File1), QStringList({"secret.txt"}));
-      chooser.NoFile->click();
+      EXPECT_EQ(Names(chooser.fileList), QStringList({"secret.txt"}));
+      chooser.backButton->click();
     });
-    ShowChooser(ctx, opener, ChooserMode::OPEN);
-    EXPECT_EQ(ui.calls, (std::vector<UiCall>{{UiCall::Modal, "TlmOpSv"},
+    ShowChooser(ctx, opener, ChooserMode::OpenDump);
+    EXPECT_EQ(ui.calls, (std::vector<UiCall>{{UiCall::Modal, "FileChooser"},
                                              {UiCall::Beep, {}},
                                              {UiCall::Message, "フォルダ " + PathOf(name) + " を開けません。"}}))
         << Describe(ui.calls).toStdString();
@@ -106,32 +106,32 @@ TEST_F(UnprivilegedTest, UnreadableDumpsAndFoldersAreReportedInTheChooser) {
 
   // A report saved into a folder the user may not write into: the reason, and
   // the chooser stays open.
-  TlmDecd result(ctx, &opener);
+  ResultWindow result(ctx, &opener);
   ctx.resultWindow = &result;
   result.setReport("report\r\n");
   ASSERT_EQ(::chmod(QFile::encodeName(PathOf("locked")).constData(), 0500), 0);
   ui.calls.clear();
   ui.modalSteps.push_back([&](QDialog& d) {
-    auto& chooser = As<TlmOpSv>(d);
-    chooser.NowFile->setText(PathOf("locked/report.txt"));
-    chooser.OkFile->click();
+    auto& chooser = As<FileChooser>(d);
+    chooser.nameEdit->setText(PathOf("locked/report.txt"));
+    chooser.okButton->click();
     EXPECT_TRUE(chooser.isVisible());
-    chooser.NoFile->click();
+    chooser.backButton->click();
   });
-  ShowChooser(ctx, opener, ChooserMode::SAVE);
+  ShowChooser(ctx, opener, ChooserMode::ReportText);
   ASSERT_EQ(ui.textsOf(UiCall::Message).size(), 1u) << Describe(ui.calls).toStdString();
   EXPECT_EQ(ui.textsOf(UiCall::Message)[0], "ファイルを保存できませんでした。\n" + PathOf("locked/report.txt") + '\n' +
                                                  QString::fromLocal8Bit(std::strerror(EACCES)));
   // A file there that the user may write is replaced in place, after the question.
   ui.calls.clear();
   ui.modalSteps.push_back([&](QDialog& d) {
-    auto& chooser = As<TlmOpSv>(d);
-    chooser.NowFile->setText(PathOf("locked/kept.txt"));
-    chooser.OkFile->click();
+    auto& chooser = As<FileChooser>(d);
+    chooser.nameEdit->setText(PathOf("locked/kept.txt"));
+    chooser.okButton->click();
     EXPECT_FALSE(chooser.isVisible());
   });
-  ShowChooser(ctx, opener, ChooserMode::SAVE);
-  EXPECT_EQ(ui.calls, (std::vector<UiCall>{{UiCall::Modal, "TlmOpSv"}, {UiCall::Ask, "上書き保存しますか？"}}))
+  ShowChooser(ctx, opener, ChooserMode::ReportText);
+  EXPECT_EQ(ui.calls, (std::vector<UiCall>{{UiCall::Modal, "FileChooser"}, {UiCall::Ask, "上書き保存しますか？"}}))
       << Describe(ui.calls).toStdString();
   EXPECT_EQ(ReadFile("locked/kept.txt"), "report\r\n\r\n");
   ctx.resultWindow = nullptr;
@@ -150,14 +150,14 @@ TEST_F(UnprivilegedTest, TheChooserOpensSomewhereReadable) {
   const QByteArray home = qgetenv("HOME");
   qputenv("HOME", QFile::encodeName(PathOf("closed")));
   ui.modalSteps.push_back([&](QDialog& d) {
-    auto& chooser = As<TlmOpSv>(d);
+    auto& chooser = As<FileChooser>(d);
     EXPECT_EQ(chooser.dirPath(), "/");
-    EXPECT_GT(chooser.Dir1->count(), 1);  // the root and its folders
-    chooser.NoFile->click();
+    EXPECT_GT(chooser.folderList->count(), 1);  // the root and its folders
+    chooser.backButton->click();
   });
-  ShowChooser(ctx, opener, ChooserMode::OPEN);
+  ShowChooser(ctx, opener, ChooserMode::OpenDump);
   qputenv("HOME", home);
-  EXPECT_EQ(ui.calls, (std::vector<UiCall>{{UiCall::Modal, "TlmOpSv"}})) << Describe(ui.calls).toStdString();
+  EXPECT_EQ(ui.calls, (std::vector<UiCall>{{UiCall::Modal, "FileChooser"}})) << Describe(ui.calls).toStdString();
   QDir::setCurrent(scratch.path());
   ::chmod(QFile::encodeName(PathOf("closed")).constData(), 0700);
 }

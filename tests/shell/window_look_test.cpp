@@ -30,9 +30,9 @@ class WindowLookTest : public WindowTest {};
 // tool tip and the window keep the whole path.
 TEST_F(WindowLookTest, FileNameLabelsCutLongPathsInTheMiddle) {
   QWidget opener;
-  TlmDecd result(ctx, &opener);
+  ResultWindow result(ctx, &opener);
   QString title;
-  TlmGrph chart(ctx, title, &opener);
+  BarChartWindow chart(ctx, title, &opener);
   const QString longFolder = "/home/observer/satellite-telemetry/fo29/2026/december/passes-over-the-station-at-dawn";
   const QString paths[] = {
       "/data/dump.txt",
@@ -44,7 +44,7 @@ TEST_F(WindowLookTest, FileNameLabelsCutLongPathsInTheMiddle) {
     PathLabel* label;
     int widthPixels;
   };
-  for (const Label& each : {Label{"result window", result.TlmFile, 409}, Label{"bar chart window", chart.TlmFile, 309}}) {
+  for (const Label& each : {Label{"result window", result.dumpPathLabel, 409}, Label{"bar chart window", chart.dumpPathLabel, 309}}) {
     EXPECT_EQ(each.label->width(), each.widthPixels) << each.window;
     for (const QString& path : paths) {
       SCOPED_TRACE(std::string(each.window) + ": " + path.toStdString());
@@ -67,29 +67,29 @@ TEST_F(WindowLookTest, FileNameLabelsCutLongPathsInTheMiddle) {
   EXPECT_EQ(result.fileCaption(), paths[1]);
 }
 
-// What the user types as soon as the chooser opens goes into NowFile, in
+// What the user types as soon as the chooser opens goes into nameEdit, in
 // every mode.
 TEST_F(WindowLookTest, TheChooserOpensWithTheFocusInTheNameBox) {
   QWidget opener;
   QLineEdit graphName;
-  TlmDecd result(ctx, &opener);
+  ResultWindow result(ctx, &opener);
   result.setReport("report\r\n");
   ctx.resultWindow = &result;
   const std::pair<ChooserMode, ChooserTarget> modes[] = {
-      {ChooserMode::OPEN, {}},
-      {ChooserMode::SAVE, {}},
-      {ChooserMode::GRAPH, {.text = [] { return QStringLiteral("chart\r\n"); }}},
-      {ChooserMode::ORES, {.nowFile = &graphName}},
+      {ChooserMode::OpenDump, {}},
+      {ChooserMode::ReportText, {}},
+      {ChooserMode::ChartText, {.text = [] { return QStringLiteral("chart\r\n"); }}},
+      {ChooserMode::GraphPicture, {.nameEdit = &graphName}},
   };
   for (const auto& [mode, target] : modes) {
     SCOPED_TRACE(ChooserModeName(mode).toStdString());
     bool looked = false;
     ui.modalSteps.push_back([&](QDialog& d) {
-      auto& chooser = As<TlmOpSv>(d);
-      EXPECT_EQ(chooser.focusWidget(), chooser.NowFile)
+      auto& chooser = As<FileChooser>(d);
+      EXPECT_EQ(chooser.focusWidget(), chooser.nameEdit)
           << (chooser.focusWidget() ? chooser.focusWidget()->objectName().toStdString() : "nothing");
       looked = true;
-      chooser.NoFile->click();
+      chooser.backButton->click();
     });
     ShowChooser(ctx, result, mode, target);
     EXPECT_TRUE(looked);
@@ -107,19 +107,19 @@ TEST_F(WindowLookTest, DeepFoldersKeepTheirNamesInSight) {
     SCOPED_TRACE(start.toStdString());
     QDir::setCurrent(start);
     QWidget opener;
-    TlmOpSv chooser(ctx, opener, ChooserMode::OPEN, {});
+    FileChooser chooser(ctx, opener, ChooserMode::OpenDump, {});
     chooser.show();
-    const int visible = chooser.Dir1->viewport()->width();
-    for (int row = chooser.Dir1->currentRow(); row < chooser.Dir1->count(); ++row) {
-      QListWidgetItem* item = chooser.Dir1->item(row);
-      const QRect place = chooser.Dir1->visualItemRect(item);
-      const int textEnd = place.left() + chooser.Dir1->iconSize().width() +
-                          QFontMetrics(chooser.Dir1->font()).horizontalAdvance(item->text());
+    const int visible = chooser.folderList->viewport()->width();
+    for (int row = chooser.folderList->currentRow(); row < chooser.folderList->count(); ++row) {
+      QListWidgetItem* item = chooser.folderList->item(row);
+      const QRect place = chooser.folderList->visualItemRect(item);
+      const int textEnd = place.left() + chooser.folderList->iconSize().width() +
+                          QFontMetrics(chooser.folderList->font()).horizontalAdvance(item->text());
       EXPECT_LE(textEnd, visible) << item->text().toStdString();
     }
     // Deeper is further in, still.
-    const QString current = chooser.Dir1->currentItem()->text();
-    const QString parent = chooser.Dir1->item(chooser.Dir1->currentRow() - 1)->text();
+    const QString current = chooser.folderList->currentItem()->text();
+    const QString parent = chooser.folderList->item(chooser.folderList->currentRow() - 1)->text();
     auto indent = [](const QString& text) { return text.size() - text.trimmed().size(); };
     EXPECT_GE(indent(current), indent(parent));
   }
@@ -153,8 +153,8 @@ TEST_F(WindowLookTest, DialogsAndMenusHaveTheProgramsLook) {
   SetUpApplication(*qApp);
   const QString family = JapaneseFixedFont(9.75).family();
   EXPECT_EQ(QApplication::font().family(), family);
-  TlmCntr main(ctx);
-  EXPECT_EQ(main.H->font().family(), family);
+  MainWindow main(ctx);
+  EXPECT_EQ(main.helpMenu->font().family(), family);
   QDialogButtonBox buttons(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
   EXPECT_EQ(buttons.font().family(), family);
   for (QAbstractButton* button : buttons.buttons()) {

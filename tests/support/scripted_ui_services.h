@@ -6,10 +6,10 @@
 //   ScriptedUiServices ui;
 //   ui.answers = {false};                       // the next ask() says No
 //   ui.modalSteps.push_back([](QDialog& d) {    // what happens in the next modal window
-//     d.findChild<QPushButton*>("OkFile")->click();
+//     d.findChild<QPushButton*>("okButton")->click();
 //   });
-//   window.findChild<QPushButton*>("SaveComd")->click();
-//   EXPECT_EQ(ui.calls, (std::vector<UiCall>{{UiCall::Modal, "TlmOpSv"}, ...}));
+//   window.findChild<QPushButton*>("saveButton")->click();
+//   EXPECT_EQ(ui.calls, (std::vector<UiCall>{{UiCall::Modal, "FileChooser"}, ...}));
 //
 // Modal windows nest: a step may click a button that shows another modal
 // window; that one takes the next step from the queue. When the queue is empty

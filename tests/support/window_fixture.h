@@ -71,13 +71,13 @@ class WindowTest : public ::testing::Test {
   // The next modal window: the chooser, given `name` and OK (or back when empty).
   void ChooserAnswers(const QString& name) {
     ui.modalSteps.push_back([name](QDialog& chooser) {
-      EXPECT_EQ(chooser.objectName(), "TlmOpSv");
+      EXPECT_EQ(chooser.objectName(), "FileChooser");
       if (name.isEmpty()) {
-        chooser.findChild<QPushButton*>("NoFile")->click();
+        chooser.findChild<QPushButton*>("backButton")->click();
         return;
       }
-      chooser.findChild<QLineEdit*>("NowFile")->setText(name);
-      chooser.findChild<QPushButton*>("OkFile")->click();
+      chooser.findChild<QLineEdit*>("nameEdit")->setText(name);
+      chooser.findChild<QPushButton*>("okButton")->click();
     });
   }
   // The text that pdftotext finds in a PDF file (one "\f" per page end).
