@@ -22,8 +22,7 @@ namespace {
 const TelemetryStore& TwentyFrames() {
   static const TelemetryStore store = [] {
     TelemetryStore s;
-    const DumpLoad load =
-        LoadDumpFile(std::string(MURELKA_SOURCE_DIR) + "/tests/charts/data/twenty_frames.txt");
+    const DumpLoad load = LoadDumpFile(std::string(MURELKA_SOURCE_DIR) + "/tests/charts/data/twenty_frames.txt");
     if (!load.ok || !RunAnalysis(s, load.bytes).accepted || s.LastFrame != 19) std::abort();
     return s;
   }();

@@ -20,7 +20,6 @@ namespace {
 
 using namespace murelka;
 
-
 // Every line ends in CR LF: no lone CR or LF, and the text ends with CR LF.
 void RequireCrLfLines(std::string_view text, const char* what) {
   if (text.empty()) return;
@@ -43,7 +42,8 @@ std::vector<std::string_view> Lines(std::string_view text) {
 }
 
 // The frame labels of one chart section, in order.
-std::vector<std::string_view> FrameLabels(const std::vector<std::string_view>& lines, std::size_t from, std::size_t to) {
+std::vector<std::string_view> FrameLabels(const std::vector<std::string_view>& lines, std::size_t from,
+                                          std::size_t to) {
   std::vector<std::string_view> labels;
   for (std::size_t i = from; i < to; ++i)
     if (lines[i].substr(0, 7) == " ( Data") labels.push_back(lines[i].substr(0, 11));
@@ -74,7 +74,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (size > 0 && dump.back() != '\n' && dump.back() != '\r') ++dumpLines;
   for (std::size_t i = 0; i < outcome.findings.size(); ++i) {
     const Finding& f = outcome.findings[i];
-    Require(f.line >= 1 && f.line <= dumpLines && f.column >= 0 && !f.text.empty(), "a finding stands at a line of the dump");
+    Require(f.line >= 1 && f.line <= dumpLines && f.column >= 0 && !f.text.empty(),
+            "a finding stands at a line of the dump");
     Require(i == 0 || outcome.findings[i - 1].line <= f.line, "findings in order of lines");
   }
 

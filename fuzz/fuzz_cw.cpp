@@ -111,7 +111,8 @@ void CheckCopy(std::string_view bytes) {
   for (const CwFrame& frame : copy.frames) {
     Require(frame.line >= previous && frame.line >= 1 && frame.line <= lines, "frames in order of lines");
     previous = frame.line;
-    for (int byte : frame.bytes) Require(byte == kCwUnknown || (byte >= 0 && byte <= 255), "a channel is a byte or unknown");
+    for (int byte : frame.bytes)
+      Require(byte == kCwUnknown || (byte >= 0 && byte <= 255), "a channel is a byte or unknown");
   }
 
   static TelemetryStore store;

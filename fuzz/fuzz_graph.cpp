@@ -49,7 +49,6 @@ namespace {
 
 using namespace murelka;
 
-
 constexpr QRgb kRed = 0xFFFF0000;
 
 MURELKA_NO_COVERAGE bool SameImage(const QImage& a, const QImage& b) {
@@ -102,8 +101,8 @@ MURELKA_NO_COVERAGE bool RedBlock(const QImage& image, int cx, int cy) {
 }
 
 struct Added {
-  bool any = false;      // a pixel outside `keep` differs
-  bool onlyRed = true;   // and every such pixel is red laid over a grey
+  bool any = false;     // a pixel outside `keep` differs
+  bool onlyRed = true;  // and every such pixel is red laid over a grey
 };
 // What `image` adds to `before` outside the rectangle `keep`.
 MURELKA_NO_COVERAGE Added AddedOutside(const QImage& image, const QImage& before, QRect keep) {
@@ -220,8 +219,7 @@ void CheckItems(const TelemetryStore& store, unsigned pick) {
     }
     Require(SameImage(previous, image), "a redraw draws what the first drawing drew");
     const std::string bmp = EncodeBmp24(previous);
-    Require(bmp.size() == 54 + static_cast<std::size_t>((659 * 3 + 3) / 4 * 4) * 488 && bmp[0] == 'B' &&
-                bmp[1] == 'M',
+    Require(bmp.size() == 54 + static_cast<std::size_t>((659 * 3 + 3) / 4 * 4) * 488 && bmp[0] == 'B' && bmp[1] == 'M',
             "the BMP holds a 659 x 488 24-bit picture");
   }
 
@@ -234,7 +232,8 @@ void CheckItems(const TelemetryStore& store, unsigned pick) {
     RedrawGraph(painter, other.size(), store, kNoGraph[pick % 5], state);
   }
   Require(SameImage(other, frame), "an item without a graph draws the frame only");
-  if (pick % 7 == 0) Require(SameImage(Initial(store, "no such title"), frame), "an unknown title draws the frame only");
+  if (pick % 7 == 0)
+    Require(SameImage(Initial(store, "no such title"), frame), "an unknown title draws the frame only");
 }
 
 }  // namespace

@@ -64,7 +64,7 @@ TEST(CwCopy, SampleReportHoldsTheCalibratedChannels) {
       {0x8A, 0x03, 0x88, 0xD5, 0x41, 0x7C, 0x20, 0x9E, 0x55, 0x60, 0x63, 0x5B,
        0x2C, 0x7A, 0x8E, 0x80, 0x9A, 0x3A, 0x94, 0x9C, 0xA0, 0x9B, 0xA3, 0x24},
       {0x8B, 0x03, 0x87, 0xD4, 0x42, 0x7B, 0x21, 0x9F, 0x56, 0x61, 0x64, 0x5C,
-       0x2B, 0x79, 0x8D, 0x7F, 0x9A, 0x3B, -1, 0x9B, 0x9F, 0x9A, 0xA2, -1},
+       0x2B, 0x79, 0x8D, 0x7F, 0x9A, 0x3B, -1,   0x9B, 0x9F, 0x9A, 0xA2, -1},
       {0x8C, 0x03, 0x86, 0xD3, 0x40, 0x7A, 0x22, 0x9D, 0x54, 0x5F, 0x65, 0x5D,
        0x2D, 0x7B, 0x8F, 0x81, 0x9B, 0x39, 0x94, 0x9D, 0xA1, 0x9C, 0xA4, 0x25},
   };
@@ -132,16 +132,17 @@ TEST(CwCopy, ChartsShowTheItemsOfTheCopyAndNoMarksForAnUnknownValue) {
   const auto all = Lines(BuildAllItemsChart(store));
   for (std::size_t i = 0; i < all.size(); ++i)
     if (i == 0 || all[i - 1].empty()) headings.push_back(all[i]);
-  EXPECT_EQ(headings, (std::vector<std::string>{
-                          "太陽電池発生電流 (# 50mA)", "バッテリ充放電電流 (# -20mA)", "バッテリ端子電圧 (# 1V)",
-                          "バッテリ中間端子電圧 (# 1V)", "バス電圧 (# 1V)", "アナログ送信電力 (# 20mW)",
-                          "バッテリセル温度 (# 1C)", "構体温度１ (# 1C)", "構体温度２ (# 1C)", "構体温度３ (# 1C)",
-                          "構体温度４ (# 1C)"}));
+  EXPECT_EQ(headings,
+            (std::vector<std::string>{"太陽電池発生電流 (# 50mA)", "バッテリ充放電電流 (# -20mA)",
+                                      "バッテリ端子電圧 (# 1V)", "バッテリ中間端子電圧 (# 1V)", "バス電圧 (# 1V)",
+                                      "アナログ送信電力 (# 20mW)", "バッテリセル温度 (# 1C)", "構体温度１ (# 1C)",
+                                      "構体温度２ (# 1C)", "構体温度３ (# 1C)", "構体温度４ (# 1C)"}));
   EXPECT_NE(std::find(all.begin(), all.end(), " ( Data 2 )      -- [C] : "), all.end());
   // 81.883 - 0x94 * 0.388375 = 24.4 and 81.883 - 0x96 * 0.388375 = 23.6.
-  EXPECT_EQ(Lines(BuildItemChart(store, kItems[13])),
-            (std::vector<std::string>{"構体温度１ (# 1C)", "", " ( Data 1 )    24.4[C] : " + std::string(24, '#'),
-                                      " ( Data 2 )      --[C] : ", " ( Data 3 )    23.6[C] : " + std::string(24, '#')}));
+  EXPECT_EQ(
+      Lines(BuildItemChart(store, kItems[13])),
+      (std::vector<std::string>{"構体温度１ (# 1C)", "", " ( Data 1 )    24.4[C] : " + std::string(24, '#'),
+                                " ( Data 2 )      --[C] : ", " ( Data 3 )    23.6[C] : " + std::string(24, '#')}));
   // The maximum is the greatest known value; an item the copy lacks has none.
   EXPECT_EQ(store.ItemMax[13], "    24.4");
   EXPECT_EQ(store.ItemMax[7], "");
@@ -159,13 +160,13 @@ TEST(CwCopy, IsToldFromADump) {
       {"hi\n8a 03\n", true},
       {"\xEF\xBB\xBFHi hi 8a\r\n", true},
       {"FO-29 2026/12/13\r\n12:34 UTC\r\n\r\nHI HI 8A\r\n", true},  // headings before the first HI
-      {"13 Dec 2026\r\nDE JA1ZZZ\r\nHI HI 8A 03\r\n", true},          // notes that begin like numbers
+      {"13 Dec 2026\r\nDE JA1ZZZ\r\nHI HI 8A 03\r\n", true},        // notes that begin like numbers
       {"73 DE JA1ABC\r\nHI HI 8A 03\r\n", true},
-      {"HI HI 4? 7? 2?\r\n9C 03 63 08 01 5B 00 01 00 00\r\n", true},  // a garbled first line
+      {"HI HI 4? 7? 2?\r\n9C 03 63 08 01 5B 00 01 00 00\r\n", true},              // a garbled first line
       {"Hi all, the dump of today\r\n9C 03 63 08 01 5B 00 01 00 00\r\n", false},  // a greeting, then a dump
-      {"9C 03 63 08 01 5B 00 01 00 00\r\nHI HI\r\n", false},       // a dump line first
-      {"HIGH 8A 03\r\n", false},                                   // a word, not the marker
-      {"  HI 8A\r\n", false},                                      // not at the line's start
+      {"9C 03 63 08 01 5B 00 01 00 00\r\nHI HI\r\n", false},                      // a dump line first
+      {"HIGH 8A 03\r\n", false},                                                  // a word, not the marker
+      {"  HI 8A\r\n", false},                                                     // not at the line's start
       {"", false},
   };
   for (const auto& c : cases) EXPECT_EQ(IsCwCopy(c.text), c.cw) << c.text;
@@ -177,23 +178,39 @@ TEST(CwCopy, FramesChannelsAndFindings) {
     const char* name;
     std::string text;
     std::size_t frames;
-    std::vector<int> lastFrame;  // the first channels of the last frame (-1 unknown)
+    std::vector<int> lastFrame;                 // the first channels of the last frame (-1 unknown)
     std::vector<std::pair<int, int>> findings;  // line, column
   } cases[] = {
-      {"one HI, six lines", "HI\n00 01 02 03\n04 05 06 07\n08 09 0A 0B\n0C 0D 0E 0F\n10 11 12 13\n14 15 16 17\n",
-       1, {0, 1, 2}, {}},
+      {"one HI, six lines",
+       "HI\n00 01 02 03\n04 05 06 07\n08 09 0A 0B\n0C 0D 0E 0F\n10 11 12 13\n14 15 16 17\n",
+       1,
+       {0, 1, 2},
+       {}},
       {"two frames on a line each", "HI HI " + full + " HI\nhi hi " + full + "\n", 2, {0, 1}, {}},
-      {"a token that is no byte", "HI HI 0G 01 A 0ff " + full.substr(12) + "\n", 1, {-1, 1, -1, -1, 4},
+      {"a token that is no byte",
+       "HI HI 0G 01 A 0ff " + full.substr(12) + "\n",
+       1,
+       {-1, 1, -1, -1, 4},
        {{1, 7}, {1, 13}, {1, 15}}},
       {"short frame", "HI HI 00 01\nHI HI " + full + "\n", 2, {0, 1}, {{1, 0}}},
       {"past the 24th", "HI " + full + " 18 19\n", 1, {0}, {{1, 76}}},
       {"no channel", "HI HI\nHI\n", 0, {}, {{2, 0}}},
       {"lines before the HI", "pass 3\n\nHI " + full + "\n", 1, {0}, {{1, 0}}},
-      {"garbled numbers in a line of the six", "HI\n00 01 02 03\n0? 0? 06 07\n08 09 0A 0B\n0C 0D 0E 0F\n10 11 12 13\n14 15 16 17\n",
-       1, {0, 1, 2, 3, -1, -1, 6, 7, 8}, {{3, 1}, {3, 4}}},
-      {"a sign-off and a call sign", "73 DE JA1ABC\nHI HI " + full + " HI\n73 DE JA1ABC\n", 1, {0, 1}, {{1, 0}, {3, 0}}},
-      {"notes around the frames", "13 Dec 2026 07:12 UTC\nDE JA1ZZZ\nHI HI " + full + " HI\nLOS 07:25, tnx\n", 1,
-       {0, 1}, {{1, 0}, {4, 0}}},
+      {"garbled numbers in a line of the six",
+       "HI\n00 01 02 03\n0? 0? 06 07\n08 09 0A 0B\n0C 0D 0E 0F\n10 11 12 13\n14 15 16 17\n",
+       1,
+       {0, 1, 2, 3, -1, -1, 6, 7, 8},
+       {{3, 1}, {3, 4}}},
+      {"a sign-off and a call sign",
+       "73 DE JA1ABC\nHI HI " + full + " HI\n73 DE JA1ABC\n",
+       1,
+       {0, 1},
+       {{1, 0}, {3, 0}}},
+      {"notes around the frames",
+       "13 Dec 2026 07:12 UTC\nDE JA1ZZZ\nHI HI " + full + " HI\nLOS 07:25, tnx\n",
+       1,
+       {0, 1},
+       {{1, 0}, {4, 0}}},
   };
   for (const auto& c : cases) {
     const CwCopy copy = ReadCwCopy(c.text);

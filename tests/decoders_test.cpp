@@ -29,9 +29,8 @@ Block FrameBlock(TelemetryStore& store) {
   std::string report;
   AppendFrameReport(store, 0, ReportEncoding::Utf8, report);
   const auto lines = Lines(report);
-  const auto cw = std::find_if(lines.begin(), lines.end(), [](const std::string& line) {
-    return line.rfind("　ＣＷテレメトリ", 0) == 0;
-  });
+  const auto cw = std::find_if(lines.begin(), lines.end(),
+                               [](const std::string& line) { return line.rfind("　ＣＷテレメトリ", 0) == 0; });
   EXPECT_NE(cw, lines.end());
   EXPECT_EQ(lines.back(), "");  // a blank line ends the block
   Block block{{lines.begin() + 3, cw + 1}, {cw + 1, lines.end() - 1}};
@@ -44,36 +43,36 @@ std::vector<std::string> StatusLines(TelemetryStore store) { return FrameBlock(s
 TEST(StatusWords, AllClear) {
   FrameBuilder frame;
   EXPECT_EQ(StatusLines(frame.store), (std::vector<std::string>{
-      "　メインリレー　　　ON    :  ＤＣＭ　　　　　　OFF",
-      "　ＳＲＡＭ　　　　　OFF   :  パケット　　　　　OFF",
-      "　ＪＴＡ　　　　　　OFF   :  ＪＴＤ　　　　　　OFF",
-      "　地磁気センサー　　OFF   :  太陽センサー　　　OFF",
-      "　ＵＶＣ　　　　　　OFF   :  ＵＶＣレベル　　　1",
-      "　ＰＣＵモード　　　AUTO  :  ＰＣＵレベル　　　1",
-      "　バッテリモード　　FULL  :  バッテリロジック　FULL",
-      "　データ収集モード　---   :  データ再生モード　---",
-      "　パケットモード　　---   :  パケットモード　　---",
-      "　デジトーカモード　OFF   :  デジタル送信機　　---",
-      "　ＣＷテレメトリ　　OFF   :  ",
-  }));
+                                          "　メインリレー　　　ON    :  ＤＣＭ　　　　　　OFF",
+                                          "　ＳＲＡＭ　　　　　OFF   :  パケット　　　　　OFF",
+                                          "　ＪＴＡ　　　　　　OFF   :  ＪＴＤ　　　　　　OFF",
+                                          "　地磁気センサー　　OFF   :  太陽センサー　　　OFF",
+                                          "　ＵＶＣ　　　　　　OFF   :  ＵＶＣレベル　　　1",
+                                          "　ＰＣＵモード　　　AUTO  :  ＰＣＵレベル　　　1",
+                                          "　バッテリモード　　FULL  :  バッテリロジック　FULL",
+                                          "　データ収集モード　---   :  データ再生モード　---",
+                                          "　パケットモード　　---   :  パケットモード　　---",
+                                          "　デジトーカモード　OFF   :  デジタル送信機　　---",
+                                          "　ＣＷテレメトリ　　OFF   :  ",
+                                      }));
 }
 
 TEST(StatusWords, SampleFrameOne) {
   TelemetryStore store;
   RunAnalysis(store, testing::Join(testing::kSampleLines));
   EXPECT_EQ(StatusLines(store), (std::vector<std::string>{
-      "　メインリレー　　　ON    :  ＤＣＭ　　　　　　ON",
-      "　ＳＲＡＭ　　　　　ON    :  パケット　　　　　1200bps",
-      "　ＪＴＡ　　　　　　OFF   :  ＪＴＤ　　　　　　ON",
-      "　地磁気センサー　　ON    :  太陽センサー　　　ON",
-      "　ＵＶＣ　　　　　　ON    :  ＵＶＣレベル　　　2",
-      "　ＰＣＵモード　　　AUTO  :  ＰＣＵレベル　　　1",
-      "　バッテリモード　　TRIC  :  バッテリロジック　TRIC",
-      "　データ収集モード　---   :  データ再生モード　---",
-      "　パケットモード　　---   :  パケットモード　　DATA",
-      "　デジトーカモード　OFF   :  デジタル送信機　　---",
-      "　ＣＷテレメトリ　　OFF   :  ",
-  }));
+                                    "　メインリレー　　　ON    :  ＤＣＭ　　　　　　ON",
+                                    "　ＳＲＡＭ　　　　　ON    :  パケット　　　　　1200bps",
+                                    "　ＪＴＡ　　　　　　OFF   :  ＪＴＤ　　　　　　ON",
+                                    "　地磁気センサー　　ON    :  太陽センサー　　　ON",
+                                    "　ＵＶＣ　　　　　　ON    :  ＵＶＣレベル　　　2",
+                                    "　ＰＣＵモード　　　AUTO  :  ＰＣＵレベル　　　1",
+                                    "　バッテリモード　　TRIC  :  バッテリロジック　TRIC",
+                                    "　データ収集モード　---   :  データ再生モード　---",
+                                    "　パケットモード　　---   :  パケットモード　　DATA",
+                                    "　デジトーカモード　OFF   :  デジタル送信機　　---",
+                                    "　ＣＷテレメトリ　　OFF   :  ",
+                                }));
 }
 
 TEST(StatusWords, BothBitsOfAPairAddALine) {
@@ -102,8 +101,8 @@ TEST(SpinPeriod, ReversedBitWeights) {
   const struct {
     int a, b;
     const char* cell;
-  } cases[] = {{0, 0, "     0.0"}, {255, 255, " 32767.5"}, {1, 0, " 16384.0"}, {0, 128, "     0.5"},
-               {0xA3, 0x2E, " 25274.0"}, {0xA9, 0x30, " 19078.0"}};
+  } cases[] = {{0, 0, "     0.0"},   {255, 255, " 32767.5"},   {1, 0, " 16384.0"},
+               {0, 128, "     0.5"}, {0xA3, 0x2E, " 25274.0"}, {0xA9, 0x30, " 19078.0"}};
   for (const auto& c : cases) {
     FrameBuilder frame;
     frame.Set(4, 1, c.a).Set(4, 0, c.b);
@@ -118,8 +117,8 @@ TEST(SunAngle, GrayCodeTableAndPatterns) {
   const struct {
     int s;
     const char* cell;
-  } cases[] = {{1, "    17.5"}, {129, "    17.5"}, {3, "    18.5"}, {2, "    19.5"},  {0x60, "    80.5"},
-               {64, "   143.5"}, {65, "   142.5"}, {0x65, "    86.5"}, {0, "0       "}, {128, "10000000"}};
+  } cases[] = {{1, "    17.5"},  {129, "    17.5"}, {3, "    18.5"},    {2, "    19.5"}, {0x60, "    80.5"},
+               {64, "   143.5"}, {65, "   142.5"},  {0x65, "    86.5"}, {0, "0       "}, {128, "10000000"}};
   for (const auto& c : cases) {
     FrameBuilder frame;
     frame.Set(4, 4, c.s);
@@ -139,7 +138,8 @@ TEST(SunAngle, GrayCodeTableAndPatterns) {
 // The value cells of every analogue channel when each channel's byte cell holds `byteText`.
 std::vector<std::string> AnalogCells(const std::string& byteText) {
   FrameBuilder frame;
-  for (int k = kFirstChannel; k < kItemCount; ++k) frame.store.byteCells[kItems[k].frameRow][kItems[k].column] = byteText;
+  for (int k = kFirstChannel; k < kItemCount; ++k)
+    frame.store.byteCells[kItems[k].frameRow][kItems[k].column] = byteText;
   const Block block = FrameBlock(frame.store);
   std::vector<std::string> values;
   for (int k = kFirstChannel; k < kItemCount; ++k) {
@@ -162,9 +162,9 @@ TEST(AnalogChannels, KeptCellsAreTheCellsMadeAfresh) {
 
 TEST(AnalogChannels, RawZeroAndFull) {
   EXPECT_EQ(AnalogCells(0), (std::vector<std::string>{
-      "     0.0", " -2000.0", "     0.0", "     0.0", "     0.0", "     0.0", "     0.0", "     0.0",
-      "   -98.1", "   153.6", "    81.9", "    81.9", "    81.9", "    81.9", "    81.9", "     0.0",
-      "     0.0", "  -283.7", "  -283.7", "  -283.7", "    81.9"}));
+                                "     0.0", " -2000.0", "     0.0", "     0.0", "     0.0", "     0.0", "     0.0",
+                                "     0.0", "   -98.1", "   153.6", "    81.9", "    81.9", "    81.9", "    81.9",
+                                "    81.9", "     0.0", "     0.0", "  -283.7", "  -283.7", "  -283.7", "    81.9"}));
   const auto full = AnalogCells(255);
   EXPECT_EQ(full[1], "  2998.0");
   EXPECT_EQ(full[9], "  2269.5");
@@ -177,8 +177,9 @@ TEST(AnalogChannels, RawZeroAndFull) {
 TEST(AnalogChannels, SampleFrameOneAndItsReportLine) {
   TelemetryStore store;
   const auto report = Lines(RunAnalysis(store, testing::Join(testing::kSampleLines)).report);
-  const char* expected[] = {"1235.3", "-118.4", "15.8", "6.9", "17.3", "5.1", "-4.9", "10.1", "-91.6", "1535.5", "29.1",
-                            "27.9", "27.9", "27.1", "27.1", "115686.3", "38235.3", "27.0", "29.3", "27.0", "31.0"};
+  const char* expected[] = {"1235.3", "-118.4",   "15.8",    "6.9",  "17.3", "5.1",  "-4.9",
+                            "10.1",   "-91.6",    "1535.5",  "29.1", "27.9", "27.9", "27.1",
+                            "27.1",   "115686.3", "38235.3", "27.0", "29.3", "27.0", "31.0"};
   for (int i = 0; i < 21; ++i) {
     const std::string& line = report[16 + i];
     EXPECT_NE(line.find(RightJustify(expected[i])), std::string::npos) << line;
@@ -194,10 +195,8 @@ TEST(ItemMax, ComparedAsText) {
   } cases[] = {
       {"     3.0", "    -5.0", "    -5.0"},  // a minus sign beats a blank
       {"    12.0", "    -5.0", "    12.0"},  // a digit beats a minus sign
-      {"    -5.0", "   -10.0", "   -10.0"},
-      {"    -5.1", "    -5.2", "    -5.2"},
-      {"    27.1", "    27.1", "    27.1"},
-      {"    27.1", "     9.9", "    27.1"},
+      {"    -5.0", "   -10.0", "   -10.0"}, {"    -5.1", "    -5.2", "    -5.2"},
+      {"    27.1", "    27.1", "    27.1"}, {"    27.1", "     9.9", "    27.1"},
   };
   for (const auto& c : cases) {
     TelemetryStore store;

@@ -205,8 +205,8 @@ TEST_F(Files, AReplacedFileKeepsItsPermissions) {
       }
       struct stat info {};
       ASSERT_EQ(stat(path.c_str(), &info), 0);
-      EXPECT_EQ(info.st_mode & 07777, c.mode) << std::oct << "mode " << c.mode << " mask " << c.mask
-                                               << (batched ? " batch" : " alone");
+      EXPECT_EQ(info.st_mode & 07777, c.mode)
+          << std::oct << "mode " << c.mode << " mask " << c.mask << (batched ? " batch" : " alone");
     }
   }
   umask(saved);
@@ -357,12 +357,12 @@ TEST(CodePage, FileNamesBecomeUtf8TextByWhatTheyAre) {
     const char* bytes;
     const char* text;
   } cases[] = {
-      {"d\xC3\xA9j\xC3\xA0.txt", "d\xC3\xA9j\xC3\xA0.txt"},            // UTF-8 as it is
+      {"d\xC3\xA9j\xC3\xA0.txt", "d\xC3\xA9j\xC3\xA0.txt"},                          // UTF-8 as it is
       {"\x83\x66\x81\x5B\x83\x5E.txt", "\xE3\x83\x87\xE3\x83\xBC\xE3\x82\xBF.txt"},  // code page 932: データ
-      {"caf\xE9.txt", "caf\xC3\xA9.txt"},                            // Latin-1
-      {"\xC0\xAF.txt", "\xEF\xBE\x80\xEF\xBD\xAF.txt"},               // an overlong '/' is no UTF-8: ﾀｯ
-      {"\xED\xA0\x80", "\xC3\xAD\xC2\xA0\xC2\x80"},                  // nor is a surrogate
-      {"\xC2\x83\x41.txt", "\xEF\xBE\x82\xE3\x82\xA2.txt"},           // UTF-8 only with a C1 control: ﾂア
+      {"caf\xE9.txt", "caf\xC3\xA9.txt"},                                            // Latin-1
+      {"\xC0\xAF.txt", "\xEF\xBE\x80\xEF\xBD\xAF.txt"},                  // an overlong '/' is no UTF-8: ﾀｯ
+      {"\xED\xA0\x80", "\xC3\xAD\xC2\xA0\xC2\x80"},                      // nor is a surrogate
+      {"\xC2\x83\x41.txt", "\xEF\xBE\x82\xE3\x82\xA2.txt"},              // UTF-8 only with a C1 control: ﾂア
       {"caf\xE9/\xE6\x97\xA5/d.txt", "caf\xC3\xA9/\xE6\x97\xA5/d.txt"},  // each part by itself
   };
   for (const auto& c : cases) EXPECT_EQ(NameAsUtf8(c.bytes), c.text) << c.bytes;

@@ -27,7 +27,8 @@ TEST(Reader, SampleIsAcceptedUnchanged) {
   EXPECT_EQ(outcome.rawText, Join(kSampleLines));
   EXPECT_EQ(Row(store, 0), (std::vector<std::string>{"156", "3", "99", "8", "1", "91", "0", "1", "0", "0"}));
   EXPECT_EQ(Row(store, 3), (std::vector<std::string>{"213", "2", "0", "10", "32", "0", "200", "64", "0", "0"}));
-  EXPECT_EQ(Row(store, 10), (std::vector<std::string>{"48", "169", "49", "125", "101", "182", "186", "138", "133", "134"}));
+  EXPECT_EQ(Row(store, 10),
+            (std::vector<std::string>{"48", "169", "49", "125", "101", "182", "186", "138", "133", "134"}));
   EXPECT_TRUE(store.FramePresent(1));
   EXPECT_FALSE(store.FramePresent(2));
 }
@@ -227,7 +228,6 @@ TEST(Reader, BytesOutsideTheCodePageBecomeReplacementCharacters) {
   EXPECT_TRUE(RunAnalysis(store, "\xB1" + Join(lines).substr(3)).accepted);
 }
 
-
 // The reading written plainly, line by line and character by character: what
 // the analysis's one fast pass must store.
 struct PlainReading {
@@ -291,10 +291,10 @@ TEST(Reader, OnePassReadingEqualsThePlainReading) {
   for (int i = 0; i < 25; ++i) tooLong += sample;
   const std::string cases[] = {
       sample,
-      sample.substr(0, 100),                                     // cut inside a line
-      Join({kSampleLines[0], kSampleLines[1], "", kSampleLines[3]}),  // a blank line stops conversion
-      Join({kSampleLines[0], "9C", kSampleLines[2], kSampleLines[3]}),  // a short line
-      "9C 03 63\r08 01 5B\n00 01 00 00\r\n" + sample,             // CR alone, LF alone
+      sample.substr(0, 100),                                                 // cut inside a line
+      Join({kSampleLines[0], kSampleLines[1], "", kSampleLines[3]}),         // a blank line stops conversion
+      Join({kSampleLines[0], "9C", kSampleLines[2], kSampleLines[3]}),       // a short line
+      "9C 03 63\r08 01 5B\n00 01 00 00\r\n" + sample,                        // CR alone, LF alone
       "\xef\xbc\x99\x43 03 63 08 01 5B 00 01 00 \xef\xbc\xa1\r\n" + sample,  // full-width digits
       Join({"A 3 63 08 01 5B 00 01 00 0", "9C 03 63 08 01 5B 00 01 00 00 77 88"}),
       Join({"9C 03 63 08 01 5B 00 01 00 B0 \t", "9C 03 \t ", "  \t", kSampleLines[3]}),  // blanks at line ends

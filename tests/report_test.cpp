@@ -51,7 +51,12 @@ TEST(Report, BlockCountFollowsPresentFrames) {
       {"one frame", RepeatedFrames(1), 1, 0},
       {"twenty frames", RepeatedFrames(20), 20, 19},
       {"sixteen lines, a four-line third frame",
-       [] { auto l = RepeatedFrames(3); l.resize(16); return l; }(), 3, 2},
+       [] {
+         auto l = RepeatedFrames(3);
+         l.resize(16);
+         return l;
+       }(),
+       3, 2},
   };
   for (const auto& c : cases) {
     TelemetryStore store;
@@ -103,7 +108,6 @@ TEST(Progress, PercentagesAndBarWidths) {
   EXPECT_EQ(ComputeProgressStep(0, 2, 3000).barWidth, 1500);
   EXPECT_EQ(ComputeProgressStep(0, 0, 3000).percent, 100);  // never divides by zero
 }
-
 
 // The command line writes the code page 932 report straight away: it must be
 // the UTF-8 report converted, byte for byte, for every status flag combination.

@@ -54,7 +54,8 @@ TEST(Tidy, CapturesTidyToTheSampleBytes) {
   }
   const TidyOutcome dated = TidyDump("2026/12/13 08:00 UTC\r\n" + Capture(16, " ", "\r\n"));
   ASSERT_EQ(dated.findings.size(), 1u);
-  EXPECT_EQ(FindingLine("cap", dated.findings[0]), "cap:1: warning: 数のない行を飛ばしました（「2026/12/13 08:00 UTC」）");
+  EXPECT_EQ(FindingLine("cap", dated.findings[0]),
+            "cap:1: warning: 数のない行を飛ばしました（「2026/12/13 08:00 UTC」）");
 }
 
 TEST(Tidy, RefusesWhatItCannotTidyAndSaysWhere) {

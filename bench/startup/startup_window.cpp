@@ -50,7 +50,9 @@ int main(int argc, char* argv[]) {
   QWidget window;
   window.setFixedSize(murelka::TwipsSize(6885, 4995));
   window.setFont(murelka::JapaneseFixedFont(11.25, true));
-  QLabel texts(QStringLiteral("murelka Ver" MURELKA_VERSION " Help データファイルの選択 終　了 Help ファイルの種類：*.*"), &window);
+  QLabel texts(
+      QStringLiteral("murelka Ver" MURELKA_VERSION " Help データファイルの選択 終　了 Help ファイルの種類：*.*"),
+      &window);
   texts.move(10, 10);
 #else
   QMainWindow window;

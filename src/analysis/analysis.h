@@ -22,11 +22,11 @@ class ProgressSink {
 enum class ReportEncoding { Utf8, Cp932 };
 
 struct AnalysisOutcome {
-  bool accepted = false;  // false: the frame check rejected the dump (grids cleared)
+  bool accepted = false;          // false: the frame check rejected the dump (grids cleared)
   std::vector<Finding> findings;  // by line: the errors of a rejected dump, the warnings of either
-  std::string rawText;    // every line as read plus CR LF (UTF-8); empty when rejected
-  std::string report;     // the analysis report (CR LF lines) in the encoding asked for;
-                          // empty when rejected or when the dump holds no frame
+  std::string rawText;            // every line as read plus CR LF (UTF-8); empty when rejected
+  std::string report;             // the analysis report (CR LF lines) in the encoding asked for;
+                                  // empty when rejected or when the dump holds no frame
 };
 
 // The message that a rejected dump gets.
@@ -40,8 +40,7 @@ inline constexpr std::string_view kUtf8ByteOrderMark = "\xEF\xBB\xBF";
 // start is skipped), checks and orders its frames and
 // decodes every present frame into the report. Starts from empty grids.
 // A copy of the CW beacon (IsCwCopy) is read as one (RunCwAnalysis).
-AnalysisOutcome RunAnalysis(TelemetryStore& store, std::string_view dumpBytes,
-                            ProgressSink* progress = nullptr,
+AnalysisOutcome RunAnalysis(TelemetryStore& store, std::string_view dumpBytes, ProgressSink* progress = nullptr,
                             ReportEncoding encoding = ReportEncoding::Utf8);
 
 // What the progress window shows after frame `frameIndex` of `frameCount`:

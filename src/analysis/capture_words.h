@@ -10,14 +10,10 @@ namespace murelka {
 
 inline bool IsWordSeparator(char c) { return c == ' ' || c == '\t' || c == ','; }
 
-inline bool IsHexDigit(char c) {
-  return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f');
-}
+inline bool IsHexDigit(char c) { return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f'); }
 
 // A word of exactly two hexadecimal digits: one byte as written.
-inline bool IsHexPair(std::string_view word) {
-  return word.size() == 2 && IsHexDigit(word[0]) && IsHexDigit(word[1]);
-}
+inline bool IsHexPair(std::string_view word) { return word.size() == 2 && IsHexDigit(word[0]) && IsHexDigit(word[1]); }
 
 struct CaptureWord {
   std::string_view text;

@@ -140,9 +140,11 @@ namespace {
 bool IsUtf8(std::string_view bytes) {
   for (std::size_t i = 0; i < bytes.size();) {
     const auto b = static_cast<unsigned char>(bytes[i]);
-    const int extra = b < 0x80 ? 0 : (b & 0xE0) == 0xC0 && b >= 0xC2 ? 1 : (b & 0xF0) == 0xE0 ? 2
-                                                                       : (b & 0xF8) == 0xF0 && b <= 0xF4 ? 3
-                                                                                                          : -1;
+    const int extra = b < 0x80                          ? 0
+                      : (b & 0xE0) == 0xC0 && b >= 0xC2 ? 1
+                      : (b & 0xF0) == 0xE0              ? 2
+                      : (b & 0xF8) == 0xF0 && b <= 0xF4 ? 3
+                                                        : -1;
     if (extra < 0 || i + static_cast<std::size_t>(extra) >= bytes.size()) return false;
     std::uint32_t code = extra == 0 ? b : b & (0x3F >> extra);
     for (int k = 1; k <= extra; ++k) {

@@ -57,8 +57,7 @@ std::string DumpCsvHeader() {
   return out;
 }
 
-void AppendDumpCsvRows(const TelemetryStore& store, std::string_view dump, std::int64_t modified,
-                       std::string& out) {
+void AppendDumpCsvRows(const TelemetryStore& store, std::string_view dump, std::int64_t modified, std::string& out) {
   std::string prefix;
   AppendField(prefix, NameAsUtf8(dump));  // the table is UTF-8, whatever the name's bytes
   prefix.append(",").append(UtcTimestamp(modified)).append(",");
@@ -69,8 +68,7 @@ std::string UtcTimestamp(std::int64_t seconds) {
   const std::time_t time = static_cast<std::time_t>(seconds);
   std::tm parts{};
   char text[64];
-  if (gmtime_r(&time, &parts) == nullptr ||
-      std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%SZ", &parts) == 0)
+  if (gmtime_r(&time, &parts) == nullptr || std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%SZ", &parts) == 0)
     return std::to_string(seconds);
   return text;
 }

@@ -17,8 +17,7 @@ std::string BuildCsv(const TelemetryStore& store);
 // `dump_modified`, then for each dump its rows of BuildCsv, each opened by
 // the dump's name and modification time (AppendDumpCsvRows).
 std::string DumpCsvHeader();
-void AppendDumpCsvRows(const TelemetryStore& store, std::string_view dump, std::int64_t modified,
-                       std::string& out);
+void AppendDumpCsvRows(const TelemetryStore& store, std::string_view dump, std::int64_t modified, std::string& out);
 
 // 2026-12-13T05:25:06Z: seconds since 1970 as ISO 8601 date and time in UTC.
 std::string UtcTimestamp(std::int64_t seconds);

@@ -88,13 +88,13 @@ CwCopy ReadCwCopy(std::string_view text) {
     findings.push_back({line, column, Severity::Warning, std::move(what)});
   };
   bool seenHi = false;
-  int firstSkipped = 0;   // the first line with anything before the first HI
-  int hiLine = 0;         // the line of the last HI
+  int firstSkipped = 0;            // the first line with anything before the first HI
+  int hiLine = 0;                  // the line of the last HI
   int runLine = 0, runColumn = 0;  // where the last run of HI began
-  bool afterHi = false;   // a HI and no channel since
-  bool open = false;      // the last frame takes channels
+  bool afterHi = false;            // a HI and no channel since
+  bool open = false;               // the last frame takes channels
   bool beyondNoted = false, extraNoted = false;
-  int count = 0;          // channels of the last frame so far
+  int count = 0;  // channels of the last frame so far
   auto close = [&] {
     if (open && count < kCwChannelCount) {
       const std::string first(kCwChannels[count].name);
@@ -167,8 +167,7 @@ CwCopy ReadCwCopy(std::string_view text) {
     }
   }
   close();
-  if (firstSkipped > 0)
-    warn(firstSkipped, 0, "最初のHIより前の行は読み飛ばします（CWの記録はHIから読みます）");
+  if (firstSkipped > 0) warn(firstSkipped, 0, "最初のHIより前の行は読み飛ばします（CWの記録はHIから読みます）");
   if (copy.frames.empty() && hiLine > 0) warn(hiLine, 0, "HIの後に数がありません（解析するデータがありません）");
   std::stable_sort(findings.begin(), findings.end(), [](const Finding& a, const Finding& b) {
     return a.line != b.line ? a.line < b.line : a.column < b.column;

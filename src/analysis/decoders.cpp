@@ -80,8 +80,8 @@ constexpr std::array<StatusFlag, 23> kStatusFlags{{
 // ---------------------------------------------------------------- sun angle
 
 struct SunAngleEntry {
-  int code;           // 7-bit reflected Gray code of n
-  int angleTenths;    // (n + 16.5) degrees, in tenths
+  int code;         // 7-bit reflected Gray code of n
+  int angleTenths;  // (n + 16.5) degrees, in tenths
 };
 
 // Entry n (1 to 127): the sensor reads the Gray code of n at a nominal angle of
@@ -104,12 +104,8 @@ constexpr auto kSunAngleByCode = MakeSunAngleByCode();
 // What a flag writes for its bit (`lowerSet`: the bit below it, for PairHigh).
 void AppendFlagText(const StatusFlag& flag, bool set, bool lowerSet, std::string& out) {
   switch (flag.kind) {
-    case FlagKind::Left:
-      out.append(set ? flag.setText : flag.clearText);
-      break;
-    case FlagKind::Right:
-      out.append(set ? flag.setText : flag.clearText).append(kCrLf);
-      break;
+    case FlagKind::Left: out.append(set ? flag.setText : flag.clearText); break;
+    case FlagKind::Right: out.append(set ? flag.setText : flag.clearText).append(kCrLf); break;
     case FlagKind::PairLow:
       if (set) out.append(flag.setText).append(kCrLf);
       break;
@@ -185,7 +181,8 @@ ReportTexts MakeReportTexts(std::string (*encode)(std::string_view)) {
     }
     for (unsigned value = 0; value < 256; ++value) {
       unsigned combination = 0;
-      for (std::size_t j = 0; j < run.bits.size(); ++j) combination |= static_cast<unsigned>(Bit(value, run.bits[j])) << j;
+      for (std::size_t j = 0; j < run.bits.size(); ++j)
+        combination |= static_cast<unsigned>(Bit(value, run.bits[j])) << j;
       run.combinationOf[value] = static_cast<std::uint8_t>(combination);
     }
     texts.status.push_back(std::move(run));

@@ -57,8 +57,8 @@ DumpLoad LoadDump(const std::string& path, bool regularOnly) {
   }
   // Read at most one byte past the limit: enough to know the file is too large,
   // also for files whose size the system does not report (pipes, devices).
-  const bool sized = S_ISREG(info.st_mode) && info.st_size > 0 &&
-                    static_cast<std::size_t>(info.st_size) <= kMaxDumpBytes;
+  const bool sized =
+      S_ISREG(info.st_mode) && info.st_size > 0 && static_cast<std::size_t>(info.st_size) <= kMaxDumpBytes;
   std::string bytes;
   bytes.resize(sized ? static_cast<std::size_t>(info.st_size) + 1 : 64 * 1024);
   std::size_t used = 0;

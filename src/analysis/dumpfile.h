@@ -14,9 +14,9 @@ inline constexpr std::size_t kMaxDumpBytes = 1024 * 1024;
 
 struct DumpLoad {
   bool ok = false;
-  std::string bytes;   // the file's content when ok
-  std::string reason;  // why it could not be read, when not ok
-  bool notRegular = false;  // refused by LoadRegularDumpFile: not a regular file
+  std::string bytes;          // the file's content when ok
+  std::string reason;         // why it could not be read, when not ok
+  bool notRegular = false;    // refused by LoadRegularDumpFile: not a regular file
   std::int64_t modified = 0;  // its modification time, seconds since 1970 (UTC)
 };
 

@@ -25,7 +25,8 @@ std::vector<std::string_view> Characters(std::string_view text) {
 }
 
 bool IsHexDigit(std::string_view c) {
-  return c.size() == 1 && ((c[0] >= '0' && c[0] <= '9') || (c[0] >= 'A' && c[0] <= 'F') || (c[0] >= 'a' && c[0] <= 'f'));
+  return c.size() == 1 &&
+         ((c[0] >= '0' && c[0] <= '9') || (c[0] >= 'A' && c[0] <= 'F') || (c[0] >= 'a' && c[0] <= 'f'));
 }
 
 std::string Joined(const std::vector<std::string_view>& chars, std::size_t from, std::size_t to) {
@@ -106,8 +107,7 @@ std::string Printable(std::string_view text) {
 }
 
 bool HasErrors(const std::vector<Finding>& findings) {
-  return std::any_of(findings.begin(), findings.end(),
-                     [](const Finding& f) { return f.severity == Severity::Error; });
+  return std::any_of(findings.begin(), findings.end(), [](const Finding& f) { return f.severity == Severity::Error; });
 }
 
 void FindingRecorder::Add(int line, int column, Severity severity, std::string text) {
@@ -211,8 +211,7 @@ void FindingRecorder::NoteFrameRejected(int f, double p0) {
                    : "2つ目の数がありません（ここから後は16進数として読まれないため、" + FrameName(f) +
                          "を確かめられません）");
   } else if (lines_ < top + 4) {
-    Add(top + 1, 0, Severity::Error,
-        FrameName(f) + "が" + Num(lines_ - top) + "行しかありません（1データは6行）");
+    Add(top + 1, 0, Severity::Error, FrameName(f) + "が" + Num(lines_ - top) + "行しかありません（1データは6行）");
   } else {
     const char* parity = p0 == 0 ? "偶数" : "奇数";
     Add(top + 1, 1, Severity::Error,

@@ -32,30 +32,30 @@ enum class MarkRule { Divide, AbsDivide };
 enum class ItemGroup { Amp, Vol, Watt, Temp, None };
 
 struct ItemInfo {
-  int k;                           // item number
+  int k;  // item number
   // Position (the satellite's telemetry format: which byte of the frame holds what).
   ValueList list;
-  int frameRow;                    // byte and value cell: grid row 6f + frameRow ...
-  int column;                      // ... and this column (Grid items only)
+  int frameRow;  // byte and value cell: grid row 6f + frameRow ...
+  int column;    // ... and this column (Grid items only)
   // Calibration (the satellite's telemetry calibration: engineering unit per count).
   Formula formula;
-  double scalePerCount;            // unit per count (Decibel: dBm per count)
-  double offset;                   // in the unit (Decibel: dBm)
-  std::string_view unit;           // as the report writes it: " [unit]"; the bar chart: "[unit] : "
+  double scalePerCount;   // unit per count (Decibel: dBm per count)
+  double offset;          // in the unit (Decibel: dBm)
+  std::string_view unit;  // as the report writes it: " [unit]"; the bar chart: "[unit] : "
   // The analysis report's line (the program's own report layout).
-  std::string_view reportLabel;    // full-width padded to 28 display columns
+  std::string_view reportLabel;  // full-width padded to 28 display columns
   // Bar chart (the program's own chart layout); empty heading: no bar chart.
-  std::string_view title;          // line graph title; bar chart menu caption
-  std::string_view barHeading;     // the title and the amount one mark stands for
+  std::string_view title;       // line graph title; bar chart menu caption
+  std::string_view barHeading;  // the title and the amount one mark stands for
   MarkRule barRule;
-  double unitsPerMark;             // in the unit
-  std::string_view allItemsUnit;   // the unit in the all-items chart, at most 2 characters
+  double unitsPerMark;            // in the unit
+  std::string_view allItemsUnit;  // the unit in the all-items chart, at most 2 characters
   // Item menus of both chart windows and the line graph (-1: not graphable).
-  int menuPosition;                // place in the menus and the all-items chart
+  int menuPosition;  // place in the menus and the all-items chart
   ItemGroup group;
-  std::string_view barChartName;       // menu control on the bar chart window; the item's name on the command line
-  std::string_view lineGraphName;       // menu control on the line graph window
-  std::string_view lineGraphCaption;    // menu caption on the line graph window
+  std::string_view barChartName;      // menu control on the bar chart window; the item's name on the command line
+  std::string_view lineGraphName;     // menu control on the line graph window
+  std::string_view lineGraphCaption;  // menu caption on the line graph window
   // CSV export (the program's own column names, unit last).
   std::string_view csvName;
 };

@@ -133,7 +133,7 @@ bool StoreCells(std::array<std::string, kGridColumns>& row, std::string_view lin
 // row without a column-1 cell) and sets FrameCount. Returns the raw text.
 std::string ReadLines(TelemetryStore& store, std::string_view text, int& rowsStored, bool knownAscii,
                       FindingRecorder* findings) {
-  bool convert = true;  // until a row without its column-1 cell
+  bool convert = true;                                 // until a row without its column-1 cell
   const bool ascii = knownAscii || IsAsciiText(text);  // then every line is
   // The raw text is every line with CR LF after it: the text itself while every
   // line so far ended with CR LF, built line by line from the first that did not.
@@ -206,8 +206,8 @@ bool CheckFrames(TelemetryStore& store, std::string_view rawText, FindingRecorde
   auto& bytes = store.byteCells;
   // The first line of the file must have blanks between its numbers, and the
   // first frame must begin both halves with a byte.
-  const bool firstLineLaidOut = CharIsBlank(rawText, 2) && CharIsBlank(rawText, 5) &&
-                                !bytes[0][0].empty() && !bytes[3][0].empty();
+  const bool firstLineLaidOut =
+      CharIsBlank(rawText, 2) && CharIsBlank(rawText, 5) && !bytes[0][0].empty() && !bytes[3][0].empty();
   bool passed = true;
   for (int f = 0; f < kMaxFrames; ++f) {
     const int top = f * kRowsPerFrame;

@@ -13,7 +13,7 @@ bool IsBlankCell(const std::string& cell) {
   std::memcpy(&bytes, cell.data(), sizeof bytes);
   return bytes == 0x2020202020202020ULL;
 }
-}
+}  // namespace
 
 TelemetryStore::TelemetryStore() {
   for (auto& row : valueCells) row.fill(kBlankCell);

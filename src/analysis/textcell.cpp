@@ -10,9 +10,8 @@ namespace murelka {
 
 namespace {
 
-constexpr double kPow10[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8,
-                             1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15, 1e16,
-                             1e17, 1e18};
+constexpr double kPow10[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8, 1e9,
+                             1e10, 1e11, 1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18};
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
@@ -23,8 +22,8 @@ std::size_t ParseNumber(std::string_view text, double& value) {
   bool negative = false;
   if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
   std::uint64_t mantissa = 0;
-  int significant = 0;   // digits held in mantissa
-  int scale = 0;         // value = mantissa * 10^scale
+  int significant = 0;  // digits held in mantissa
+  int scale = 0;        // value = mantissa * 10^scale
   bool anyDigit = false;
   bool exact = true;
   auto take = [&](char c, bool fraction) {

@@ -165,9 +165,9 @@ void BarChartWindow::LineGraph() {
   // itemTitle lives on from an earlier chart, maybe of an item this file lacks.
   const ItemInfo* item = FindItemByTitle(itemTitle.toStdString());
   const bool lacked = item != nullptr && !ctx_.store.ItemHeld[item->k];
-  const char* refusal = ctx_.store.LastFrame == 0    ? kTwoFramesNeeded
+  const char* refusal = ctx_.store.LastFrame == 0       ? kTwoFramesNeeded
                         : itemTitle.isEmpty() || lacked ? kChooseItemForGraph
-                                                    : nullptr;
+                                                        : nullptr;
   if (refusal != nullptr) {
     ctx_.ui.complain(this, QString::fromUtf8(refusal));
     return;

@@ -16,8 +16,6 @@ class QPushButton;
 
 namespace murelka {
 
-
-
 struct AppContext;
 struct ItemInfo;
 
@@ -32,8 +30,8 @@ class BarChartWindow : public QDialog {
   QString& itemTitle;
 
   QMenuBar* menuBar;
-  QAction* allItemsAction;       // all items
-  QMenu* itemMenu;         // the item menu
+  QAction* allItemsAction;   // all items
+  QMenu* itemMenu;           // the item menu
   QAction* lineGraphAction;  // line graph
   PathLabel* dumpPathLabel;  // the path cut in the middle when long; the whole path as tool tip
   QLabel* fileNameLabel;

@@ -66,8 +66,7 @@ constexpr std::size_t kFrameLabelWidth = 11;
 struct FrameLabels {
   std::array<std::string, kMaxFrames> text;
   FrameLabels() {
-    for (int f = 0; f < kMaxFrames; ++f)
-      text[f] = (f + 1 < 10 ? " ( Data " : " ( Data") + std::to_string(f + 1) + " )";
+    for (int f = 0; f < kMaxFrames; ++f) text[f] = (f + 1 < 10 ? " ( Data " : " ( Data") + std::to_string(f + 1) + " )";
   }
   const std::string& operator[](int f) const { return text[f]; }
 };

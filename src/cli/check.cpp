@@ -56,7 +56,8 @@ int RunCheck(const std::vector<std::string>& dumps) {
       worst = std::max<int>(worst, kNoFrame);
       continue;
     }
-    Out(PrintableName(name) + ": 解析できます（データ" + std::to_string(frames) + "個、警告" + std::to_string(warnings) + "件）\n");
+    Out(PrintableName(name) + ": 解析できます（データ" + std::to_string(frames) + "個、警告" +
+        std::to_string(warnings) + "件）\n");
   }
   if (std::fflush(stdout) != 0 && gFirstWriteError == 0) gFirstWriteError = errno;
   if (std::ferror(stdout)) {

@@ -48,9 +48,7 @@ const std::string_view kHelp =
     "             3 the dump is not valid, 4 the dump holds no frame (graph: fewer than two),\n"
     "             5 the output cannot be written; several dumps: the worst of them\n";
 
-std::string UnreadableMessage(const std::string& reason) {
-  return "ファイルを読み込めません (" + reason + ")";
-}
+std::string UnreadableMessage(const std::string& reason) { return "ファイルを読み込めません (" + reason + ")"; }
 
 std::string PathLine(const std::string& path, std::string_view message) {
   return "murelka-cli: " + PrintableName(path) + ": " + std::string(message) + "\n";

@@ -26,12 +26,12 @@ std::string PathLine(const std::string& path, std::string_view message);
 int UsageError(std::string_view problem);
 
 struct CommandLine {
-  std::string command;              // report, chart, csv, graph or trend
-  std::vector<std::string> dumps;   // as given, in order
-  std::string output;               // -o; empty for the standard output
-  const ItemInfo* item = nullptr;   // --item
-  bool utf8 = false;                // --utf8
-  bool withDump = false;            // --with-dump
+  std::string command;             // report, chart, csv, graph or trend
+  std::vector<std::string> dumps;  // as given, in order
+  std::string output;              // -o; empty for the standard output
+  const ItemInfo* item = nullptr;  // --item
+  bool utf8 = false;               // --utf8
+  bool withDump = false;           // --with-dump
 };
 
 // Reads argv[1] (the command) and the arguments after it. False with the

@@ -28,7 +28,8 @@ namespace {
 // The line graph window's picture right after opening on the item.
 int RunGraph(const CommandLine& line) {
   AnalysisOutcome outcome;
-  if (const int status = AnalyseDump(line.dumps.front(), outcome, ReportEncoding::Utf8, 2, nullptr, line.item); status != kDone)
+  if (const int status = AnalyseDump(line.dumps.front(), outcome, ReportEncoding::Utf8, 2, nullptr, line.item);
+      status != kDone)
     return status;
   const std::string_view title = line.item->title;
   // SVG for a name that asks for it, as trend writes; else as the window saves.

@@ -52,8 +52,7 @@ int RunPictureHelper(char** argv) {
 
 int main(int argc, char** argv) {
   const std::string_view first = argc >= 2 ? argv[1] : "";
-  if (first == "--help" || first == "-h")
-    return WriteOutput("", std::string(kUsage).append(kHelp));
+  if (first == "--help" || first == "-h") return WriteOutput("", std::string(kUsage).append(kHelp));
   if (first == "--version") return WriteOutput("", "murelka-cli " MURELKA_VERSION "\n");
   CommandLine line;
   if (std::string problem; !ParseCommandLine(argc, argv, line, problem)) return UsageError(problem);
@@ -64,8 +63,7 @@ int main(int argc, char** argv) {
   const std::string_view command = line.command;
   // A terminal shows the Japanese only in UTF-8; files and pipes get the saved file's bytes.
   const bool toStdout = line.output.empty() || line.output == "-";
-  const bool utf8 =
-      line.utf8 || (toStdout && (command == "report" || command == "chart") && ::isatty(STDOUT_FILENO));
+  const bool utf8 = line.utf8 || (toStdout && (command == "report" || command == "chart") && ::isatty(STDOUT_FILENO));
   const ItemInfo* barItem = line.item;
   OutputPlan plan;
   if (std::string problem; !PlanOutputs(line, plan, problem)) return UsageError(problem);
@@ -105,8 +103,7 @@ int main(int argc, char** argv) {
 
   AnalysisOutcome outcome;
   const ReportEncoding encoding = command == "report" ? ReportEncodingFor(utf8) : ReportEncoding::Utf8;
-  if (const int status = AnalyseDump(plan.dumps.front(), outcome, encoding, 1, nullptr, barItem);
-      status != kDone)
+  if (const int status = AnalyseDump(plan.dumps.front(), outcome, encoding, 1, nullptr, barItem); status != kDone)
     return status;
   if (command == "report") return WriteOutput(line.output, SavedReport(outcome));
   if (command == "csv") return WriteOutput(line.output, BuildCsv(TheStore()));

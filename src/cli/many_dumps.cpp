@@ -10,8 +10,8 @@
 
 namespace murelka {
 
-int AnalyseDump(const std::string& path, AnalysisOutcome& outcome, ReportEncoding encoding,
-                int minimumFrames, std::int64_t* modified, const ItemInfo* item) {
+int AnalyseDump(const std::string& path, AnalysisOutcome& outcome, ReportEncoding encoding, int minimumFrames,
+                std::int64_t* modified, const ItemInfo* item) {
   const DumpLoad dump = LoadNamedDump(path);
   if (!dump.ok) {
     Err(PathLine(path, UnreadableMessage(dump.reason)));
@@ -38,8 +38,7 @@ int AnalyseDump(const std::string& path, AnalysisOutcome& outcome, ReportEncodin
 }
 
 int ForEachDump(const std::vector<std::string>& dumps,
-                const std::function<void(const std::string& path, std::int64_t modified)>& use,
-                std::size_t& used) {
+                const std::function<void(const std::string& path, std::int64_t modified)>& use, std::size_t& used) {
   int worst = kDone;
   used = 0;
   for (const std::string& path : dumps) {

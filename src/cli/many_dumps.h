@@ -22,21 +22,19 @@ namespace murelka {
 // dump's modification time (seconds since 1970, UTC). A copy of the CW beacon
 // is read as a dump is; given `item`, one that does not hold the item is
 // named and refused (kNoFrame: nothing to chart).
-int AnalyseDump(const std::string& path, AnalysisOutcome& outcome,
-                ReportEncoding encoding = ReportEncoding::Utf8, int minimumFrames = 1,
-                std::int64_t* modified = nullptr, const ItemInfo* item = nullptr);
+int AnalyseDump(const std::string& path, AnalysisOutcome& outcome, ReportEncoding encoding = ReportEncoding::Utf8,
+                int minimumFrames = 1, std::int64_t* modified = nullptr, const ItemInfo* item = nullptr);
 
 // Every dump in turn through AnalyseDump; `use` gets each one that the store
 // holds. Returns the worst status, and in `used` how many were handed over.
 int ForEachDump(const std::vector<std::string>& dumps,
-                const std::function<void(const std::string& path, std::int64_t modified)>& use,
-                std::size_t& used);
+                const std::function<void(const std::string& path, std::int64_t modified)>& use, std::size_t& used);
 
 // The CSV table of the dumps (DumpCsvHeader and their rows).
 struct CsvTable {
   std::string text;
-  int status = 0;        // the worst of the dumps
-  std::size_t dumps = 0; // how many dumps the table holds
+  int status = 0;         // the worst of the dumps
+  std::size_t dumps = 0;  // how many dumps the table holds
 };
 CsvTable BuildCsvTable(const std::vector<std::string>& dumps);
 

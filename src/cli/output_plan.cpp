@@ -105,7 +105,8 @@ bool PlanOutputs(const CommandLine& line, OutputPlan& plan, std::string& problem
   if (plan.files.empty() && ::fstat(STDOUT_FILENO, &out) == 0 && S_ISREG(out.st_mode)) {
     const FileKey key{true, static_cast<std::uint64_t>(out.st_dev), static_cast<std::uint64_t>(out.st_ino), {}};
     if (const auto dump = dumpAt.find(key); dump != dumpAt.end())
-      problems.push_back(PrintableName(plan.dumps[dump->second]) + ": the standard output is this dump; nothing is written");
+      problems.push_back(PrintableName(plan.dumps[dump->second]) +
+                         ": the standard output is this dump; nothing is written");
   }
   std::map<FileKey, std::vector<std::size_t>> writers;  // each output file, the dumps whose report it would be
   for (std::size_t f = 0; f < plan.files.size(); ++f) {
@@ -113,7 +114,8 @@ bool PlanOutputs(const CommandLine& line, OutputPlan& plan, std::string& problem
     FileKey key = KeyOf(plan.files[f], &file);
     if (!file) continue;
     if (const auto dump = dumpAt.find(key); dump != dumpAt.end())
-      problems.push_back(PrintableName(plan.dumps[dump->second]) + ": the output would replace this dump; nothing is written");
+      problems.push_back(PrintableName(plan.dumps[dump->second]) +
+                         ": the output would replace this dump; nothing is written");
     if (plan.intoFolder) writers[std::move(key)].push_back(f);
   }
   // The reports of different dumps that would go into one file.

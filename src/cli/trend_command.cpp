@@ -36,10 +36,10 @@ int RunTrend(const CommandLine& line, const std::vector<std::string>& dumps) {
     return std::max(status, static_cast<int>(kNoFrame));
   }
   const PictureFormat format = TrendPictureFormat(line.output);
-  const std::string bytes =
-      format == PictureFormat::Svg
-          ? SvgPicture(TrendImageSize(), chart.title, [&](QPainter& painter) { DrawTrend(painter, TrendImageSize(), chart); })
-          : EncodePicture(TrendImage(chart), format);
+  const std::string bytes = format == PictureFormat::Svg
+                                ? SvgPicture(TrendImageSize(), chart.title,
+                                             [&](QPainter& painter) { DrawTrend(painter, TrendImageSize(), chart); })
+                                : EncodePicture(TrendImage(chart), format);
   return std::max(status, WriteOutput(line.output, bytes));
 }
 

@@ -17,9 +17,7 @@ void PutLittleEndian(std::string& bytes, std::size_t at, std::uint32_t value, in
 }  // namespace
 
 std::string EncodeBmp24(const QImage& source) {
-  const QImage image = source.format() == QImage::Format_RGB32
-                           ? source
-                           : source.convertToFormat(QImage::Format_RGB32);
+  const QImage image = source.format() == QImage::Format_RGB32 ? source : source.convertToFormat(QImage::Format_RGB32);
   const int width = image.width();
   const int height = image.height();
   const std::size_t rowBytes = (static_cast<std::size_t>(width) * 3 + 3) / 4 * 4;

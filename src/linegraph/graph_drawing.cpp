@@ -20,10 +20,7 @@ namespace {
 class GraphCoordinates {
  public:
   GraphCoordinates(int lastFrame, QSize size)
-      : left_(-0.1 * lastFrame),
-        right_(lastFrame + 0.1 * lastFrame),
-        width_(size.width()),
-        height_(size.height()) {}
+      : left_(-0.1 * lastFrame), right_(lastFrame + 0.1 * lastFrame), width_(size.width()), height_(size.height()) {}
 
   double PixelX(double x) const { return (x - left_) * width_ / (right_ - left_); }
   double PixelY(double y) const { return (kTop - y) * height_ / (kTop - kBottom); }
@@ -42,9 +39,7 @@ class GraphCoordinates {
   double width_, height_;
 };
 
-bool DrawableFrameCount(const TelemetryStore& store) {
-  return store.LastFrame >= 1 && store.LastFrame < kMaxFrames;
-}
+bool DrawableFrameCount(const TelemetryStore& store) { return store.LastFrame >= 1 && store.LastFrame < kMaxFrames; }
 
 // Text with the top-left corner of its first character at `topLeft`.
 void DrawTextAt(QPainter& painter, QPoint topLeft, const QString& text) {
@@ -52,8 +47,7 @@ void DrawTextAt(QPainter& painter, QPoint topLeft, const QString& text) {
   painter.drawText(QPointF(topLeft.x(), topLeft.y() + metrics.ascent()), text);
 }
 
-void DrawFrameLine(QPainter& painter, const GraphCoordinates& coords, double x1, double y1,
-                   double x2, double y2) {
+void DrawFrameLine(QPainter& painter, const GraphCoordinates& coords, double x1, double y1, double x2, double y2) {
   painter.drawLine(coords.FramePixel(x1, y1), coords.FramePixel(x2, y2));
 }
 
@@ -62,10 +56,8 @@ void DrawFrameLine(QPainter& painter, const GraphCoordinates& coords, double x1,
 bool ClipSegment(QPointF& p, QPointF& q, const QRectF& box) {
   double t0 = 0.0, t1 = 1.0;
   const double dx = q.x() - p.x(), dy = q.y() - p.y();
-  const double edges[4][2] = {{-dx, p.x() - box.left()},
-                              {dx, box.right() - p.x()},
-                              {-dy, p.y() - box.top()},
-                              {dy, box.bottom() - p.y()}};
+  const double edges[4][2] = {
+      {-dx, p.x() - box.left()}, {dx, box.right() - p.x()}, {-dy, p.y() - box.top()}, {dy, box.bottom() - p.y()}};
   for (const auto& [denominator, distance] : edges) {
     if (denominator == 0.0) {
       if (distance < 0.0) return false;
@@ -118,8 +110,7 @@ QString GraphNumberText(double value) {
   return sign + number + QLatin1Char(' ');
 }
 
-void DrawGraphFrame(QPainter& painter, QSize size, const TelemetryStore& store,
-                    GraphState& state) {
+void DrawGraphFrame(QPainter& painter, QSize size, const TelemetryStore& store, GraphState& state) {
   if (!DrawableFrameCount(store)) return;
   const int n = store.LastFrame;
   const GraphCoordinates coords(n, size);
@@ -143,12 +134,11 @@ void DrawGraphFrame(QPainter& painter, QSize size, const TelemetryStore& store,
     DrawFrameLine(painter, coords, i - 1, 0, i - 1, 0.04);
     DrawTextAt(painter, coords.FramePixel((i - 1) - 0.02 * n, -0.02), GraphNumberText(i));
   }
-  DrawTextAt(painter, coords.FramePixel(0.1 * n, -0.1),
-             QStringLiteral("縦軸：最大値に対する比率、　横軸：データ数"));
+  DrawTextAt(painter, coords.FramePixel(0.1 * n, -0.1), QStringLiteral("縦軸：最大値に対する比率、　横軸：データ数"));
 }
 
-void PlotGraphItem(QPainter& painter, QSize size, const TelemetryStore& store,
-                   const ItemInfo& item, GraphState& state) {
+void PlotGraphItem(QPainter& painter, QSize size, const TelemetryStore& store, const ItemInfo& item,
+                   GraphState& state) {
   if (!DrawableFrameCount(store)) return;
   const int n = store.LastFrame;
   const GraphCoordinates coords(n, size);
@@ -203,14 +193,13 @@ void PlotGraphItem(QPainter& painter, QSize size, const TelemetryStore& store,
   painter.setPen(linePen);
 }
 
-void DrawInitialGraph(QPainter& painter, QSize size, const TelemetryStore& store,
-                      std::string_view title, GraphState& state) {
+void DrawInitialGraph(QPainter& painter, QSize size, const TelemetryStore& store, std::string_view title,
+                      GraphState& state) {
   DrawGraphFrame(painter, size, store, state);
   if (const ItemInfo* item = FindItemByTitle(title)) PlotGraphItem(painter, size, store, *item, state);
 }
 
-void RedrawGraph(QPainter& painter, QSize size, const TelemetryStore& store, int k,
-                 GraphState& state) {
+void RedrawGraph(QPainter& painter, QSize size, const TelemetryStore& store, int k, GraphState& state) {
   painter.fillRect(QRect(QPoint(0, 0), size), kGraphBackground);
   DrawGraphFrame(painter, size, store, state);
   if (k < 0 || k >= kItemCount || !IsGraphable(kItems[k])) return;

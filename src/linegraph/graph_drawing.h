@@ -61,20 +61,17 @@ QString GraphNumberText(double value);
 
 // Sets the coordinate window and draws levels, ticks, axis, labels and caption
 // over whatever the surface holds.
-void DrawGraphFrame(QPainter& painter, QSize size, const TelemetryStore& store,
-                    GraphState& state);
+void DrawGraphFrame(QPainter& painter, QSize size, const TelemetryStore& store, GraphState& state);
 // The item's title and its polyline with the frame markers.
-void PlotGraphItem(QPainter& painter, QSize size, const TelemetryStore& store,
-                   const ItemInfo& item, GraphState& state);
+void PlotGraphItem(QPainter& painter, QSize size, const TelemetryStore& store, const ItemInfo& item, GraphState& state);
 // The drawing at opening: the frame, and the item whose title text is `title`
 // (only the frame when no item has that title).
-void DrawInitialGraph(QPainter& painter, QSize size, const TelemetryStore& store,
-                      std::string_view title, GraphState& state);
+void DrawInitialGraph(QPainter& painter, QSize size, const TelemetryStore& store, std::string_view title,
+                      GraphState& state);
 // The picture the line graph window shows (and saves) right after opening on
 // `title`: a new image with DrawInitialGraph's drawing.
 QImage InitialGraphImage(const TelemetryStore& store, std::string_view title);
 // An item command's drawing: clears the surface, then frame and item k.
-void RedrawGraph(QPainter& painter, QSize size, const TelemetryStore& store, int k,
-                 GraphState& state);
+void RedrawGraph(QPainter& painter, QSize size, const TelemetryStore& store, int k, GraphState& state);
 
 }  // namespace murelka

@@ -23,9 +23,7 @@ constexpr std::array<GroupMenu, 4> kGroupMenus{{
     {ItemGroup::Temp, "Temp", "温度"},
 }};
 
-QString FromView(std::string_view text) {
-  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
+QString FromView(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
 
 }  // namespace
 

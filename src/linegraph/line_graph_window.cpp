@@ -121,9 +121,8 @@ void LineGraphWindow::Paint(const std::function<void(QPainter&, QSize, GraphStat
 }
 
 void LineGraphWindow::Redraw(const ItemInfo& item) {
-  Paint([&](QPainter& painter, QSize size, GraphState& state) {
-    RedrawGraph(painter, size, ctx_.store, item.k, state);
-  });
+  Paint(
+      [&](QPainter& painter, QSize size, GraphState& state) { RedrawGraph(painter, size, ctx_.store, item.k, state); });
 }
 
 void LineGraphWindow::SaveGraph() {
@@ -134,8 +133,8 @@ void LineGraphWindow::SaveGraph() {
     const QString path = QDir(CurrentFolder()).absoluteFilePath(name);
     QString reason;
     if (!WriteGraphPicture(DiskPath(path), image_, reason)) {
-      ctx_.ui.complain(this, QStringLiteral("ファイルを保存できませんでした。\n%1\n%2")
-                                .arg(QDir::toNativeSeparators(path), reason));
+      ctx_.ui.complain(
+          this, QStringLiteral("ファイルを保存できませんでした。\n%1\n%2").arg(QDir::toNativeSeparators(path), reason));
     }
   }
   nameEdit->clear();

@@ -29,7 +29,7 @@ class LineGraphWindow : public QDialog {
   LineGraphWindow(AppContext& ctx, const QString& title, QWidget* opener);
 
   QMenuBar* menuBar;
-  QMenu* itemMenu;   // the item menu
+  QMenu* itemMenu;  // the item menu
   QAction* saveAction;
   QAction* printAction;
   QAction* backAction;

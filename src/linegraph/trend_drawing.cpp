@@ -99,8 +99,8 @@ void DrawTrend(QPainter& painter, QSize size, const TrendChart& chart) {
     painter.drawLine(QPointF(plot.left(), y), QPointF(plot.right(), y));
     painter.setPen(QPen(kGraphInk, 1));
     painter.drawLine(QPointF(plot.left() - 5, y), QPointF(plot.left(), y));
-    painter.drawText(QRectF(0, y - lineHeight / 2, plot.left() - 8, lineHeight),
-                     Qt::AlignRight | Qt::AlignVCenter, Text(tick.label));
+    painter.drawText(QRectF(0, y - lineHeight / 2, plot.left() - 8, lineHeight), Qt::AlignRight | Qt::AlignVCenter,
+                     Text(tick.label));
   }
   for (const Tick& tick : layout.Times().ticks) {
     const double x = std::round(layout.X(tick.at)) + 0.5;

@@ -10,8 +10,7 @@
 
 namespace murelka {
 
-bool SummariseItem(const TelemetryStore& store, const ItemInfo& item, std::int64_t time,
-                   TrendPoint& point) {
+bool SummariseItem(const TelemetryStore& store, const ItemInfo& item, std::int64_t time, TrendPoint& point) {
   point = TrendPoint{};
   point.time = time;
   double sum = 0;
@@ -77,16 +76,35 @@ struct TimeStep {
 
 constexpr const char* kTimeOfDay = "%m-%d %H:%M";
 constexpr std::array<TimeStep, 29> kTimeSteps{{
-    {kMinute, 0, kTimeOfDay},      {2 * kMinute, 0, kTimeOfDay},  {5 * kMinute, 0, kTimeOfDay},
-    {10 * kMinute, 0, kTimeOfDay}, {15 * kMinute, 0, kTimeOfDay}, {30 * kMinute, 0, kTimeOfDay},
-    {kHour, 0, kTimeOfDay},        {2 * kHour, 0, kTimeOfDay},    {3 * kHour, 0, kTimeOfDay},
-    {6 * kHour, 0, kTimeOfDay},    {12 * kHour, 0, kTimeOfDay},   {kDay, 0, "%Y-%m-%d"},
-    {2 * kDay, 0, "%Y-%m-%d"},     {7 * kDay, 0, "%Y-%m-%d"},     {14 * kDay, 0, "%Y-%m-%d"},
-    {0, 1, "%Y-%m"},               {0, 2, "%Y-%m"},               {0, 3, "%Y-%m"},
-    {0, 6, "%Y-%m"},               {0, 12, "%Y"},                 {0, 24, "%Y"},
-    {0, 60, "%Y"},                 {0, 120, "%Y"},                {0, 240, "%Y"},
-    {0, 600, "%Y"},                {0, 1200, "%Y"},               {0, 2400, "%Y"},
-    {0, 6000, "%Y"},               {0, 12000, "%Y"},
+    {kMinute, 0, kTimeOfDay},
+    {2 * kMinute, 0, kTimeOfDay},
+    {5 * kMinute, 0, kTimeOfDay},
+    {10 * kMinute, 0, kTimeOfDay},
+    {15 * kMinute, 0, kTimeOfDay},
+    {30 * kMinute, 0, kTimeOfDay},
+    {kHour, 0, kTimeOfDay},
+    {2 * kHour, 0, kTimeOfDay},
+    {3 * kHour, 0, kTimeOfDay},
+    {6 * kHour, 0, kTimeOfDay},
+    {12 * kHour, 0, kTimeOfDay},
+    {kDay, 0, "%Y-%m-%d"},
+    {2 * kDay, 0, "%Y-%m-%d"},
+    {7 * kDay, 0, "%Y-%m-%d"},
+    {14 * kDay, 0, "%Y-%m-%d"},
+    {0, 1, "%Y-%m"},
+    {0, 2, "%Y-%m"},
+    {0, 3, "%Y-%m"},
+    {0, 6, "%Y-%m"},
+    {0, 12, "%Y"},
+    {0, 24, "%Y"},
+    {0, 60, "%Y"},
+    {0, 120, "%Y"},
+    {0, 240, "%Y"},
+    {0, 600, "%Y"},
+    {0, 1200, "%Y"},
+    {0, 2400, "%Y"},
+    {0, 6000, "%Y"},
+    {0, 12000, "%Y"},
 }};
 
 constexpr double kAverageMonthSeconds = 30.436875 * kDay;
@@ -100,8 +118,7 @@ std::string Label(std::int64_t seconds, const char* format) {
   const std::time_t time = static_cast<std::time_t>(seconds);
   std::tm parts{};
   char text[64];
-  if (gmtime_r(&time, &parts) == nullptr || std::strftime(text, sizeof text, format, &parts) == 0)
-    return {};
+  if (gmtime_r(&time, &parts) == nullptr || std::strftime(text, sizeof text, format, &parts) == 0) return {};
   return text;
 }
 
@@ -146,8 +163,8 @@ Scale TimeScale(std::int64_t first, std::int64_t last, int wanted) {
   if (step->months == 0) {
     // Weeks begin on Mondays (1970-01-05 was one); shorter steps at round times of UTC.
     const std::int64_t origin = step->seconds == 7 * kDay || step->seconds == 14 * kDay ? 4 * kDay : 0;
-    for (std::int64_t t = origin + FloorDiv(low - origin + step->seconds - 1, step->seconds) * step->seconds;
-         t <= high; t += step->seconds)
+    for (std::int64_t t = origin + FloorDiv(low - origin + step->seconds - 1, step->seconds) * step->seconds; t <= high;
+         t += step->seconds)
       scale.ticks.push_back({static_cast<double>(t), Label(t, step->format)});
   } else {
     std::int64_t month = MonthOf(low);

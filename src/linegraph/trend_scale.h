@@ -14,7 +14,7 @@ namespace murelka {
 
 // One dump in the trend.
 struct TrendPoint {
-  std::int64_t time = 0;  // the dump's modification time, seconds since 1970 (UTC)
+  std::int64_t time = 0;               // the dump's modification time, seconds since 1970 (UTC)
   double low = 0, mean = 0, high = 0;  // of the item's values over the dump's frames
   int values = 0;                      // frames that gave a value
 };
@@ -22,8 +22,7 @@ struct TrendPoint {
 // Sums up the item's values in the frames the store holds. False when no frame
 // gives a value: a sun angle cell holds the sensor's bit pattern instead of an
 // angle while the sun is out of its view, and that is no angle.
-bool SummariseItem(const TelemetryStore& store, const ItemInfo& item, std::int64_t time,
-                   TrendPoint& point);
+bool SummariseItem(const TelemetryStore& store, const ItemInfo& item, std::int64_t time, TrendPoint& point);
 
 struct Tick {
   double at;          // value (or seconds since 1970) of the tick

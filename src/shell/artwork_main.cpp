@@ -14,8 +14,7 @@
 namespace {
 
 void WriteArray(std::FILE* out, const char* name, const QImage& image) {
-  std::fprintf(out, "alignas(16) inline constexpr std::uint32_t %s[%d] = {", name,
-               image.width() * image.height());
+  std::fprintf(out, "alignas(16) inline constexpr std::uint32_t %s[%d] = {", name, image.width() * image.height());
   int n = 0;
   for (int y = 0; y < image.height(); ++y) {
     const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
@@ -47,8 +46,7 @@ int main(int argc, char* argv[]) {
                "#pragma once\n#include <cstdint>\nnamespace murelka {\n");
   WriteArray(out, "kPictureBakedPixels",
              murelka::DrawSatelliteImage(murelka::kPictureBakedWidth, murelka::kPictureBakedHeight));
-  WriteArray(out, "kIconBakedPixels",
-             murelka::DrawSatelliteImage(murelka::kIconBakedSize, murelka::kIconBakedSize));
+  WriteArray(out, "kIconBakedPixels", murelka::DrawSatelliteImage(murelka::kIconBakedSize, murelka::kIconBakedSize));
   std::fprintf(out, "}  // namespace murelka\n");
   if (std::fclose(out) != 0 || std::rename(temp.toLocal8Bit().constData(), argv[1]) != 0) {
     std::perror(argv[1]);

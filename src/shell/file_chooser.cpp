@@ -392,8 +392,7 @@ void FileChooser::Ok() {
     case ChooserMode::GraphPicture:
       if (target_.nameEdit != nullptr) target_.nameEdit->setText(name);
       break;
-    case ChooserMode::OpenDump:
-      break;
+    case ChooserMode::OpenDump: break;
   }
   done(QDialog::Accepted);
 }
@@ -402,7 +401,7 @@ bool FileChooser::WriteText(const QString& text, const QByteArray& diskPath, con
   std::string reason;
   if (SaveText(diskPath.toStdString(), text.toStdString(), reason)) return true;
   ctx_.ui.complain(this, QStringLiteral("ファイルを保存できませんでした。\n%1\n%2")
-                            .arg(shownPath, QString::fromLocal8Bit(reason.c_str())));
+                             .arg(shownPath, QString::fromLocal8Bit(reason.c_str())));
   return false;
 }
 
@@ -456,8 +455,7 @@ void ShowChooser(AppContext& ctx, QWidget& opener, ChooserMode mode, const Choos
 void OpenDump(AppContext& ctx, QWidget& opener, const QString& path) {
   // As if chosen in the chooser: the path in full, its folder the current one
   // (reached by its bytes on disk: a folder name may be code page 932).
-  const QString full =
-      QDir::cleanPath(QDir::isAbsolutePath(path) ? path : CurrentFolder() + QLatin1Char('/') + path);
+  const QString full = QDir::cleanPath(QDir::isAbsolutePath(path) ? path : CurrentFolder() + QLatin1Char('/') + path);
   const QString folder = full.left(std::max<qsizetype>(full.lastIndexOf(QLatin1Char('/')), 1));
   if (chdir(DiskPath(folder).constData()) != 0) {
     // The analysis then says what is wrong with the path; the chooser opens where it can.

@@ -15,7 +15,8 @@
 namespace murelka {
 
 QString ShownName(const QByteArray& bytes) {
-  return QString::fromStdString(NameAsUtf8(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size()))));
+  return QString::fromStdString(
+      NameAsUtf8(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size()))));
 }
 
 bool Exists(const QByteArray& path) {

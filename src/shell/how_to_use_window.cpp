@@ -17,18 +17,10 @@
 namespace murelka {
 
 const char* const kSampleDumpLines[12] = {
-    "9C 03 63 08 01 5B 00 01 00 00",
-    "00 00 30 F7 78 7E 60 93 90 B0",
-    "AB 52 A8 01 DA 88 8B 8B 8D 8D",
-    "D5 02 00 0A 20 00 C8 40 00 00",
-    "2E A3 EC 4E 02 08 0C 8A 89 8A",
-    "00 00 00 83 89 B3 F7 00 00 00",
-    "9C 03 63 08 00 5C 00 00 00 00",
-    "00 00 30 F8 13 5B 60 92 90 B0",
-    "AA 52 A9 01 C4 88 8B 8C 8D 8D",
-    "55 02 00 0A 20 00 C8 40 00 00",
-    "30 A9 31 7D 65 B6 BA 8A 85 86",
-    "00 00 00 83 8A B3 F7 00 00 00",
+    "9C 03 63 08 01 5B 00 01 00 00", "00 00 30 F7 78 7E 60 93 90 B0", "AB 52 A8 01 DA 88 8B 8B 8D 8D",
+    "D5 02 00 0A 20 00 C8 40 00 00", "2E A3 EC 4E 02 08 0C 8A 89 8A", "00 00 00 83 89 B3 F7 00 00 00",
+    "9C 03 63 08 00 5C 00 00 00 00", "00 00 30 F8 13 5B 60 92 90 B0", "AA 52 A9 01 C4 88 8B 8C 8D 8D",
+    "55 02 00 0A 20 00 C8 40 00 00", "30 A9 31 7D 65 B6 BA 8A 85 86", "00 00 00 83 8A B3 F7 00 00 00",
 };
 
 #ifndef MURELKA_GUIDE_DIR
@@ -36,8 +28,8 @@ const char* const kSampleDumpLines[12] = {
 #endif
 
 QString UserGuidePath() {
-  return QDir::cleanPath(QDir(QCoreApplication::applicationDirPath())
-                             .filePath(QStringLiteral(MURELKA_GUIDE_DIR "/murelka.txt")));
+  return QDir::cleanPath(
+      QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral(MURELKA_GUIDE_DIR "/murelka.txt")));
 }
 
 HowToUseWindow::HowToUseWindow(QWidget* opener, UiServices* ui) : QDialog(opener) {
@@ -67,7 +59,10 @@ HowToUseWindow::HowToUseWindow(QWidget* opener, UiServices* ui) : QDialog(opener
   QLabel* data = AddLabel(layout, sample.join(QLatin1Char('\n')), Qt::AlignHCenter);
   data->setObjectName(QStringLiteral("sampleDataLabel"));
   AddRule(layout);
-  QLabel* note = AddLabel(layout, QStringLiteral("衛星から得られたデータを、このように空白行のないよう編集加工して下さい。データ解析は、20組（1200個の16進数）まで処理が可能です。 詳細については、murelka.txt を参照して下さい。"));
+  QLabel* note = AddLabel(
+      layout,
+      QStringLiteral(
+          "衛星から得られたデータを、このように空白行のないよう編集加工して下さい。データ解析は、20組（1200個の16進数）まで処理が可能です。 詳細については、murelka.txt を参照して下さい。"));
   note->setWordWrap(true);
   layout->addStretch();
   okButton = AddOk(this, layout);

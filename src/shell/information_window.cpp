@@ -23,7 +23,10 @@ InformationWindow::InformationWindow(QWidget* opener) : QDialog(opener) {
   QFont big = JapaneseFixedFont(14.25, true);
   name->setFont(big);
   AddLabel(layout, QStringLiteral("Ver " MURELKA_VERSION), Qt::AlignCenter);
-  QLabel* about = AddLabel(layout, QStringLiteral("1996年(平成8年)8月17日に打ち上げられた、日本の人工衛星FO-29 から送信されるＰＳＫテレメトリ（太陽電池パネルの温度、発生電流、送信電力、姿勢などの衛星の状態を表すデータ)を自動的に解析するプログラムです。 "));
+  QLabel* about = AddLabel(
+      layout,
+      QStringLiteral(
+          "1996年(平成8年)8月17日に打ち上げられた、日本の人工衛星FO-29 から送信されるＰＳＫテレメトリ（太陽電池パネルの温度、発生電流、送信電力、姿勢などの衛星の状態を表すデータ)を自動的に解析するプログラムです。 "));
   about->setWordWrap(true);
   AddRule(layout);
   QLabel* contact = AddLabel(layout, DistributorLines(QStringLiteral("contact")).join(QLatin1Char('\n')));

@@ -70,7 +70,8 @@ MainWindow::MainWindow(AppContext& ctx) : ctx_(ctx) {
   connect(howToUseAction, &QAction::triggered, this, [this] { ShowHelp(0); });
   connect(informationAction, &QAction::triggered, this, [this] { ShowHelp(1); });
   connect(versionAction, &QAction::triggered, this, [this] { ShowHelp(2); });
-  connect(fileTypeCombo, &QComboBox::currentTextChanged, this, [this](const QString& text) { ctx_.filePattern = text; });
+  connect(fileTypeCombo, &QComboBox::currentTextChanged, this,
+          [this](const QString& text) { ctx_.filePattern = text; });
 
   setAcceptDrops(true);
   setFixedSize(TwipsSize(6885, 4995));

@@ -29,12 +29,12 @@ class MainWindow : public QMainWindow {
   QComboBox* fileTypeCombo;
   SatellitePicture* satellitePicture;
 
-  QAction* titleAction;     // name and version, disabled
-  QMenu* helpMenu;       // "Help"
-  QAction* howToUseAction;  // "How to use"
-  QAction* separatorAction;     // separator
+  QAction* titleAction;        // name and version, disabled
+  QMenu* helpMenu;             // "Help"
+  QAction* howToUseAction;     // "How to use"
+  QAction* separatorAction;    // separator
   QAction* informationAction;  // "Information"
-  QAction* versionAction;   // "Version"
+  QAction* versionAction;      // "Version"
 
  protected:
   // A dump file dropped on the window is opened as if chosen in the chooser.

@@ -14,10 +14,10 @@ class ProgressWindow : public QDialog {
  public:
   explicit ProgressWindow(QWidget* opener);
 
-  QLabel* messageLabel;  // "解析中。しばらくお待ち下さい。"
-  QLabel* percentLabel;  // the percentage, e.g. "50 %"
+  QLabel* messageLabel;   // "解析中。しばらくお待ち下さい。"
+  QLabel* percentLabel;   // the percentage, e.g. "50 %"
   QLabel* barFrameLabel;  // the empty bar frame
-  QLabel* barLabel;  // the growing bar
+  QLabel* barLabel;       // the growing bar
 
   // After frame `frameIndex` of `frameCount`: the percentage and the bar.
   void ShowStep(int frameIndex, int frameCount);

@@ -93,7 +93,8 @@ ResultWindow::ResultWindow(AppContext& ctx, QWidget* opener) : QDialog(opener), 
   barChartButton = MakeButton(this, "barChartButton", QStringLiteral("グラフ"), TwipsRect(left, 2730, width, height));
   backButton = MakeButton(this, "backButton", QStringLiteral("戻る"), TwipsRect(left, 4230, width, height));
   endButton = MakeButton(this, "endButton", QStringLiteral("終了"), TwipsRect(left, 6270, width, height));
-  for (QPushButton* button : {saveButton, printButton, barChartButton, backButton, endButton}) button->setAutoDefault(false);
+  for (QPushButton* button : {saveButton, printButton, barChartButton, backButton, endButton})
+    button->setAutoDefault(false);
 
   connect(saveButton, &QPushButton::clicked, this, &ResultWindow::Save);
   connect(printButton, &QPushButton::clicked, this, &ResultWindow::Print);
@@ -136,7 +137,8 @@ bool ResultWindow::eventFilter(QObject* watched, QEvent* event) {
         (key && (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter || key->key() == Qt::Key_Space))) {
       // At most 30 lines: the message stays within the screen.
       constexpr qsizetype kShownLines = 30;
-      QString text = QStringLiteral("警告%1件\n").arg(warnings_.size()) + warnings_.mid(0, kShownLines).join(QLatin1Char('\n'));
+      QString text =
+          QStringLiteral("警告%1件\n").arg(warnings_.size()) + warnings_.mid(0, kShownLines).join(QLatin1Char('\n'));
       if (warnings_.size() > kShownLines) text += QStringLiteral("\n…ほか%1件").arg(warnings_.size() - kShownLines);
       ctx_.ui.message(this, text);
       return true;

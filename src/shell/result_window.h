@@ -16,7 +16,6 @@ namespace murelka {
 
 struct AppContext;
 
-
 class ResultWindow : public QDialog {
   Q_OBJECT
 

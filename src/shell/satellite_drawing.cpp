@@ -22,7 +22,7 @@ void DrawSatellitePicture(QPainter& painter, const QRectF& area) {
   painter.fillRect(QRectF(0, 0, 200, 180), sky);
   painter.setPen(Qt::NoPen);
   painter.setBrush(QColor(230, 230, 255));
-  static const int kStars[][2] = {{14, 12}, {40, 30}, {75, 9},  {120, 22}, {170, 14}, {186, 48},
+  static const int kStars[][2] = {{14, 12}, {40, 30}, {75, 9},   {120, 22}, {170, 14}, {186, 48},
                                   {22, 64}, {60, 58}, {150, 70}, {105, 52}, {8, 104},  {190, 96}};
   for (const auto& star : kStars) painter.drawEllipse(QPointF(star[0], star[1]), 0.9, 0.9);
 
@@ -59,7 +59,7 @@ void DrawSatellitePicture(QPainter& painter, const QRectF& area) {
   painter.translate(128, 62);
   painter.rotate(-12);
   painter.setPen(QPen(QColor(200, 200, 210), 1.2));
-  painter.drawLine(QPointF(0, 24), QPointF(0, 44));    // antenna below
+  painter.drawLine(QPointF(0, 24), QPointF(0, 44));  // antenna below
   painter.drawLine(QPointF(-26, 0), QPointF(-44, -10));
   painter.drawLine(QPointF(26, 0), QPointF(44, 10));
   painter.setPen(QPen(QColor(60, 60, 70), 0.8));

@@ -40,13 +40,10 @@ const QStringList& JapaneseFixedFamilies() {
 
 int TwipsToPixels(int twips) { return static_cast<int>(std::lround(twips * LogicalDpi() / 1440.0)); }
 
-QSize TwipsSize(int widthTwips, int heightTwips) {
-  return {TwipsToPixels(widthTwips), TwipsToPixels(heightTwips)};
-}
+QSize TwipsSize(int widthTwips, int heightTwips) { return {TwipsToPixels(widthTwips), TwipsToPixels(heightTwips)}; }
 
 QRect TwipsRect(int leftTwips, int topTwips, int widthTwips, int heightTwips) {
-  return {TwipsToPixels(leftTwips), TwipsToPixels(topTwips), TwipsToPixels(widthTwips),
-          TwipsToPixels(heightTwips)};
+  return {TwipsToPixels(leftTwips), TwipsToPixels(topTwips), TwipsToPixels(widthTwips), TwipsToPixels(heightTwips)};
 }
 
 QFont JapaneseFixedFont(double points, bool bold) {
@@ -69,14 +66,12 @@ void CentreOnScreen(QWidget& window) {
   if (screen == nullptr) return;
   const QRect area = screen->geometry();
   const QSize size = window.frameGeometry().size().expandedTo(window.size());
-  window.move(area.left() + (area.width() - size.width()) / 2,
-              area.top() + (area.height() - size.height()) / 2);
+  window.move(area.left() + (area.width() - size.width()) / 2, area.top() + (area.height() - size.height()) / 2);
 }
 
 void SetUpSubWindow(QDialog& dialog, const QString& caption, int widthTwips, int heightTwips) {
   dialog.setWindowTitle(caption);
-  dialog.setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                        Qt::WindowCloseButtonHint);
+  dialog.setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
   dialog.setFixedSize(TwipsSize(widthTwips, heightTwips));
   CentreOnScreen(dialog);
 }

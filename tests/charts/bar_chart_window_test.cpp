@@ -46,9 +46,7 @@ class BarChartWindowTest : public WindowTest {
       EXPECT_EQ(graph->image(), FirstDrawing(title)) << title.toStdString();
     });
   }
-  QAction* Entry(BarChartWindow& window, std::string_view name) {
-    return window.findChild<QAction*>(Q(name));
-  }
+  QAction* Entry(BarChartWindow& window, std::string_view name) { return window.findChild<QAction*>(Q(name)); }
   QString title;
 };
 
@@ -66,7 +64,7 @@ TEST_F(BarChartWindowTest, LayoutMenusAndButtons) {
   EXPECT_EQ(bar[2], window.lineGraphAction);
   const std::vector<std::pair<QPushButton*, QString>> buttons = {
       {window.allItemsButton, "全項目"}, {window.chooseItemButton, "項目別"}, {window.saveButton, "保存"},
-      {window.printButton, "印刷"},  {window.lineGraphButton, "折れ線"}, {window.backButton, "戻る"},
+      {window.printButton, "印刷"},      {window.lineGraphButton, "折れ線"},  {window.backButton, "戻る"},
       {window.endButton, "終了"}};
   int previousTop = 0;
   for (const auto& [button, caption] : buttons) {
@@ -83,8 +81,8 @@ TEST_F(BarChartWindowTest, LayoutMenusAndButtons) {
       {"電流", {"SunAmp", "BatAmp"}},
       {"電圧", {"BatAVol", "BatBVol", "BusVol", "Vol5", "Vol_5", "Vol10"}},
       {"電力", {"AnalWatt", "DegiWatt"}},
-      {"温度", {"BatTemp", "KouTemp1", "KouTemp2", "KouTemp3", "KouTemp4", "SunTemp1", "SunTemp2",
-               "SunTemp3", "DegiTemp"}}};
+      {"温度",
+       {"BatTemp", "KouTemp1", "KouTemp2", "KouTemp3", "KouTemp4", "SunTemp1", "SunTemp2", "SunTemp3", "DegiTemp"}}};
   const QList<QAction*> top = window.itemMenu->actions();
   ASSERT_EQ(top.size(), 6);
   for (std::size_t i = 0; i < groups.size(); ++i) {
@@ -109,8 +107,8 @@ TEST_F(BarChartWindowTest, CommandsRefuseWithoutAChartOrAnItem) {
     command->click();
     EXPECT_EQ(ui.calls, Refused(kChooseItem)) << command->objectName().toStdString();
   }
-  for (const std::function<void()>& lineGraph :
-       std::vector<std::function<void()>>{[&] { window.lineGraphButton->click(); }, [&] { window.lineGraphAction->trigger(); }}) {
+  for (const std::function<void()>& lineGraph : std::vector<std::function<void()>>{
+           [&] { window.lineGraphButton->click(); }, [&] { window.lineGraphAction->trigger(); }}) {
     ui.calls.clear();
     lineGraph();
     EXPECT_EQ(ui.calls, Refused(kItemFirst));
@@ -182,10 +180,10 @@ TEST_F(BarChartWindowTest, OneFrameShowsTheItemWithoutAsking) {
 // Row "a one-frame file asked for a line graph" of the README's bad-input table:
 // a real one-frame dump, an item chosen, then the line graph command.
 TEST_F(BarChartWindowTest, AOneFrameFileGetsNoLineGraph) {
-  const AnalysisOutcome outcome =
-      RunAnalysis(store, "9C 03 63 08 01 5B 00 01 00 00\r\n00 00 30 F7 78 7E 60 93 90 B0\r\n"
-                         "AB 52 A8 01 DA 88 8B 8B 8D 8D\r\nD5 02 00 0A 20 00 C8 40 00 00\r\n"
-                         "2E A3 EC 4E 02 08 0C 8A 89 8A\r\n00 00 00 83 89 B3 F7 00 00 00\r\n");
+  const AnalysisOutcome outcome = RunAnalysis(store,
+                                              "9C 03 63 08 01 5B 00 01 00 00\r\n00 00 30 F7 78 7E 60 93 90 B0\r\n"
+                                              "AB 52 A8 01 DA 88 8B 8B 8D 8D\r\nD5 02 00 0A 20 00 C8 40 00 00\r\n"
+                                              "2E A3 EC 4E 02 08 0C 8A 89 8A\r\n00 00 00 83 89 B3 F7 00 00 00\r\n");
   ASSERT_TRUE(outcome.accepted);
   ASSERT_EQ(store.LastFrame, 0);
   BarChartWindow window(ctx, title, &opener);
@@ -208,7 +206,7 @@ TEST_F(BarChartWindowTest, ACwCopyOffersTheItemsItHolds) {
     EXPECT_EQ(ui.calls, Refused(kItemFirst)) << Describe(ui.calls).toStdString();
     ui.calls.clear();
   }
-  const QStringList held = {"SunAmp", "BatAmp", "BatAVol", "BatBVol", "BusVol", "AnalWatt",
+  const QStringList held = {"SunAmp",  "BatAmp",   "BatAVol",  "BatBVol",  "BusVol",  "AnalWatt",
                             "BatTemp", "KouTemp1", "KouTemp2", "KouTemp3", "KouTemp4"};
   BarChartWindow window(ctx, title, &opener);
   LineGraphWindow graph(ctx, title, &opener);

@@ -53,7 +53,7 @@ TEST_F(BmpFile, HeadersAndBottomUpPaddedRowsHoldTheImage) {
   EXPECT_EQ(Le(bytes, 28, 2), 24u);   // bits per pixel
   EXPECT_EQ(Le(bytes, 30, 4), 0u);    // no compression
   EXPECT_EQ(Le(bytes, 34, 4), stride * 488);
-  EXPECT_EQ(Le(bytes, 46, 4), 0u);    // no palette
+  EXPECT_EQ(Le(bytes, 46, 4), 0u);  // no palette
 
   int mismatches = 0;
   for (int y = 0; y < 488; ++y) {
@@ -61,8 +61,7 @@ TEST_F(BmpFile, HeadersAndBottomUpPaddedRowsHoldTheImage) {
     for (int x = 0; x < 659; ++x) {
       const QRgb p = image_.pixel(x, y);
       const std::size_t at = row + 3 * x;
-      const QRgb stored = qRgb(static_cast<unsigned char>(bytes[at + 2]),
-                               static_cast<unsigned char>(bytes[at + 1]),
+      const QRgb stored = qRgb(static_cast<unsigned char>(bytes[at + 2]), static_cast<unsigned char>(bytes[at + 1]),
                                static_cast<unsigned char>(bytes[at]));
       if (stored != p && ++mismatches < 5) ADD_FAILURE() << "pixel " << x << "," << y;
     }
@@ -82,8 +81,8 @@ TEST_F(BmpFile, WrittenAsPngForPngNamesAndAsBmpForEveryOther) {
   const struct {
     const char* name;
     bool png;
-  } cases[] = {{"graph.bmp", false}, {"graph", false},        {"graph.txt", false}, {"グラフ.BMP", false},
-               {"graph.png", true},  {"グラフ.PNG", true},    {"graph.Png", true},  {"graph.png.bmp", false},
+  } cases[] = {{"graph.bmp", false}, {"graph", false},     {"graph.txt", false}, {"グラフ.BMP", false},
+               {"graph.png", true},  {"グラフ.PNG", true}, {"graph.Png", true},  {"graph.png.bmp", false},
                {"png", false},       {"graph.png ", false}};
   for (const auto& c : cases) {
     const QString path = dir.filePath(QString::fromUtf8(c.name));
@@ -122,8 +121,8 @@ TEST_F(BmpFile, AFileThatCannotBeWrittenGivesAReasonAndLeavesThingsAlone) {
     file.write("keep me");
   }
   QDir(dir.path()).mkdir("folder");
-  for (const QString& path : {dir.filePath("missing/graph.bmp"), plain + "/graph.bmp",
-                              dir.filePath("folder"), QString()}) {
+  for (const QString& path :
+       {dir.filePath("missing/graph.bmp"), plain + "/graph.bmp", dir.filePath("folder"), QString()}) {
     QString reason;
     EXPECT_FALSE(WriteGraphPicture(path, image_, reason)) << path.toStdString();
     EXPECT_FALSE(reason.isEmpty()) << path.toStdString();

@@ -16,9 +16,7 @@
 
 namespace murelka::testing {
 
-inline std::string SourcePath(const std::string& relative) {
-  return std::string(MURELKA_SOURCE_DIR) + "/" + relative;
-}
+inline std::string SourcePath(const std::string& relative) { return std::string(MURELKA_SOURCE_DIR) + "/" + relative; }
 // Two frames, the sample that comes with the program.
 inline const std::string kSampleDump = SourcePath("samples/sample2.txt");
 // Twenty frames whose analogue values wander from frame to frame.
@@ -54,10 +52,13 @@ inline SvgContent ReadSvg(const QByteArray& svg) {
       const QString fill = xml.attributes().value("fill").toString();
       fills.push_back(fill.isEmpty() && !fills.empty() ? fills.back() : fill);
       if (xml.name() == u"svg") content.viewBox = xml.attributes().value("viewBox").toString();
-      if (xml.name() == u"title") content.title = xml.readElementText(), fills.pop_back();
-      else if (xml.name() == u"text") content.texts << xml.readElementText(), fills.pop_back();
+      if (xml.name() == u"title")
+        content.title = xml.readElementText(), fills.pop_back();
+      else if (xml.name() == u"text")
+        content.texts << xml.readElementText(), fills.pop_back();
       else if (xml.name() == u"circle" && fills.back().compare("#ff0000", Qt::CaseInsensitive) == 0)
-        content.redCircles.emplace_back(xml.attributes().value("cx").toDouble(), xml.attributes().value("cy").toDouble());
+        content.redCircles.emplace_back(xml.attributes().value("cx").toDouble(),
+                                        xml.attributes().value("cy").toDouble());
     } else if (xml.isEndElement()) {
       fills.pop_back();
     }

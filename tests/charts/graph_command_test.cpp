@@ -92,9 +92,11 @@ TEST_F(GraphCommand, FailuresGiveTheirStatusAndMessageAndWriteNothing) {
       {{dir_.filePath("huge.txt"), "--item", "SunAmp", "-o", out_}, 2, {"huge.txt"}},
       {{dir_.path(), "--item", "SunAmp", "-o", out_}, 2, {dir_.path().toStdString()}},
       {{dir_.filePath("rejected.txt"), "--item", "SunAmp", "-o", out_}, 3, {"データが正しくありません｡"}},
-      {{dir_.filePath("one_frame.txt"), "--item", "SunAmp", "-o", out_}, 4,
+      {{dir_.filePath("one_frame.txt"), "--item", "SunAmp", "-o", out_},
+       4,
        {"データ数が２個以上のファイルを選択して下さい。"}},
-      {{dir_.filePath("empty.txt"), "--item", "SunAmp", "-o", out_}, 4,
+      {{dir_.filePath("empty.txt"), "--item", "SunAmp", "-o", out_},
+       4,
        {"データ数が２個以上のファイルを選択して下さい。"}},
       {{sample_, "--item", "SunAmp", "-o", dir_.filePath("no/such/folder.bmp")}, 5, {"no/such/folder.bmp"}},
   };

@@ -96,8 +96,7 @@ TEST_F(GraphDrawing, MarkerCentresSitAtEveryFramesRatio) {
         for (int dy = -2; dy <= 2; ++dy)
           for (int dx = -2; dx <= 2; ++dx)
             ASSERT_EQ(image.pixel(std::floor(cx) + dx, std::floor(cy) + dy), kRed)
-                << item.barChartName << " frame " << f << " of " << g.n + 1 << " offset " << dx << ","
-                << dy;
+                << item.barChartName << " frame " << f << " of " << g.n + 1 << " offset " << dx << "," << dy;
         ++checked;
       }
       if (k == 2) {
@@ -178,8 +177,7 @@ TEST_F(GraphDrawing, TenLevelTicksOnBothSidesAndNothingAcross) {
     EXPECT_EQ(image.pixel(g.Col(1.02 * g.n) - 1, level), kBlack);
     EXPECT_EQ(image.pixel(g.Col(1.02 * g.n) + 2, level), kWhite);
     // No level lines, no vertical axes, no border: the plot area is white.
-    EXPECT_FALSE(AnyPixel(image, QRect(QPoint(g.Col(0) + 2, 0), QPoint(g.Col(g.n) - 2, g.Row(0.04) - 2)),
-                          IsNotWhite))
+    EXPECT_FALSE(AnyPixel(image, QRect(QPoint(g.Col(0) + 2, 0), QPoint(g.Col(g.n) - 2, g.Row(0.04) - 2)), IsNotWhite))
         << "N = " << g.n;
   }
 }
@@ -260,7 +258,8 @@ TEST_F(GraphDrawing, TextsHangFromTheirTopLeftCorners) {
     // Level labels: left from -0.1 N, right from 1.025 N, tops 0.02 above the level.
     for (double v : Levels()) {
       const int top = g.Row(v + 0.02);
-      EXPECT_TRUE(AnyPixel(frame, QRect(QPoint(g.Col(-0.1 * g.n), top), QPoint(g.Col(-0.02 * g.n) - 2, top + 13)), IsDark));
+      EXPECT_TRUE(
+          AnyPixel(frame, QRect(QPoint(g.Col(-0.1 * g.n), top), QPoint(g.Col(-0.02 * g.n) - 2, top + 13)), IsDark));
       EXPECT_TRUE(AnyPixel(frame, QRect(QPoint(g.Col(1.025 * g.n), top), QSize(30, 14)), IsDark));
       EXPECT_FALSE(AnyPixel(frame, QRect(QPoint(0, top - 3), QPoint(g.Col(-0.02 * g.n) - 2, top - 1)), IsNotWhite))
           << v;
@@ -271,8 +270,8 @@ TEST_F(GraphDrawing, TextsHangFromTheirTopLeftCorners) {
     // Frame labels hang below the axis from (f - 0.02 N, -0.02); the caption from (0.1 N, -0.1).
     const int labels = g.Row(-0.02);
     for (int f = 0; f <= g.n; ++f)
-      EXPECT_TRUE(AnyPixel(frame, QRect(QPoint(g.Col(f - 0.02 * g.n), labels), QSize(g.Col(1) - g.Col(0) - 1, 14)),
-                           IsDark))
+      EXPECT_TRUE(
+          AnyPixel(frame, QRect(QPoint(g.Col(f - 0.02 * g.n), labels), QSize(g.Col(1) - g.Col(0) - 1, 14)), IsDark))
           << f;
     EXPECT_FALSE(AnyPixel(frame, QRect(QPoint(0, g.Row(0) + 1), QPoint(658, labels - 1)), IsNotWhite));
     const int caption = g.Row(-0.1);
@@ -324,8 +323,8 @@ TEST_F(GraphDrawing, LabelsTurnTenPointAfterTheFirstTitle) {
 TEST(GraphNumberText, BlankForTheSignNoLeadingZero) {
   std::vector<QString> levels;
   for (double v = 1; v >= 0.1; v -= 0.1) levels.push_back(GraphNumberText(v));
-  EXPECT_EQ(levels, (std::vector<QString>{" 1 ", " .9 ", " .8 ", " .7 ", " .6 ", " .5 ", " .4 ",
-                                          " .3 ", " .2 ", " .1 "}));
+  EXPECT_EQ(levels,
+            (std::vector<QString>{" 1 ", " .9 ", " .8 ", " .7 ", " .6 ", " .5 ", " .4 ", " .3 ", " .2 ", " .1 "}));
   EXPECT_EQ(GraphNumberText(2), " 2 ");
   EXPECT_EQ(GraphNumberText(20), " 20 ");
   EXPECT_EQ(GraphNumberText(1.25), " 1.25 ");

@@ -70,10 +70,10 @@ TEST_F(LineGraphWindowTest, MenusInOrder) {
       names << top->objectName();
     }
   }
-  EXPECT_EQ(names, (QStringList{"Amp:電流", "SunAmp", "BatAmp", "Vol:電圧", "BatAVol", "BatBVol", "BusVol",
-                                "Vol5", "Vol_5", "Vol10", "Watt:電力", "AnalWatt", "DegiWatt", "Temp:温度",
-                                "ButTemp", "KouTemp1", "KouTemp2", "KouTemp3", "KouTemp4", "SunTemp1",
-                                "SunTemp2", "SunTemp3", "DegiTemp", "Spin", "SunAngle"}));
+  EXPECT_EQ(names, (QStringList{"Amp:電流", "SunAmp",   "BatAmp",   "Vol:電圧",  "BatAVol",  "BatBVol",  "BusVol",
+                                "Vol5",     "Vol_5",    "Vol10",    "Watt:電力", "AnalWatt", "DegiWatt", "Temp:温度",
+                                "ButTemp",  "KouTemp1", "KouTemp2", "KouTemp3",  "KouTemp4", "SunTemp1", "SunTemp2",
+                                "SunTemp3", "DegiTemp", "Spin",     "SunAngle"}));
   EXPECT_EQ(window.findChild<QAction*>("BatAmp")->text(), "バッテリー充放電電流");
   EXPECT_EQ(window.findChild<QAction*>("ButTemp")->text(), "バッテリセル温度");
   EXPECT_EQ(window.findChild<QAction*>("BatTemp"), nullptr);
@@ -105,9 +105,8 @@ TEST_F(LineGraphWindowTest, ItemCommandsLeaveTheBarChartsTitle) {
   chart.findChild<QAction*>("BusVol")->trigger();
   EXPECT_EQ(title, "バス電圧");
   // Opened again: the bar chart's item, not the one chosen in the line graph.
-  ui.modalSteps.push_back([&](QDialog& graph) {
-    EXPECT_EQ(qobject_cast<LineGraphWindow*>(&graph)->image(), Expected("バス電圧"));
-  });
+  ui.modalSteps.push_back(
+      [&](QDialog& graph) { EXPECT_EQ(qobject_cast<LineGraphWindow*>(&graph)->image(), Expected("バス電圧")); });
   chart.lineGraphButton->click();
   EXPECT_TRUE(ui.modalSteps.empty());
 }
@@ -116,8 +115,8 @@ TEST_F(LineGraphWindowTest, SavesThePictureAsPngForPngNamesAndAsBmpUnderAnyOther
   LineGraphWindow window(ctx, batteryVoltage, &opener);
   window.findChild<QAction*>("Spin")->trigger();
   const QByteArray expected = Bmp(window.image());
-  for (const QString& name : {QString("graph.bmp"), QString("graph"), QString("picture.txt"),
-                              QString("graph.png"), QString("グラフ.PNG")}) {
+  for (const QString& name :
+       {QString("graph.bmp"), QString("graph"), QString("picture.txt"), QString("graph.png"), QString("グラフ.PNG")}) {
     SCOPED_TRACE(name.toStdString());
     ui.calls.clear();
     ui.modalSteps.push_back([name](QDialog& chooser) {
@@ -191,7 +190,8 @@ TEST_F(LineGraphWindowTest, ShowsTheGraphAtTheScreensPixelRatio) {
   }
   const QImage shown = window.canvas()->grab().toImage().convertToFormat(QImage::Format_RGB32);
   ASSERT_EQ(shown.size(), expected.size());
-  EXPECT_TRUE(shown == expected.convertToFormat(QImage::Format_RGB32)) << "the canvas does not show the graph drawn at ratio " << ratio;
+  EXPECT_TRUE(shown == expected.convertToFormat(QImage::Format_RGB32))
+      << "the canvas does not show the graph drawn at ratio " << ratio;
 }
 
 TEST_F(LineGraphWindowTest, PrintsThePictureOnThePage) {

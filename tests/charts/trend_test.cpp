@@ -35,8 +35,8 @@ TEST(TrendScale, ValueTicksAreRoundStepsThatCoverTheValues) {
   const struct {
     double low, high;
     int wanted;
-  } cases[] = {{19078, 25274, 9}, {-5.5, -4.3, 9}, {0, 0, 9},          {29.1, 29.1, 9},
-               {-98.1, 168.4, 9}, {0.001, 0.004, 5}, {32767.5, 32767.5, 1}, {-706.4, 469.6, 4}};
+  } cases[] = {{19078, 25274, 9}, {-5.5, -4.3, 9},       {0, 0, 9},         {29.1, 29.1, 9}, {-98.1, 168.4, 9},
+               {0.001, 0.004, 5}, {32767.5, 32767.5, 1}, {-706.4, 469.6, 4}};
   for (const auto& c : cases) {
     SCOPED_TRACE(std::to_string(c.low) + ".." + std::to_string(c.high));
     const Scale scale = ValueScale(c.low, c.high, c.wanted);
@@ -171,8 +171,7 @@ TEST(TrendDrawing, TimeLabelsStayInsideThePicture) {
   // No ink in the last columns of the label row: the label is not cut off by the edge.
   const int top = static_cast<int>(layout.Plot().bottom()) + 8;
   for (int y = top; y < top + 16 && y < image.height(); ++y)
-    for (int x = image.width() - 2; x < image.width(); ++x)
-      EXPECT_GT(qGray(image.pixel(x, y)), 200) << x << "," << y;
+    for (int x = image.width() - 2; x < image.width(); ++x) EXPECT_GT(qGray(image.pixel(x, y)), 200) << x << "," << y;
 }
 
 // ---- the pictures of murelka-cli trend
@@ -348,8 +347,9 @@ TEST_F(TrendCommand, SvgAndBmpByTheNameHoldTheSameDrawing) {
                                   std::string("26000"), std::string("18000")})
     EXPECT_TRUE(allText.contains(QString::fromStdString(text))) << text << " in " << allText.toStdString();
   // The legend's point stands above the plot; the others are the dumps'.
-  circles.erase(std::remove_if(circles.begin(), circles.end(), [&](const Blob& c) { return c.y < layout.Plot().top(); }),
-                circles.end());
+  circles.erase(
+      std::remove_if(circles.begin(), circles.end(), [&](const Blob& c) { return c.y < layout.Plot().top(); }),
+      circles.end());
   ASSERT_EQ(circles.size(), blobs.size());
   for (std::size_t i = 0; i < circles.size(); ++i) {
     EXPECT_NEAR(circles[i].x, blobs[i].x, 1.0);
@@ -378,8 +378,11 @@ TEST_F(TrendCommand, DumpsThatCannotBeUsedAreNamedAndLeftOut) {
   EXPECT_EQ(run.status, 4) << run.err;  // the worst: a dump without a frame
   const std::string expected = "murelka-cli: " + missing.toStdString() +
                                ": ファイルを読み込めません (No such file or directory)\n"
-                               "murelka-cli: " + rejected.toStdString() + ": データが正しくありません｡\n"
-                               "murelka-cli: " + empty.toStdString() + ": 解析できるデータがありません。\n";
+                               "murelka-cli: " +
+                               rejected.toStdString() +
+                               ": データが正しくありません｡\n"
+                               "murelka-cli: " +
+                               empty.toStdString() + ": 解析できるデータがありません。\n";
   // The lines that name the dumps (the reader's findings on the letter come between).
   std::string named;
   for (const QString& said : QString::fromStdString(run.err).split('\n', Qt::SkipEmptyParts))

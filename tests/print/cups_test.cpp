@@ -93,28 +93,34 @@ class CupsPrinting : public ::testing::Test {
     s_->root = s_->home.path();
     // The scheduler's filters run as user lp: they must reach the spool below.
     QFile::setPermissions(s_->root, QFile::permissions(s_->root) | QFile::ReadOther | QFile::ExeOther |
-                                     QFile::ReadGroup | QFile::ExeGroup);
+                                        QFile::ReadGroup | QFile::ExeGroup);
     for (const char* sub : {"etc/ppd", "spool", "cache", "state", "log", "pdf", "pdf-spool"}) {
       ASSERT_TRUE(QDir(s_->root).mkpath(sub)) << sub;
     }
     s_->socket = s_->root + "/cups.sock";
     const int port = FreePort();
     ASSERT_NE(port, 0) << "no free port";
-    ASSERT_TRUE(WriteText(Path("etc/cups-files.conf"), QStringLiteral(
-        "ServerRoot %1/etc\nRequestRoot %1/spool\nCacheDir %1/cache\nStateDir %1/state\n"
-        "ErrorLog %1/log/error_log\nAccessLog %1/log/access_log\nPageLog %1/log/page_log\n"
-        "Printcap %1/printcap\nFileDevice No\nSystemGroup root\n").arg(s_->root)));
-    ASSERT_TRUE(WriteText(Path("etc/cupsd.conf"), QStringLiteral(
-        "LogLevel info\nListen 127.0.0.1:%1\nListen %2\nBrowsing Off\nWebInterface No\n"
-        "DefaultAuthType None\n<Location />\n  Order allow,deny\n  Allow all\n</Location>\n"
-        "<Policy default>\n  <Limit All>\n    Order deny,allow\n  </Limit>\n</Policy>\n").arg(port).arg(s_->socket)));
+    ASSERT_TRUE(
+        WriteText(Path("etc/cups-files.conf"),
+                  QStringLiteral("ServerRoot %1/etc\nRequestRoot %1/spool\nCacheDir %1/cache\nStateDir %1/state\n"
+                                 "ErrorLog %1/log/error_log\nAccessLog %1/log/access_log\nPageLog %1/log/page_log\n"
+                                 "Printcap %1/printcap\nFileDevice No\nSystemGroup root\n")
+                      .arg(s_->root)));
+    ASSERT_TRUE(
+        WriteText(Path("etc/cupsd.conf"),
+                  QStringLiteral("LogLevel info\nListen 127.0.0.1:%1\nListen %2\nBrowsing Off\nWebInterface No\n"
+                                 "DefaultAuthType None\n<Location />\n  Order allow,deny\n  Allow all\n</Location>\n"
+                                 "<Policy default>\n  <Limit All>\n    Order deny,allow\n  </Limit>\n</Policy>\n")
+                      .arg(port)
+                      .arg(s_->socket)));
 
     // The PDF backend reads its settings from the machine's configuration
     // folder only, from a file named for the queue: this queue's file sends
     // its PDF files, spool and log into the test's folder.
     s_->queue = QStringLiteral("murelka-test-%1").arg(::getpid());
     s_->backendConf = QStringLiteral("/etc/cups/cups-pdf-%1.conf").arg(s_->queue);
-    ASSERT_TRUE(WriteText(s_->backendConf, QStringLiteral("Out %1/pdf\nSpool %1/pdf-spool\nLog %1/log\n").arg(s_->root)))
+    ASSERT_TRUE(
+        WriteText(s_->backendConf, QStringLiteral("Out %1/pdf\nSpool %1/pdf-spool\nLog %1/log\n").arg(s_->root)))
         << "cannot write " << s_->backendConf.toStdString() << " (the tests need root)";
 
     s_->cupsd.setProcessChannelMode(QProcess::MergedChannels);
@@ -147,14 +153,25 @@ class CupsPrinting : public ::testing::Test {
   }
 
   QString Path(const QString& relative) const { return s_->root + "/" + relative; }
-  QString Log() const { return "\n" + ReadText(Path("log/error_log")) + ReadText(Path("log/cups-pdf-" + s_->queue + "_log")); }
+  QString Log() const {
+    return "\n" + ReadText(Path("log/error_log")) + ReadText(Path("log/cups-pdf-" + s_->queue + "_log"));
+  }
 
   void AddPdfQueue() {
     ASSERT_TRUE(QFile::exists(kCupsPdfPpd)) << kCupsPdfPpd << " is missing (printer-driver-cups-pdf)";
     // The pdftocairo renderer keeps the texts' characters through the
     // PostScript that the backend takes (Ghostscript's own does not).
-    const QStringList arguments{"-h", s_->socket, "-p", s_->queue, "-E", "-v", "cups-pdf:/" + s_->queue,
-                                "-P", kCupsPdfPpd, "-o", "pdftops-renderer-default=pdftocairo"};
+    const QStringList arguments{"-h",
+                                s_->socket,
+                                "-p",
+                                s_->queue,
+                                "-E",
+                                "-v",
+                                "cups-pdf:/" + s_->queue,
+                                "-P",
+                                kCupsPdfPpd,
+                                "-o",
+                                "pdftops-renderer-default=pdftocairo"};
     QString output;
     // A scheduler that has just started may still drop its first connections.
     for (int attempt = 0; attempt < 20; ++attempt) {
@@ -208,7 +225,8 @@ void ExpectPrintedInOrder(const QStringList& printed, const QStringList& text) {
   ASSERT_EQ(printed.size(), text.size()) << printed.join('\n').toStdString();
   for (qsizetype i = 0; i < text.size(); ++i) {
     EXPECT_TRUE(!printed[i].isEmpty() && text[i].startsWith(printed[i]))
-        << "line " << i + 1 << ": printed \"" << printed[i].toStdString() << "\" for \"" << text[i].toStdString() << "\"";
+        << "line " << i + 1 << ": printed \"" << printed[i].toStdString() << "\" for \"" << text[i].toStdString()
+        << "\"";
   }
 }
 
@@ -242,13 +260,12 @@ std::vector<QImage> Pages(const QString& pdf, const QString& prefix) {
   }
   const QFileInfo base(prefix);
   const QStringList names = QDir(base.path()).entryList({base.fileName() + "-*.png"}, QDir::Files, QDir::Name);
-  for (const QString& name : names) pages.push_back(QImage(base.path() + "/" + name).convertToFormat(QImage::Format_Grayscale8));
+  for (const QString& name : names)
+    pages.push_back(QImage(base.path() + "/" + name).convertToFormat(QImage::Format_Grayscale8));
   return pages;
 }
 
-bool Ink(const QImage& page, QPoint at) {
-  return page.rect().contains(at) && qGray(page.pixel(at)) < 128;
-}
+bool Ink(const QImage& page, QPoint at) { return page.rect().contains(at) && qGray(page.pixel(at)) < 128; }
 
 QRect InkBox(const QImage& page) {
   QRect box;

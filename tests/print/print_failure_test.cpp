@@ -21,7 +21,9 @@ TEST(PrintFailures, EveryPrintCommandSaysWhyNothingWasPrinted) {
     QString expected;
   };
   const Case cases[] = {
-      {"a printer the print system does not know", "murelka-no-such-printer", {},
+      {"a printer the print system does not know",
+       "murelka-no-such-printer",
+       {},
        "印刷できませんでした。\nプリンタがありません。"},
       {"a file that cannot be written", {}, unwritable, "印刷できませんでした。\nファイル：" + unwritable},
   };

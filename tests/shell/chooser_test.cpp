@@ -172,22 +172,24 @@ TEST_F(ChooserTest, OkWithoutANameOrWithAPatternDoesNothing) {
     ui.calls.clear();
     QDir::setCurrent(scratch.path());
     QLineEdit hidden;
-    Run(mode, [&](FileChooser& chooser) {
-      // No name, and a name of blanks only, which is no name either.
-      for (const char* name : {"", "   "}) {
-        chooser.nameEdit->setText(QString::fromLatin1(name));
-        chooser.okButton->click();
-        EXPECT_TRUE(chooser.isVisible()) << '"' << name << '"';
-      }
-      EXPECT_EQ(ui.count(UiCall::Beep), 2);
-      chooser.setDirPath(PathOf("sub"));
-      chooser.nameEdit->setText("*.txt");
-      chooser.okButton->click();
-      EXPECT_TRUE(chooser.isVisible());
-      EXPECT_EQ(QDir::currentPath(), PathOf("sub"));  // OK moved there all the same
-      EXPECT_EQ(ui.count(UiCall::Beep), 2);
-      chooser.backButton->click();
-    }, {.text = [] { return QStringLiteral("chart"); }, .nameEdit = &hidden});
+    Run(mode,
+        [&](FileChooser& chooser) {
+          // No name, and a name of blanks only, which is no name either.
+          for (const char* name : {"", "   "}) {
+            chooser.nameEdit->setText(QString::fromLatin1(name));
+            chooser.okButton->click();
+            EXPECT_TRUE(chooser.isVisible()) << '"' << name << '"';
+          }
+          EXPECT_EQ(ui.count(UiCall::Beep), 2);
+          chooser.setDirPath(PathOf("sub"));
+          chooser.nameEdit->setText("*.txt");
+          chooser.okButton->click();
+          EXPECT_TRUE(chooser.isVisible());
+          EXPECT_EQ(QDir::currentPath(), PathOf("sub"));  // OK moved there all the same
+          EXPECT_EQ(ui.count(UiCall::Beep), 2);
+          chooser.backButton->click();
+        },
+        {.text = [] { return QStringLiteral("chart"); }, .nameEdit = &hidden});
     EXPECT_EQ(hidden.text(), "");
     EXPECT_EQ(ui.count(UiCall::Message), 0);
     EXPECT_EQ(QDir(PathOf("sub")).entryList(QDir::Files), QStringList());
@@ -215,12 +217,14 @@ TEST_F(ChooserTest, TheDumpShownIsNeverReplaced) {
       SCOPED_TRACE(name.toStdString() + " in mode " + std::to_string(static_cast<int>(mode)));
       ui.calls.clear();
       QLineEdit hidden;
-      Run(mode, [&](FileChooser& chooser) {
-        chooser.nameEdit->setText(name);
-        chooser.okButton->click();
-        EXPECT_TRUE(chooser.isVisible());
-        chooser.backButton->click();
-      }, {.text = [] { return QStringLiteral("chart"); }, .nameEdit = &hidden});
+      Run(mode,
+          [&](FileChooser& chooser) {
+            chooser.nameEdit->setText(name);
+            chooser.okButton->click();
+            EXPECT_TRUE(chooser.isVisible());
+            chooser.backButton->click();
+          },
+          {.text = [] { return QStringLiteral("chart"); }, .nameEdit = &hidden});
       const auto messages = ui.textsOf(UiCall::Message);
       ASSERT_EQ(messages.size(), 1u) << Describe(ui.calls).toStdString();
       EXPECT_TRUE(messages.front().startsWith(said)) << messages.front().toStdString();
@@ -247,10 +251,14 @@ TEST_F(ChooserTest, AnExistingFileIsReplacedOnlyAfterTheQuestion) {
     const char* label;
   };
   const Case cases[] = {
-      {ChooserMode::ReportText, Way::Typed, "ReportText, typed"},     {ChooserMode::ReportText, Way::FullPath, "ReportText, full path"},
-      {ChooserMode::ReportText, Way::Picked, "ReportText, picked"},   {ChooserMode::ChartText, Way::Typed, "ChartText, typed"},
-      {ChooserMode::ChartText, Way::FullPath, "ChartText, full path"}, {ChooserMode::ChartText, Way::Picked, "ChartText, picked"},
-      {ChooserMode::GraphPicture, Way::Typed, "GraphPicture, typed"},     {ChooserMode::GraphPicture, Way::FullPath, "GraphPicture, full path"},
+      {ChooserMode::ReportText, Way::Typed, "ReportText, typed"},
+      {ChooserMode::ReportText, Way::FullPath, "ReportText, full path"},
+      {ChooserMode::ReportText, Way::Picked, "ReportText, picked"},
+      {ChooserMode::ChartText, Way::Typed, "ChartText, typed"},
+      {ChooserMode::ChartText, Way::FullPath, "ChartText, full path"},
+      {ChooserMode::ChartText, Way::Picked, "ChartText, picked"},
+      {ChooserMode::GraphPicture, Way::Typed, "GraphPicture, typed"},
+      {ChooserMode::GraphPicture, Way::FullPath, "GraphPicture, full path"},
       {ChooserMode::GraphPicture, Way::Picked, "GraphPicture, picked"},
   };
   const QString question = QStringLiteral("上書き保存しますか？");
@@ -261,25 +269,27 @@ TEST_F(ChooserTest, AnExistingFileIsReplacedOnlyAfterTheQuestion) {
     ui.answers = {false, true};
     QLineEdit hidden;
     const QString name = c.way == Way::FullPath ? PathOf("sub/old.txt") : QStringLiteral("old.txt");
-    Run(c.mode, [&](FileChooser& chooser) {
-      chooser.setDirPath(PathOf("sub"));
-      if (c.way == Way::Picked) {
-        Pick(chooser.fileList, name);
-      } else {
-        chooser.nameEdit->setText(name);
-      }
-      chooser.okButton->click();  // No
-      EXPECT_TRUE(chooser.isVisible());
-      EXPECT_EQ(chooser.nameEdit->text(), name);
-      EXPECT_EQ(ReadFile("sub/old.txt"), "precious");
-      EXPECT_EQ(hidden.text(), "");
-      chooser.okButton->click();  // Yes
-      EXPECT_FALSE(chooser.isVisible());
-    }, {.text = [] { return QStringLiteral("chart"); }, .nameEdit = &hidden});
+    Run(c.mode,
+        [&](FileChooser& chooser) {
+          chooser.setDirPath(PathOf("sub"));
+          if (c.way == Way::Picked) {
+            Pick(chooser.fileList, name);
+          } else {
+            chooser.nameEdit->setText(name);
+          }
+          chooser.okButton->click();  // No
+          EXPECT_TRUE(chooser.isVisible());
+          EXPECT_EQ(chooser.nameEdit->text(), name);
+          EXPECT_EQ(ReadFile("sub/old.txt"), "precious");
+          EXPECT_EQ(hidden.text(), "");
+          chooser.okButton->click();  // Yes
+          EXPECT_FALSE(chooser.isVisible());
+        },
+        {.text = [] { return QStringLiteral("chart"); }, .nameEdit = &hidden});
     EXPECT_EQ(ui.textsOf(UiCall::Ask), std::vector<QString>({question, question})) << Describe(ui.calls).toStdString();
-    const QByteArray expected = c.mode == ChooserMode::ReportText    ? "report\r\n\r\n"
+    const QByteArray expected = c.mode == ChooserMode::ReportText  ? "report\r\n\r\n"
                                 : c.mode == ChooserMode::ChartText ? "chart\r\n"
-                                                               : "precious";  // the line graph window writes it
+                                                                   : "precious";  // the line graph window writes it
     EXPECT_EQ(ReadFile("sub/old.txt"), expected);
     EXPECT_EQ(hidden.text(), c.mode == ChooserMode::GraphPicture ? name : QString());
   }
@@ -370,9 +380,9 @@ TEST_F(ChooserTest, ANameThatIsNotARegularFileIsNeitherReadNorWritten) {
     QString name, path;
   };
   const Case cases[] = {
-      {ChooserMode::OpenDump, "pipe", pipe},          {ChooserMode::OpenDump, "pipelink", PathOf("pipelink")},
-      {ChooserMode::OpenDump, pipe, pipe},            {ChooserMode::OpenDump, "/dev/null", "/dev/null"},
-      {ChooserMode::ReportText, "pipe", pipe},          {ChooserMode::ChartText, "pipelink", PathOf("pipelink")},
+      {ChooserMode::OpenDump, "pipe", pipe},     {ChooserMode::OpenDump, "pipelink", PathOf("pipelink")},
+      {ChooserMode::OpenDump, pipe, pipe},       {ChooserMode::OpenDump, "/dev/null", "/dev/null"},
+      {ChooserMode::ReportText, "pipe", pipe},   {ChooserMode::ChartText, "pipelink", PathOf("pipelink")},
       {ChooserMode::GraphPicture, "pipe", pipe},
   };
   for (const Case& c : cases) {
@@ -380,12 +390,14 @@ TEST_F(ChooserTest, ANameThatIsNotARegularFileIsNeitherReadNorWritten) {
     ui.calls.clear();
     QLineEdit hidden;
     PipeWatchdog watchdog(pipe, 5);
-    Run(c.mode, [&](FileChooser& chooser) {
-      chooser.nameEdit->setText(c.name);
-      chooser.okButton->click();
-      EXPECT_TRUE(chooser.isVisible());
-      chooser.backButton->click();
-    }, {.text = [] { return QStringLiteral("chart"); }, .nameEdit = &hidden});
+    Run(c.mode,
+        [&](FileChooser& chooser) {
+          chooser.nameEdit->setText(c.name);
+          chooser.okButton->click();
+          EXPECT_TRUE(chooser.isVisible());
+          chooser.backButton->click();
+        },
+        {.text = [] { return QStringLiteral("chart"); }, .nameEdit = &hidden});
     EXPECT_FALSE(watchdog.Stop()) << "the window waited on the pipe";
     EXPECT_EQ(ui.calls, (std::vector<UiCall>{{UiCall::Modal, "FileChooser"},
                                              {UiCall::Beep, {}},
@@ -413,11 +425,13 @@ TEST_F(ChooserTest, GraphAndOresHandOverAndSetTheResultWindowsFileName) {
   result.setFileCaption("/somewhere/dump.txt");
 
   const QString chart = QStringLiteral("太陽角\r\n  1 ###\r\n");
-  Run(ChooserMode::ChartText, [&](FileChooser& chooser) {
-    EXPECT_EQ(chooser.windowTitle(), "murelka グラフに名前を付けて保存");
-    chooser.nameEdit->setText("chart.txt");
-    chooser.okButton->click();
-  }, {.text = [&] { return chart; }});
+  Run(ChooserMode::ChartText,
+      [&](FileChooser& chooser) {
+        EXPECT_EQ(chooser.windowTitle(), "murelka グラフに名前を付けて保存");
+        chooser.nameEdit->setText("chart.txt");
+        chooser.okButton->click();
+      },
+      {.text = [&] { return chart; }});
   EXPECT_EQ(ReadFile("chart.txt").toStdString(), Utf8ToCp932((chart + "\r\n").toStdString()));
   EXPECT_EQ(result.fileCaption(), PathOf("chart.txt"));
 
@@ -426,11 +440,13 @@ TEST_F(ChooserTest, GraphAndOresHandOverAndSetTheResultWindowsFileName) {
   EXPECT_EQ(hidden.text(), "");
   EXPECT_EQ(result.fileCaption(), PathOf("chart.txt"));
 
-  Run(ChooserMode::GraphPicture, [&](FileChooser& chooser) {
-    EXPECT_EQ(chooser.windowTitle(), "murelka グラフに名前を付けて保存");
-    chooser.nameEdit->setText("graph");
-    chooser.okButton->click();
-  }, {.nameEdit = &hidden});
+  Run(ChooserMode::GraphPicture,
+      [&](FileChooser& chooser) {
+        EXPECT_EQ(chooser.windowTitle(), "murelka グラフに名前を付けて保存");
+        chooser.nameEdit->setText("graph");
+        chooser.okButton->click();
+      },
+      {.nameEdit = &hidden});
   EXPECT_EQ(hidden.text(), "graph");
   EXPECT_EQ(result.fileCaption(), PathOf("graph"));
   EXPECT_FALSE(QFile::exists(PathOf("graph")));  // the line graph window writes it
@@ -473,7 +489,8 @@ TEST_F(ChooserTest, ShiftJisFileNamesAreListedOpenedAndReplaced) {
       report = result.report();
     });
     ShowChooser(ctx, opener, ChooserMode::OpenDump);
-    EXPECT_EQ(ModalWindows(ui), std::vector<QString>({"FileChooser", "ResultWindow"})) << Describe(ui.calls).toStdString();
+    EXPECT_EQ(ModalWindows(ui), std::vector<QString>({"FileChooser", "ResultWindow"}))
+        << Describe(ui.calls).toStdString();
     EXPECT_EQ(report.count("\r\n データ "), 2);
   }
 
@@ -506,15 +523,17 @@ TEST_F(ChooserTest, ShiftJisFileNamesAreListedOpenedAndReplaced) {
   ASSERT_EQ(::mkdir(folder.constData(), 0755), 0);
   ui.calls.clear();
   QLineEdit hidden;
-  Run(ChooserMode::GraphPicture, [&](FileChooser& chooser) {
-    const auto found = chooser.folderList->findItems(QStringLiteral("資料"), Qt::MatchEndsWith);
-    ASSERT_EQ(found.size(), 1);
-    chooser.folderList->setCurrentItem(found.front());
-    emit chooser.folderList->itemDoubleClicked(found.front());
-    EXPECT_EQ(chooser.dirPath(), PathOf("資料"));
-    chooser.nameEdit->setText("graph.bmp");
-    chooser.okButton->click();
-  }, {.nameEdit = &hidden});
+  Run(ChooserMode::GraphPicture,
+      [&](FileChooser& chooser) {
+        const auto found = chooser.folderList->findItems(QStringLiteral("資料"), Qt::MatchEndsWith);
+        ASSERT_EQ(found.size(), 1);
+        chooser.folderList->setCurrentItem(found.front());
+        emit chooser.folderList->itemDoubleClicked(found.front());
+        EXPECT_EQ(chooser.dirPath(), PathOf("資料"));
+        chooser.nameEdit->setText("graph.bmp");
+        chooser.okButton->click();
+      },
+      {.nameEdit = &hidden});
   EXPECT_EQ(hidden.text(), "graph.bmp");
   EXPECT_EQ(ui.count(UiCall::Message), 0) << Describe(ui.calls).toStdString();
   char* current = ::getcwd(nullptr, 0);

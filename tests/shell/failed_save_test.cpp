@@ -42,10 +42,10 @@ TEST_F(FailedSave, EverySaveCommandSaysSoAndLosesNothing) {
 
   struct SaveCommand {
     const char* window;
-    QString file;                 // the name the user would save under
-    std::function<void()> save;   // the command
-    bool textSave;                // the chooser writes, and stays open after a failure
-    std::string savedBytes;       // what a good name then holds (text saves)
+    QString file;                // the name the user would save under
+    std::function<void()> save;  // the command
+    bool textSave;               // the chooser writes, and stays open after a failure
+    std::string savedBytes;      // what a good name then holds (text saves)
   };
   const SaveCommand commands[] = {
       {"result window", "report.txt", [&] { result.saveButton->click(); }, true, SavedText(report.toStdString())},
@@ -79,7 +79,8 @@ TEST_F(FailedSave, EverySaveCommandSaysSoAndLosesNothing) {
       const std::size_t n = ui.calls.size();
       EXPECT_EQ(ui.calls[n - 2], (UiCall{UiCall::Beep, {}})) << Describe(ui.calls).toStdString();
       EXPECT_EQ(ui.calls[n - 1].kind, UiCall::Message);
-      EXPECT_TRUE(ui.calls[n - 1].text.startsWith("ファイルを保存できませんでした。\n" + QDir(scratch.path()).absoluteFilePath(name) + "\n"))
+      EXPECT_TRUE(ui.calls[n - 1].text.startsWith("ファイルを保存できませんでした。\n" +
+                                                  QDir(scratch.path()).absoluteFilePath(name) + "\n"))
           << ui.calls[n - 1].text.toStdString();
       // The windows are as they were.
       if (command.textSave) {

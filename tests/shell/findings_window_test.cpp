@@ -56,11 +56,12 @@ TEST_F(FindingsWindowTest, TheRejectionMessageCarriesTheFindingsAsDetails) {
   EXPECT_EQ(ModalWindows(ui), std::vector<QString>({"FileChooser"}));  // no result window
   EXPECT_EQ(ui.textsOf(UiCall::Message), std::vector<QString>({Q(kRejectMessage)}));
   EXPECT_EQ(ui.count(UiCall::Beep), 1);
-  EXPECT_EQ(ui.details, std::vector<QString>({
-                            "1行目3文字目 エラー：3文字目が空白ではありません（数と数の間は空白1つ）\n"
-                            "1行目6文字目 エラー：6文字目が空白ではありません（数と数の間は空白1つ）\n"
-                            "2行目10文字目 警告：「G7」は2桁の16進数ではありません（07と読まれます。00〜FFで書いてください）",
-                        }));
+  EXPECT_EQ(ui.details,
+            std::vector<QString>({
+                "1行目3文字目 エラー：3文字目が空白ではありません（数と数の間は空白1つ）\n"
+                "1行目6文字目 エラー：6文字目が空白ではありません（数と数の間は空白1つ）\n"
+                "2行目10文字目 警告：「G7」は2桁の16進数ではありません（07と読まれます。00〜FFで書いてください）",
+            }));
 }
 
 TEST_F(FindingsWindowTest, WarningsShowAboveTheRawTextWithoutMovingAnyControl) {
@@ -108,9 +109,9 @@ TEST_F(FindingsWindowTest, ARejectedCaptureThatTidiesIsOfferedTidied) {
   EXPECT_EQ(ui.textsOf(UiCall::Message), std::vector<QString>({Q(kRejectMessage)}));
   EXPECT_EQ(ui.textsOf(UiCall::Ask), std::vector<QString>({"整形して解析しますか？"}));
   EXPECT_EQ(ModalWindows(ui), std::vector<QString>({"FileChooser", "ResultWindow"}));
-  EXPECT_EQ(raw.toUtf8(), SampleBytes());  // the tidied text
+  EXPECT_EQ(raw.toUtf8(), SampleBytes());                                              // the tidied text
   EXPECT_TRUE(note.startsWith(QString::fromUtf8(kTidiedNote))) << note.toStdString();  // and it says so
-  EXPECT_EQ(ReadFile("dump.txt"), capture);  // the file is not touched
+  EXPECT_EQ(ReadFile("dump.txt"), capture);                                            // the file is not touched
 
   ui.answers = {false};
   Open(capture);

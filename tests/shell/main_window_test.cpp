@@ -51,7 +51,8 @@ TEST_F(MainWindowTest, TheSatellitePictureIsTheDrawingAtEverySize) {
   EXPECT_EQ(SatelliteIcon().pixmap(kIconBakedSize).toImage().convertToFormat(QImage::Format_RGB32), BakedIcon());
 
   MainWindow main(ctx);
-  EXPECT_EQ(main.satellitePicture->size(), QSize(kPictureBakedWidth, kPictureBakedHeight));  // 2805 x 2505 twips at 96 dpi
+  EXPECT_EQ(main.satellitePicture->size(),
+            QSize(kPictureBakedWidth, kPictureBakedHeight));  // 2805 x 2505 twips at 96 dpi
   for (const QSize size : {main.satellitePicture->size(), QSize(120, 100), QSize(300, 260)}) {
     main.satellitePicture->resize(size);
     EXPECT_EQ(main.satellitePicture->grab().toImage().convertToFormat(QImage::Format_RGB32),
@@ -96,7 +97,8 @@ TEST_F(MainWindowTest, HelpMenuAndTheThreeHelpWindows) {
     const char* window;
     const char* caption;
   };
-  for (const Case& c : {Case{main.howToUseAction, "HowToUseWindow", "murelka ヘルプ"}, Case{main.informationAction, "InformationWindow", "murelka について"},
+  for (const Case& c : {Case{main.howToUseAction, "HowToUseWindow", "murelka ヘルプ"},
+                        Case{main.informationAction, "InformationWindow", "murelka について"},
                         Case{main.versionAction, "VersionWindow", "murelka バージョン情報"}}) {
     SCOPED_TRACE(c.window);
     ui.calls.clear();

@@ -128,10 +128,12 @@ TEST_F(ResultWindowTest, LooksAsItShould) {
     const char* name;
     const char* text;
   };
-  for (const Control& c : {Control{result.fileNameLabel, "fileNameLabel", "ファイル名："}, Control{result.rawTextLabel, "rawTextLabel", "元データ："},
-                           Control{result.reportLabel, "reportLabel", "解析結果："}, Control{result.saveButton, "saveButton", "保存"},
-                           Control{result.printButton, "printButton", "印刷"}, Control{result.barChartButton, "barChartButton", "グラフ"},
-                           Control{result.backButton, "backButton", "戻る"}, Control{result.endButton, "endButton", "終了"}}) {
+  for (const Control& c :
+       {Control{result.fileNameLabel, "fileNameLabel", "ファイル名："},
+        Control{result.rawTextLabel, "rawTextLabel", "元データ："},
+        Control{result.reportLabel, "reportLabel", "解析結果："}, Control{result.saveButton, "saveButton", "保存"},
+        Control{result.printButton, "printButton", "印刷"}, Control{result.barChartButton, "barChartButton", "グラフ"},
+        Control{result.backButton, "backButton", "戻る"}, Control{result.endButton, "endButton", "終了"}}) {
     EXPECT_EQ(c.widget->objectName(), c.name);
     const QString text = c.widget->property("text").toString();
     EXPECT_EQ(text, QString::fromUtf8(c.text)) << c.name;

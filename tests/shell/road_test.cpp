@@ -141,8 +141,8 @@ TEST_F(RoadTest, WholeRoadOfADump) {
   EXPECT_EQ(progress, std::vector<QString>({"50 %", "100 %"}));
   EXPECT_EQ(barWidths, std::vector<int>({frameWidth / 2, frameWidth}));
   EXPECT_FALSE(progressModal);
-  EXPECT_EQ(ModalWindows(ui),
-            std::vector<QString>({"FileChooser", "FileChooser", "ResultWindow", "FileChooser", "FileChooser", "FileChooser"}))
+  EXPECT_EQ(ModalWindows(ui), std::vector<QString>({"FileChooser", "FileChooser", "ResultWindow", "FileChooser",
+                                                    "FileChooser", "FileChooser"}))
       << Describe(ui.calls).toStdString();
   EXPECT_EQ(ui.count(UiCall::Message), 0) << Describe(ui.calls).toStdString();
   EXPECT_EQ(ui.busyDepth, 0);

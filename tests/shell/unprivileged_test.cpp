@@ -39,9 +39,9 @@ class UnprivilegedTest : public WindowTest {
     QProcess child;
     child.setProcessChannelMode(QProcess::MergedChannels);
     child.setWorkingDirectory(QStringLiteral("/"));
-    child.start(setpriv, {"--reuid=65534", "--regid=65534", "--clear-groups", "--",
-                          QCoreApplication::applicationFilePath(),
-                          QStringLiteral("--gtest_filter=%1.%2").arg(test->test_suite_name(), test->name())});
+    child.start(setpriv,
+                {"--reuid=65534", "--regid=65534", "--clear-groups", "--", QCoreApplication::applicationFilePath(),
+                 QStringLiteral("--gtest_filter=%1.%2").arg(test->test_suite_name(), test->name())});
     const bool finished = child.waitForFinished(60000);
     if (!finished) child.kill();
     const QByteArray output = child.readAll();
@@ -59,8 +59,8 @@ TEST_F(UnprivilegedTest, UnreadableDumpsAndFoldersAreReportedInTheChooser) {
   WriteFile("secret.txt", SampleBytes());
   ASSERT_EQ(::chmod(QFile::encodeName(PathOf("secret.txt")).constData(), 0), 0);
   QDir(scratch.path()).mkdir("closed");
-  QDir(scratch.path()).mkdir("dark");   // may be entered, not listed
-  QDir(scratch.path()).mkdir("locked"); // may be listed, not entered
+  QDir(scratch.path()).mkdir("dark");    // may be entered, not listed
+  QDir(scratch.path()).mkdir("locked");  // may be listed, not entered
   WriteFile("locked/kept.txt", "old report");
   ASSERT_EQ(::chmod(QFile::encodeName(PathOf("closed")).constData(), 0), 0);
   ASSERT_EQ(::chmod(QFile::encodeName(PathOf("dark")).constData(), 0100), 0);
@@ -78,8 +78,8 @@ TEST_F(UnprivilegedTest, UnreadableDumpsAndFoldersAreReportedInTheChooser) {
   EXPECT_EQ(ModalWindows(ui), std::vector<QString>({"FileChooser"}));
   EXPECT_EQ(ui.count(UiCall::Beep), 1);
   ASSERT_EQ(ui.textsOf(UiCall::Message).size(), 1u) << Describe(ui.calls).toStdString();
-  EXPECT_EQ(ui.textsOf(UiCall::Message)[0], QString::fromUtf8(kCannotReadMessage) + '\n' + PathOf("secret.txt") +
-                                                 '\n' + QString::fromLocal8Bit(std::strerror(EACCES)));
+  EXPECT_EQ(ui.textsOf(UiCall::Message)[0], QString::fromUtf8(kCannotReadMessage) + '\n' + PathOf("secret.txt") + '\n' +
+                                                QString::fromLocal8Bit(std::strerror(EACCES)));
   EXPECT_EQ(ui.busyDepth, 0);
 
   // Each folder that cannot be both listed and entered: a message naming it,
@@ -121,7 +121,7 @@ TEST_F(UnprivilegedTest, UnreadableDumpsAndFoldersAreReportedInTheChooser) {
   ShowChooser(ctx, opener, ChooserMode::ReportText);
   ASSERT_EQ(ui.textsOf(UiCall::Message).size(), 1u) << Describe(ui.calls).toStdString();
   EXPECT_EQ(ui.textsOf(UiCall::Message)[0], "ファイルを保存できませんでした。\n" + PathOf("locked/report.txt") + '\n' +
-                                                 QString::fromLocal8Bit(std::strerror(EACCES)));
+                                                QString::fromLocal8Bit(std::strerror(EACCES)));
   // A file there that the user may write is replaced in place, after the question.
   ui.calls.clear();
   ui.modalSteps.push_back([&](QDialog& d) {

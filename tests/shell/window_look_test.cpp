@@ -44,7 +44,8 @@ TEST_F(WindowLookTest, FileNameLabelsCutLongPathsInTheMiddle) {
     PathLabel* label;
     int widthPixels;
   };
-  for (const Label& each : {Label{"result window", result.dumpPathLabel, 409}, Label{"bar chart window", chart.dumpPathLabel, 309}}) {
+  for (const Label& each :
+       {Label{"result window", result.dumpPathLabel, 409}, Label{"bar chart window", chart.dumpPathLabel, 309}}) {
     EXPECT_EQ(each.label->width(), each.widthPixels) << each.window;
     for (const QString& path : paths) {
       SCOPED_TRACE(std::string(each.window) + ": " + path.toStdString());

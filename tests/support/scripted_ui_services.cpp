@@ -8,8 +8,8 @@
 namespace murelka {
 
 QString Describe(const UiCall& call) {
-  static const char* const kNames[] = {"Beep", "Message", "Ask", "AskPrint", "Modal",
-                                       "End", "Busy", "Idle", "ProcessEvents", "OpenDocument"};
+  static const char* const kNames[] = {"Beep", "Message", "Ask",  "AskPrint",      "Modal",
+                                       "End",  "Busy",    "Idle", "ProcessEvents", "OpenDocument"};
   QString name = QString::fromLatin1(kNames[call.kind]);
   return call.text.isEmpty() ? name : name + "(" + call.text + ")";
 }

@@ -100,9 +100,7 @@ class WindowTest : public ::testing::Test {
 inline std::vector<QString> ModalWindows(const ScriptedUiServices& ui) { return ui.textsOf(UiCall::Modal); }
 
 namespace testing {
-inline QString Q(std::string_view text) {
-  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
+inline QString Q(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
 }  // namespace testing
 
 }  // namespace murelka
