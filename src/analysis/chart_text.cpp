@@ -1,4 +1,4 @@
-#include "barchart/chart_text.h"
+#include "analysis/chart_text.h"
 
 #include <cmath>
 #include <cstdint>

@@ -1,4 +1,4 @@
-#include "linegraph/trend_scale.h"
+#include "analysis/trend_scale.h"
 
 #include <algorithm>
 #include <array>

@@ -1,4 +1,4 @@
-#include "shell/app_setup.h"
+#include "app/app_setup.h"
 
 #include <QApplication>
 #include <QIcon>
@@ -8,8 +8,8 @@
 #include <QProxyStyle>
 #include <QTranslator>
 
-#include "shell/picture.h"
-#include "shell/window_rules.h"
+#include "app/picture.h"
+#include "ui/window_rules.h"
 
 namespace murelka {
 

@@ -9,7 +9,7 @@
 #include <QPainter>
 #include <cstdio>
 
-#include "shell/satellite_drawing.h"
+#include "drawing/satellite_drawing.h"
 
 namespace {
 

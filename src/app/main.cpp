@@ -6,13 +6,13 @@
 #include <cstring>
 
 #include "analysis/store.h"
-#include "shell/app_context.h"
-#include "shell/app_setup.h"
-#include "shell/chooser.h"
-#include "shell/file_names.h"
-#include "shell/services.h"
-#include "shell/main_window.h"
-#include "shell/wiring.h"
+#include "ui/app_context.h"
+#include "app/app_setup.h"
+#include "ui/chooser.h"
+#include "ui/file_names.h"
+#include "ui/services.h"
+#include "app/main_window.h"
+#include "app/wiring.h"
 #include "version.h"
 
 namespace {

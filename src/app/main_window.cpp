@@ -1,4 +1,4 @@
-#include "shell/main_window.h"
+#include "app/main_window.h"
 
 #include <QComboBox>
 #include <QCursor>
@@ -10,14 +10,14 @@
 #include <QMenuBar>
 #include <QPushButton>
 
-#include "shell/app_context.h"
-#include "shell/chooser.h"
-#include "shell/file_names.h"
-#include "shell/how_to_use_window.h"
-#include "shell/information_window.h"
-#include "shell/version_window.h"
-#include "shell/picture.h"
-#include "shell/window_rules.h"
+#include "ui/app_context.h"
+#include "ui/chooser.h"
+#include "ui/file_names.h"
+#include "help/how_to_use_window.h"
+#include "help/information_window.h"
+#include "help/version_window.h"
+#include "app/picture.h"
+#include "ui/window_rules.h"
 #include "version.h"
 
 namespace murelka {

@@ -1,10 +1,10 @@
-#include "shell/picture.h"
+#include "app/picture.h"
 
 #include <QPainter>
 #include <QPixmap>
 #include <cstdint>
 
-#include "shell/satellite_artwork.h"  // made by the build
+#include "app/satellite_artwork.h"  // made by the build
 
 namespace murelka {
 

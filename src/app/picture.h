@@ -7,7 +7,7 @@
 #include <QImage>
 #include <QWidget>
 
-#include "shell/satellite_drawing.h"
+#include "drawing/satellite_drawing.h"
 
 namespace murelka {
 

@@ -1,7 +1,7 @@
-#include "shell/wiring.h"
+#include "app/wiring.h"
 
 #include "barchart/bar_chart_window.h"
-#include "shell/app_context.h"
+#include "ui/app_context.h"
 
 namespace murelka {
 

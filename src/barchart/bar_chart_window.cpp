@@ -13,14 +13,14 @@
 #include <memory>
 
 #include "analysis/items.h"
-#include "barchart/chart_text.h"
-#include "linegraph/item_menu.h"
+#include "analysis/chart_text.h"
+#include "ui/item_menu.h"
 #include "linegraph/line_graph_window.h"
-#include "shell/path_label.h"
-#include "shell/app_context.h"
-#include "shell/chooser.h"
-#include "shell/printing.h"
-#include "shell/window_rules.h"
+#include "ui/path_label.h"
+#include "ui/app_context.h"
+#include "ui/chooser.h"
+#include "ui/printing.h"
+#include "ui/window_rules.h"
 
 namespace murelka {
 

@@ -10,7 +10,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "analysis/dumpfile.h"
+#include "files/dump_file.h"
 #include "cli/output.h"
 
 namespace murelka {

@@ -1,4 +1,4 @@
-#include "linegraph/bmp_file.h"
+#include "drawing/bmp_file.h"
 
 #include <cstdint>
 

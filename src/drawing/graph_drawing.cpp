@@ -1,4 +1,4 @@
-#include "linegraph/graph_drawing.h"
+#include "drawing/graph_drawing.h"
 
 #include <QFontMetricsF>
 #include <QPainter>

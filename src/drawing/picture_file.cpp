@@ -1,4 +1,4 @@
-#include "linegraph/picture_file.h"
+#include "drawing/picture_file.h"
 
 #include <QBuffer>
 #include <QByteArray>
@@ -6,8 +6,8 @@
 
 #include <cctype>
 
-#include "analysis/dumpfile.h"
-#include "linegraph/bmp_file.h"
+#include "files/dump_file.h"
+#include "drawing/bmp_file.h"
 
 namespace murelka {
 

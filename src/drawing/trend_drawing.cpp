@@ -1,4 +1,4 @@
-#include "linegraph/trend_drawing.h"
+#include "drawing/trend_drawing.h"
 
 #include <QFontMetricsF>
 #include <QPainter>
@@ -8,7 +8,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "linegraph/graph_drawing.h"
+#include "drawing/graph_drawing.h"
 
 namespace murelka {
 

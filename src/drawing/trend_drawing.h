@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "linegraph/trend_scale.h"
+#include "analysis/trend_scale.h"
 
 class QPainter;
 

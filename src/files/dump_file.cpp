@@ -1,4 +1,4 @@
-#include "analysis/dumpfile.h"
+#include "files/dump_file.h"
 
 #include <algorithm>
 #include <atomic>

@@ -1,4 +1,4 @@
-#include "shell/help_window_parts.h"
+#include "help/help_window_parts.h"
 
 #include <QDialog>
 #include <QFile>
@@ -7,15 +7,15 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "shell/window_rules.h"
+#include "ui/window_rules.h"
 
 // Resources of a static library are registered by hand.
-static void InitShellResources() { Q_INIT_RESOURCE(shell); }
+static void InitHelpResources() { Q_INIT_RESOURCE(help); }
 
 namespace murelka {
 
 QStringList DistributorLines(const QString& section) {
-  InitShellResources();
+  InitHelpResources();
   QFile file(QStringLiteral(":/murelka/distributor.txt"));
   if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) return {};
   QStringList lines;

@@ -1,4 +1,4 @@
-#include "shell/how_to_use_window.h"
+#include "help/how_to_use_window.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -10,9 +10,9 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "shell/help_window_parts.h"
-#include "shell/services.h"
-#include "shell/window_rules.h"
+#include "help/help_window_parts.h"
+#include "ui/services.h"
+#include "ui/window_rules.h"
 
 namespace murelka {
 

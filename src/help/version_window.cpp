@@ -1,12 +1,12 @@
-#include "shell/version_window.h"
+#include "help/version_window.h"
 
 #include <QFrame>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "shell/help_window_parts.h"
-#include "shell/window_rules.h"
+#include "help/help_window_parts.h"
+#include "ui/window_rules.h"
 
 namespace murelka {
 

@@ -8,13 +8,13 @@
 #include <QPainter>
 #include <QVBoxLayout>
 
-#include "linegraph/picture_file.h"
-#include "linegraph/item_menu.h"
-#include "shell/app_context.h"
-#include "shell/chooser.h"
-#include "shell/file_names.h"
-#include "shell/printing.h"
-#include "shell/window_rules.h"
+#include "drawing/picture_file.h"
+#include "ui/item_menu.h"
+#include "ui/app_context.h"
+#include "ui/chooser.h"
+#include "ui/file_names.h"
+#include "ui/printing.h"
+#include "ui/window_rules.h"
 
 namespace murelka {
 

@@ -8,7 +8,7 @@
 #include <functional>
 #include <QString>
 
-#include "linegraph/graph_drawing.h"
+#include "drawing/graph_drawing.h"
 
 class QAction;
 class QPainter;

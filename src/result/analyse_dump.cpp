@@ -1,15 +1,15 @@
-#include "shell/analyse_dump.h"
+#include "result/analyse_dump.h"
 
 #include <memory>
 #include <sys/stat.h>
 
 #include "analysis/analysis.h"
-#include "analysis/dumpfile.h"
+#include "files/dump_file.h"
 #include "analysis/tidy.h"
-#include "shell/app_context.h"
-#include "shell/file_names.h"
-#include "shell/result_window.h"
-#include "shell/progress_window.h"
+#include "ui/app_context.h"
+#include "ui/file_names.h"
+#include "result/result_window.h"
+#include "result/progress_window.h"
 
 namespace murelka {
 

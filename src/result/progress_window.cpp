@@ -1,9 +1,9 @@
-#include "shell/progress_window.h"
+#include "result/progress_window.h"
 
 #include <QLabel>
 
 #include "analysis/analysis.h"
-#include "shell/window_rules.h"
+#include "ui/window_rules.h"
 
 namespace murelka {
 

@@ -1,4 +1,4 @@
-#include "shell/result_window.h"
+#include "result/result_window.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -6,11 +6,11 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 
-#include "shell/app_context.h"
-#include "shell/chooser.h"
-#include "shell/path_label.h"
-#include "shell/printing.h"
-#include "shell/window_rules.h"
+#include "ui/app_context.h"
+#include "ui/chooser.h"
+#include "ui/path_label.h"
+#include "ui/printing.h"
+#include "ui/window_rules.h"
 
 namespace murelka {
 

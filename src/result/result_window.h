@@ -5,7 +5,7 @@
 #include <QDialog>
 #include <QStringList>
 
-#include "shell/path_label.h"
+#include "ui/path_label.h"
 #include <QString>
 
 class QLabel;

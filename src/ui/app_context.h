@@ -11,7 +11,7 @@
 #include <functional>
 
 #include "analysis/store.h"
-#include "shell/services.h"
+#include "ui/services.h"
 
 class QWidget;
 

@@ -1,4 +1,4 @@
-#include "shell/file_chooser.h"
+#include "ui/file_chooser.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -17,12 +17,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "analysis/dumpfile.h"
-#include "shell/analyse_dump.h"
-#include "shell/app_context.h"
-#include "shell/file_names.h"
-#include "shell/result_window.h"
-#include "shell/window_rules.h"
+#include "files/dump_file.h"
+#include "result/analyse_dump.h"
+#include "ui/app_context.h"
+#include "ui/file_names.h"
+#include "result/result_window.h"
+#include "ui/window_rules.h"
 
 namespace murelka {
 

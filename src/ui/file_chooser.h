@@ -5,7 +5,7 @@
 #include <QDialog>
 #include <QString>
 
-#include "shell/chooser.h"
+#include "ui/chooser.h"
 
 class QComboBox;
 class QLabel;

@@ -1,4 +1,4 @@
-#include "linegraph/item_menu.h"
+#include "ui/item_menu.h"
 
 #include <QAction>
 #include <QMenu>

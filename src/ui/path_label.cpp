@@ -1,4 +1,4 @@
-#include "shell/path_label.h"
+#include "ui/path_label.h"
 
 #include <QEvent>
 #include <QFontMetrics>

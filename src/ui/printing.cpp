@@ -1,4 +1,4 @@
-#include "shell/printing.h"
+#include "ui/printing.h"
 
 #include <QFontMetrics>
 #include <QImage>
@@ -7,8 +7,8 @@
 #include <QPrinter>
 #include <QStringList>
 
-#include "shell/services.h"
-#include "shell/window_rules.h"
+#include "ui/services.h"
+#include "ui/window_rules.h"
 
 namespace murelka {
 

@@ -1,4 +1,4 @@
-#include "shell/services.h"
+#include "ui/services.h"
 
 #include <QApplication>
 #include <QDesktopServices>
@@ -9,8 +9,8 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "shell/printing.h"
-#include "shell/window_rules.h"
+#include "ui/printing.h"
+#include "ui/window_rules.h"
 
 namespace murelka {
 

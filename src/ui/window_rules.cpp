@@ -1,4 +1,4 @@
-#include "shell/window_rules.h"
+#include "ui/window_rules.h"
 
 #include <QDialog>
 #include <QFontDatabase>

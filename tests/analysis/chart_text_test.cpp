@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "barchart/chart_text.h"
+#include "analysis/chart_text.h"
 #include "test_support.h"
 
 namespace murelka {

@@ -9,7 +9,7 @@
 
 #include "analysis/csv.h"
 #include "analysis/cw.h"
-#include "barchart/chart_text.h"
+#include "analysis/chart_text.h"
 #include "test_support.h"
 
 namespace murelka {

@@ -9,13 +9,13 @@
 #include "analysis/analysis.h"
 #include "analysis/codepage.h"
 #include "analysis/items.h"
-#include "barchart/chart_text.h"
+#include "analysis/chart_text.h"
 #include "barchart/bar_chart_window.h"
 #include "linegraph/line_graph_window.h"
-#include "shell/result_window.h"
-#include "shell/file_chooser.h"
+#include "result/result_window.h"
+#include "ui/file_chooser.h"
 #include "window_fixture.h"
-#include "../full_disk.h"
+#include "full_disk.h"
 
 namespace murelka {
 namespace {

@@ -11,13 +11,13 @@
 #include <QTest>
 
 #include "analysis/analysis.h"
-#include "shell/app_setup.h"
-#include "shell/help_window_parts.h"
-#include "shell/how_to_use_window.h"
-#include "shell/information_window.h"
-#include "shell/version_window.h"
-#include "shell/picture.h"
-#include "shell/main_window.h"
+#include "app/app_setup.h"
+#include "help/help_window_parts.h"
+#include "help/how_to_use_window.h"
+#include "help/information_window.h"
+#include "help/version_window.h"
+#include "app/picture.h"
+#include "app/main_window.h"
 #include "window_fixture.h"
 
 namespace murelka {

@@ -14,13 +14,13 @@
 #include <utility>
 
 #include "analysis/items.h"
-#include "barchart/chart_text.h"
+#include "analysis/chart_text.h"
 #include "barchart/bar_chart_window.h"
-#include "shell/path_label.h"
+#include "ui/path_label.h"
 #include "chart_fixture.h"
 #include "linegraph/line_graph_window.h"
-#include "shell/app_context.h"
-#include "shell/services.h"
+#include "ui/app_context.h"
+#include "ui/services.h"
 
 using namespace murelka;
 

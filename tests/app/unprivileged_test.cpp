@@ -14,11 +14,11 @@
 #include <QPushButton>
 #include <QStandardPaths>
 
-#include "shell/chooser.h"
-#include "shell/analyse_dump.h"
-#include "shell/main_window.h"
-#include "shell/result_window.h"
-#include "shell/file_chooser.h"
+#include "ui/chooser.h"
+#include "result/analyse_dump.h"
+#include "app/main_window.h"
+#include "result/result_window.h"
+#include "ui/file_chooser.h"
 #include "window_fixture.h"
 
 namespace murelka {

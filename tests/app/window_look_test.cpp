@@ -11,13 +11,13 @@
 #include <QStyle>
 
 #include "barchart/bar_chart_window.h"
-#include "shell/app_setup.h"
-#include "shell/chooser.h"
-#include "shell/path_label.h"
-#include "shell/main_window.h"
-#include "shell/result_window.h"
-#include "shell/file_chooser.h"
-#include "shell/window_rules.h"
+#include "app/app_setup.h"
+#include "ui/chooser.h"
+#include "ui/path_label.h"
+#include "app/main_window.h"
+#include "result/result_window.h"
+#include "ui/file_chooser.h"
+#include "ui/window_rules.h"
 #include "window_fixture.h"
 
 namespace murelka {

@@ -3,7 +3,7 @@
 set -u
 cli="$1"; root="$2"
 failing_syncfs="${3:-}"  # a library that makes every syncfs fail, to preload
-golden="$root/tests/golden"
+golden="$root/tests/data"
 work="$(mktemp -d)"
 full="$work/full"  # a small file system mounted here, when we may mount
 trap 'mountpoint -q "$full" && umount -l "$full"; rm -rf "$work"' EXIT
@@ -54,7 +54,7 @@ check "cw and dump in one batch: both reports" test -s "$work/cwbatch/cw-sample.
 # Several dumps in one table: each single table's rows, opened by the dump's name
 # as given (in quotes when it holds a comma) and its modification time in UTC.
 mkdir "$work/table"
-cp "$sample" "$work/table/t1.txt"; cp "$root/tests/charts/data/twenty_frames.txt" "$work/table/t2.txt"; cp "$sample" "$work/table/t,3.txt"
+cp "$sample" "$work/table/t1.txt"; cp "$root/tests/data/twenty_frames.txt" "$work/table/t2.txt"; cp "$sample" "$work/table/t,3.txt"
 touch -d "2026-12-13T05:25:06Z" "$work/table/t1.txt"; touch -d "1999-12-31T23:59:59Z" "$work/table/t2.txt"; touch -d "@0" "$work/table/t,3.txt"
 rows() { (cd "$work/table" && "$cli" csv "$1") | tail -n +2 | sed "s|^|$2,$3,|"; }
 { printf 'dump,dump_modified,'; head -n 1 "$golden/sample2.csv"

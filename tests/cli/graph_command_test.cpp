@@ -11,8 +11,8 @@
 
 #include "analysis/items.h"
 #include "chart_fixture.h"
-#include "linegraph/bmp_file.h"
-#include "linegraph/graph_drawing.h"
+#include "drawing/bmp_file.h"
+#include "drawing/graph_drawing.h"
 
 namespace murelka {
 namespace {

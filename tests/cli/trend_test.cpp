@@ -20,8 +20,8 @@
 
 #include "analysis/items.h"
 #include "chart_fixture.h"
-#include "linegraph/trend_drawing.h"
-#include "linegraph/trend_scale.h"
+#include "drawing/trend_drawing.h"
+#include "analysis/trend_scale.h"
 
 namespace murelka {
 namespace {

@@ -11,9 +11,9 @@
 
 #include "analysis/items.h"
 #include "chart_fixture.h"
-#include "linegraph/bmp_file.h"
-#include "linegraph/graph_drawing.h"
-#include "linegraph/picture_file.h"
+#include "drawing/bmp_file.h"
+#include "drawing/graph_drawing.h"
+#include "drawing/picture_file.h"
 
 namespace murelka {
 namespace {

@@ -13,7 +13,7 @@
 #include "analysis/items.h"
 #include "analysis/textcell.h"
 #include "chart_fixture.h"
-#include "linegraph/graph_drawing.h"
+#include "drawing/graph_drawing.h"
 
 namespace murelka {
 namespace {

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "analysis/codepage.h"
-#include "analysis/dumpfile.h"
+#include "files/dump_file.h"
 #include "full_disk.h"
 
 namespace murelka {

@@ -7,8 +7,8 @@
 
 #include "analysis/items.h"
 #include "barchart/bar_chart_window.h"
-#include "linegraph/bmp_file.h"
-#include "linegraph/graph_drawing.h"
+#include "drawing/bmp_file.h"
+#include "drawing/graph_drawing.h"
 #include "linegraph/line_graph_window.h"
 #include "chart_fixture.h"
 #include "window_fixture.h"

@@ -7,9 +7,9 @@
 #include <QTest>
 
 #include "analysis/analysis.h"
-#include "shell/analyse_dump.h"
-#include "shell/main_window.h"
-#include "shell/result_window.h"
+#include "result/analyse_dump.h"
+#include "app/main_window.h"
+#include "result/result_window.h"
 #include "window_fixture.h"
 
 namespace murelka {

@@ -9,13 +9,13 @@
 #include <cstdio>
 
 #include "analysis/analysis.h"
-#include "shell/analyse_dump.h"
-#include "shell/chooser.h"
-#include "shell/file_names.h"
-#include "shell/how_to_use_window.h"
-#include "shell/main_window.h"
-#include "shell/result_window.h"
-#include "shell/file_chooser.h"
+#include "result/analyse_dump.h"
+#include "ui/chooser.h"
+#include "ui/file_names.h"
+#include "help/how_to_use_window.h"
+#include "app/main_window.h"
+#include "result/result_window.h"
+#include "ui/file_chooser.h"
 #include "window_fixture.h"
 
 namespace murelka {

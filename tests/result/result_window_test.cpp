@@ -16,10 +16,10 @@
 #include <QLineEdit>
 
 #include "analysis/analysis.h"
-#include "shell/printing.h"
-#include "shell/services.h"
-#include "shell/result_window.h"
-#include "shell/file_chooser.h"
+#include "ui/printing.h"
+#include "ui/services.h"
+#include "result/result_window.h"
+#include "ui/file_chooser.h"
 #include "window_fixture.h"
 
 namespace murelka {

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "analysis/analysis.h"
-#include "analysis/dumpfile.h"
+#include "files/dump_file.h"
 #include "analysis/store.h"
 
 namespace murelka::testing {
@@ -20,7 +20,7 @@ inline std::string SourcePath(const std::string& relative) { return std::string(
 // Two frames, the sample that comes with the program.
 inline const std::string kSampleDump = SourcePath("samples/sample2.txt");
 // Twenty frames whose analogue values wander from frame to frame.
-inline const std::string kTwentyFrameDump = SourcePath("tests/charts/data/twenty_frames.txt");
+inline const std::string kTwentyFrameDump = SourcePath("tests/data/twenty_frames.txt");
 // A copy of the CW beacon, three frames; its 5C (structure temperature 1) is
 // garbled in frame 2.
 inline const std::string kCwCopy = SourcePath("samples/cw-sample.txt");

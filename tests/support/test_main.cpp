@@ -1,4 +1,4 @@
-// The chart tests run headless: without a platform chosen, the offscreen one.
+// The Qt test programs run headless: without a platform chosen, the offscreen one.
 #include <QApplication>
 #include <gtest/gtest.h>
 

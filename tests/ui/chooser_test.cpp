@@ -17,11 +17,11 @@
 #include <thread>
 
 #include "analysis/codepage.h"
-#include "shell/analyse_dump.h"
-#include "shell/chooser.h"
-#include "shell/file_names.h"
-#include "shell/result_window.h"
-#include "shell/file_chooser.h"
+#include "result/analyse_dump.h"
+#include "ui/chooser.h"
+#include "ui/file_names.h"
+#include "result/result_window.h"
+#include "ui/file_chooser.h"
 #include "window_fixture.h"
 
 namespace murelka {

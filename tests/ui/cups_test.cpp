@@ -26,8 +26,8 @@
 #include <memory>
 
 #include "print_windows.h"
-#include "shell/printing.h"
-#include "shell/window_rules.h"
+#include "ui/printing.h"
+#include "ui/window_rules.h"
 
 namespace murelka {
 namespace {

@@ -16,19 +16,19 @@
 #include <vector>
 
 #include "analysis/analysis.h"
-#include "analysis/dumpfile.h"
+#include "files/dump_file.h"
 #include "analysis/items.h"
-#include "barchart/chart_text.h"
+#include "analysis/chart_text.h"
 #include "barchart/bar_chart_window.h"
 #include "linegraph/line_graph_window.h"
-#include "shell/app_context.h"
+#include "ui/app_context.h"
 #include "scripted_ui_services.h"
-#include "shell/result_window.h"
+#include "result/result_window.h"
 
 namespace murelka::testing {
 
 // Twenty frames whose values wander: the line graph has twenty markers.
-inline const std::string kPrintDump = MURELKA_SOURCE_DIR "/tests/charts/data/twenty_frames.txt";
+inline const std::string kPrintDump = MURELKA_SOURCE_DIR "/tests/data/twenty_frames.txt";
 
 struct PrintedMatter {
   QString report;     // the result window's report

@@ -1,4 +1,4 @@
-#include "shell/satellite_drawing.h"
+#include "drawing/satellite_drawing.h"
 
 #include <QLinearGradient>
 #include <QPainter>
