@@ -35,6 +35,7 @@
 #include <utility>
 
 #include "analysis/analysis.h"
+#include "analysis/printable.h"
 #include "analysis/items.h"
 #include "analysis/textcell.h"
 #include "drawing/bmp_file.h"

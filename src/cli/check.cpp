@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "analysis/analysis.h"
+#include "analysis/printable.h"
 #include "cli/command_line.h"
 #include "cli/dump_input.h"
 #include "cli/output.h"

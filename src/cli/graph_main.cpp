@@ -11,7 +11,7 @@
 #include <string>
 #include <unistd.h>
 
-#include "files/dump_file.h"
+#include "files/temporary_files.h"
 #include "analysis/store.h"
 #include "cli/command_line.h"
 #include "cli/many_dumps.h"

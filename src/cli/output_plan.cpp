@@ -10,7 +10,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "files/dump_file.h"
+#include "analysis/printable.h"
+#include "files/atomic_write.h"
 #include "cli/output.h"
 
 namespace murelka {

@@ -6,7 +6,7 @@
 
 #include <cctype>
 
-#include "files/dump_file.h"
+#include "files/atomic_write.h"
 #include "drawing/bmp_file.h"
 
 namespace murelka {

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "analysis/analysis.h"
+#include "analysis/reader.h"
 #include "analysis/items.h"
 #include "test_support.h"
 

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "analysis/analysis.h"
+#include "analysis/reader.h"
 #include "analysis/textcell.h"
 #include "test_support.h"
 

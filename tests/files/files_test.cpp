@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "analysis/codepage.h"
+#include "files/atomic_write.h"
 #include "files/dump_file.h"
 #include "full_disk.h"
 

@@ -1,8 +1,10 @@
+#include "analysis/analysis.h"
+
 #include <string>
 
-#include "analysis/analysis.h"
 #include "analysis/codepage.h"
 #include "analysis/cw.h"
+#include "analysis/reader.h"
 #include "analysis/textcell.h"
 
 namespace murelka {
