@@ -8,7 +8,7 @@
 #include "analysis/store.h"
 #include "ui/app_context.h"
 #include "app/app_setup.h"
-#include "ui/chooser.h"
+#include "result/open_dump.h"
 #include "ui/file_names.h"
 #include "ui/services.h"
 #include "app/main_window.h"

@@ -11,7 +11,7 @@
 #include <QPushButton>
 
 #include "ui/app_context.h"
-#include "ui/chooser.h"
+#include "result/open_dump.h"
 #include "ui/file_names.h"
 #include "help/how_to_use_window.h"
 #include "help/information_window.h"
@@ -80,7 +80,7 @@ MainWindow::MainWindow(AppContext& ctx) : ctx_(ctx) {
   ctx_.filePattern = fileTypeCombo->currentText();
 }
 
-void MainWindow::Open() { ShowChooser(ctx_, *this, ChooserMode::OpenDump); }
+void MainWindow::Open() { ChooseAndOpenDump(ctx_, *this); }
 
 namespace {
 

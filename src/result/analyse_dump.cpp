@@ -1,21 +1,20 @@
 #include "result/analyse_dump.h"
 
 #include <memory>
-#include <sys/stat.h>
 
 #include "analysis/analysis.h"
 #include "files/dump_file.h"
+#include "files/file_identity.h"
 #include "analysis/tidy.h"
 #include "ui/app_context.h"
 #include "ui/file_names.h"
+#include "ui/messages.h"
 #include "result/result_window.h"
 #include "result/progress_window.h"
 
 namespace murelka {
 
 const char* const kCannotReadMessage = "ファイルを読み込めませんでした。";
-const char* const kNotRegularFileMessage = "通常のファイルではありません。";
-const char* const kDumpNotReplacedMessage = "解析したデータファイルです。上書きせずに、別の名前で保存して下さい。";
 
 namespace {
 
@@ -80,9 +79,7 @@ void AnalyseIntoResultWindow(AppContext& ctx, ResultWindow& result) {
                                                  QLatin1Char('\n') + QString::fromLocal8Bit(load.reason.c_str()));
     return;
   }
-  struct stat info {};
-  if (::stat(DiskPath(path).constData(), &info) == 0)
-    ctx.dumpFile = {true, static_cast<unsigned long long>(info.st_dev), static_cast<unsigned long long>(info.st_ino)};
+  ctx.dumpFile = IdentityOf(DiskPath(path).toStdString());
   AnalysisOutcome outcome = AnalyseWithProgress(ctx, owner, load.bytes);
   bool tidied = false;
 

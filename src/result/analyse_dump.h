@@ -33,9 +33,5 @@ extern const char* const kCannotReadMessage;
 extern const char* const kTidyQuestion;
 // The first line of the warnings of a capture analysed tidied.
 extern const char* const kTidiedNote;
-// What a pipe, a device or a folder named as a dump gets, followed by its path.
-extern const char* const kNotRegularFileMessage;
-// What a save onto the dump that the windows show gets (nothing is written).
-extern const char* const kDumpNotReplacedMessage;
 
 }  // namespace murelka

@@ -103,6 +103,17 @@ ResultWindow::ResultWindow(AppContext& ctx, QWidget* opener) : QDialog(opener), 
   connect(endButton, &QPushButton::clicked, this, [this] { ctx_.ui.endProgram(); });
 
   SetUpSubWindow(*this, QStringLiteral("murelka ＰＳＫテレメトリ解析"), 9885, 7605);
+
+  // While loaded, this window shows every path the chooser is given OK for.
+  ctx_.shownDumpPath = [this] { return fileCaption(); };
+  ctx_.showDumpPath = [this](const QString& path) { setFileCaption(path); };
+}
+
+ResultWindow::~ResultWindow() { Unload(); }
+
+void ResultWindow::Unload() {
+  ctx_.shownDumpPath = nullptr;
+  ctx_.showDumpPath = nullptr;
 }
 
 void ResultWindow::setReport(const QString& text) {
@@ -163,7 +174,7 @@ bool ResultWindow::GuardReport() {
 
 void ResultWindow::Save() {
   if (!GuardReport()) return;
-  ShowChooser(ctx_, *this, ChooserMode::ReportText);
+  ShowChooser(ctx_, *this, ChooserMode::ReportText, {.text = [this] { return report_; }});
 }
 
 void ResultWindow::Print() {
@@ -179,7 +190,7 @@ void ResultWindow::ShowBarChart() {
 void ResultWindow::Back() {
   ctx_.store.ClearGrids();
   backRequested_ = true;  // the chooser opens in mode OpenDump once this window is gone
-  if (ctx_.resultWindow == this) ctx_.resultWindow = nullptr;
+  Unload();
   done(QDialog::Rejected);
 }
 

@@ -5,8 +5,9 @@
 #include <QDialog>
 #include <QStringList>
 
-#include "ui/path_label.h"
 #include <QString>
+
+#include "ui/path_label.h"
 
 class QLabel;
 class QPlainTextEdit;
@@ -21,6 +22,7 @@ class ResultWindow : public QDialog {
 
  public:
   ResultWindow(AppContext& ctx, QWidget* opener);
+  ~ResultWindow() override;
 
   QLabel* fileNameLabel;
   PathLabel* dumpPathLabel;  // the path cut in the middle when long; the whole path as tool tip
@@ -62,6 +64,8 @@ class ResultWindow : public QDialog {
   void Print();
   void ShowBarChart();
   void Back();
+  // From here on the chooser no longer shows its paths here.
+  void Unload();
 
   AppContext& ctx_;
   QString report_;

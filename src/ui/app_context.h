@@ -1,6 +1,6 @@
 // What every window of the program reaches: the services, the telemetry
-// store, the file type chosen in the main window, the result window while it
-// is loaded, and the door to the bar chart window.
+// store, the file type chosen in the main window, the analysed dump's path
+// and identity, and the door to the bar chart window.
 //
 // One AppContext lives for the whole run (made in main.cpp); windows take it by
 // reference in their constructor. Tests make their own with a
@@ -11,13 +11,12 @@
 #include <functional>
 
 #include "analysis/store.h"
+#include "files/file_identity.h"
 #include "ui/services.h"
 
 class QWidget;
 
 namespace murelka {
-
-class ResultWindow;
 
 struct AppContext {
   AppContext(UiServices& services, TelemetryStore& telemetry) : ui(services), store(telemetry) {}
@@ -29,16 +28,16 @@ struct AppContext {
   // file list. "*.*" lists every file.
   QString filePattern = QStringLiteral("*.*");
 
-  // The result window while it is loaded (the file chooser sets its dumpPathLabel in
-  // every mode and, in mode ReportText, saves its report); nullptr otherwise.
-  ResultWindow* resultWindow = nullptr;
+  // While the result window is loaded: the path it shows as the analysed
+  // file's (its dumpPathLabel), read and set. Every OK of the chooser shows
+  // the path it chose there, and puts the one before back when nothing was
+  // saved. Set by the result window for its lifetime; empty otherwise.
+  std::function<QString()> shownDumpPath;
+  std::function<void(const QString&)> showDumpPath;
 
-  // The file of the dump analysed last, by its identity (device and inode,
-  // so that any name or link of it is known): no save may replace it.
-  struct FileIdentity {
-    bool known = false;
-    unsigned long long device = 0, inode = 0;
-  } dumpFile;
+  // The file of the dump analysed last, by its identity (so that any name or
+  // link of it is known): no save may replace it.
+  FileIdentity dumpFile;
 
   // The result window's graph command: must empty the bar chart window's
   // chartTextEdit, put `fileCaption` (the result window's dumpPathLabel caption) into the bar

@@ -1,25 +1,26 @@
 // The file chooser (FileChooser) as the other windows use it.
 //
 //   ShowChooser(ctx, *this, ChooserMode::ChartText, {.text = [this] { return chartText_; }});
-//   ShowChooser(ctx, *this, ChooserMode::GraphPicture, {.nameEdit = nameEdit});
+//   const QString name = ShowChooser(ctx, *this, ChooserMode::GraphPicture);
 //
 // ShowChooser loads the chooser afresh over `opener` (lists at the current
 // directory, caption and box colours of the mode, empty name, the pattern of
-// ctx.filePattern) and shows it modally through ctx.ui.showModal(); it returns
-// when the chooser's chain of windows has closed. The OK command of each mode:
-//   OpenDump:  writes the full path into the result window's dumpPathLabel, closes the
-//          chooser, analyses the file with the progress window and shows the
-//          result window modally when there is a report.
-//   ReportText:  writes the result window's report to the named file.
-//   ChartText: writes target.text() to the named file.
-//          Both write the text, one more CR LF, in code page 932, replacing the
-//          file only with a complete new one; a failed write beeps, says so with
-//          the path and the reason, and keeps the chooser open.
-//   GraphPicture:  puts the name as typed into *target.nameEdit (nothing else).
-// In every mode OK also sets the result window's dumpPathLabel (when it is loaded) to
-// the full path. In the modes other than OpenDump it asks "上書き保存しますか？"
-// (No keeps the chooser open) whenever a file of that name exists, however the
-// name was given; a name of blanks only is no name (a beep).
+// ctx.filePattern), shows it modally through ctx.ui.showModal() and returns
+// what its OK chose once it has closed (empty after back or end). The OK
+// command of each mode:
+//   OpenDump:  returns the full path; the caller analyses the file
+//          (result/open_dump.h).
+//   ReportText, ChartText:  writes target.text() to the named file and
+//          returns its full path. The text, one more CR LF, is written in
+//          code page 932, replacing the file only with a complete new one; a
+//          failed write beeps, says so with the path and the reason, and
+//          keeps the chooser open.
+//   GraphPicture:  returns the name as typed (nothing else).
+// In every mode OK also shows the full path as the result window's while that
+// window is loaded (ctx.showDumpPath). In the modes other than OpenDump it asks
+// "上書き保存しますか？" (No keeps the chooser open) whenever a file of that
+// name exists, however the name was given; a name of blanks only is no name
+// (a beep). The analysed dump itself (ctx.dumpFile) is never replaced.
 // The lists show regular files (and links to them) and folders only; a name
 // that stands for a pipe, a device or (OpenDump) a folder gets a beep and
 // "通常のファイルではありません。" with its path, and the chooser stays open.
@@ -30,7 +31,6 @@
 #include <QString>
 #include <functional>
 
-class QLineEdit;
 class QWidget;
 
 namespace murelka {
@@ -39,22 +39,14 @@ struct AppContext;
 
 enum class ChooserMode { OpenDump, ReportText, ChartText, GraphPicture };
 
-// Where modes ChartText and GraphPicture hand over; the chooser knows nothing else of the
-// bar chart and line graph windows.
+// What modes ReportText and ChartText save; the chooser knows nothing else of
+// the windows that open it.
 struct ChooserTarget {
-  // ChartText: the text to save, exactly as the window shows it, lines ending in CR LF.
+  // The text to save, exactly as the window shows it, lines ending in CR LF.
   std::function<QString()> text = {};
-  // GraphPicture: receives the chosen file name as typed; left untouched on back.
-  QLineEdit* nameEdit = nullptr;
 };
 
-void ShowChooser(AppContext& ctx, QWidget& opener, ChooserMode mode, const ChooserTarget& target = {});
-
-// A dump named from outside the program (its command line, a file dropped on
-// the main window): analysed and shown as if it had been chosen in the chooser
-// in mode OpenDump over `opener`; a rejected or unreadable dump gets its message;
-// back from the result window leads to the chooser.
-void OpenDump(AppContext& ctx, QWidget& opener, const QString& path);
+QString ShowChooser(AppContext& ctx, QWidget& opener, ChooserMode mode, const ChooserTarget& target = {});
 
 // The mode's name as the chooser's chooserMode property holds it: "OpenDump", "ReportText", "ChartText", "GraphPicture".
 QString ChooserModeName(ChooserMode mode);

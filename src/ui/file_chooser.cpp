@@ -13,15 +13,14 @@
 #include <QStorageInfo>
 #include <QStyle>
 #include <algorithm>
-#include <memory>
-#include <sys/stat.h>
 #include <unistd.h>
 
-#include "files/dump_file.h"
-#include "result/analyse_dump.h"
+#include "files/atomic_write.h"
+#include "files/file_identity.h"
 #include "ui/app_context.h"
 #include "ui/file_names.h"
-#include "result/result_window.h"
+#include "ui/folder_listing.h"
+#include "ui/messages.h"
 #include "ui/window_rules.h"
 
 namespace murelka {
@@ -49,54 +48,12 @@ void SetBoxColour(QWidget* box, QPalette::ColorRole role) {
   box->setPalette(palette);
 }
 
-// The file list's pattern: "*.*" is every file, as on the classic file lists,
-// whether the name has an extension or not. Letter case does not matter.
-std::vector<QRegularExpression> NameFilters(const QString& pattern) {
-  std::vector<QRegularExpression> filters;
-  for (const QString& part : pattern.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
-    const QString trimmed = part.trimmed();
-    filters.push_back(QRegularExpression::fromWildcard(trimmed == QStringLiteral("*.*") ? QStringLiteral("*") : trimmed,
-                                                       Qt::CaseInsensitive));
-  }
-  if (filters.empty()) filters.push_back(QRegularExpression::fromWildcard(QStringLiteral("*")));
-  return filters;
-}
-
 bool Readable(const QString& path) { return OpenableFolder(DiskPath(path)); }
 
 QString Native(const QString& path) { return QDir::toNativeSeparators(path); }
 
-// The folders from the root down to `path` (an absolute, clean path).
-QStringList Ancestry(const QString& path) {
-  QStringList chain{QStringLiteral("/")};
-  QString walked;
-  for (const QString& part : path.split(QLatin1Char('/'), Qt::SkipEmptyParts)) {
-    walked += QLatin1Char('/') + part;
-    chain << walked;
-  }
-  return chain;
-}
-
-// Hidden names (a dot first) are left out, as the file lists always did;
-// the rest in name order, letter case aside.
-std::vector<FolderEntry> VisibleEntries(const QString& folder, FileKind kind) {
-  std::vector<FolderEntry> entries;
-  for (FolderEntry& entry : ReadFolder(DiskPath(folder)))
-    if (entry.kind == kind && !entry.bytes.startsWith('.')) entries.push_back(std::move(entry));
-  std::sort(entries.begin(), entries.end(), [](const FolderEntry& a, const FolderEntry& b) {
-    const int order = QString::compare(a.shown, b.shown, Qt::CaseInsensitive);
-    return order != 0 ? order < 0 : a.bytes < b.bytes;
-  });
-  return entries;
-}
-
 // The program's current folder, by its bytes on disk.
 void MakeCurrent(const QString& folder) { (void)::chdir(DiskPath(folder).constData()); }
-
-QString FolderLabel(const QString& path) {
-  const QString name = QDir(path).dirName();
-  return QDir(path).isRoot() || name.isEmpty() ? Native(path) : name;
-}
 
 }  // namespace
 
@@ -344,27 +301,24 @@ void FileChooser::Ok() {
   }
 
   QString previousCaption;
-  if (ctx_.resultWindow != nullptr) {
-    previousCaption = ctx_.resultWindow->fileCaption();
-    ctx_.resultWindow->setFileCaption(fullPath);
+  if (ctx_.showDumpPath) {
+    previousCaption = ctx_.shownDumpPath();
+    ctx_.showDumpPath(fullPath);
   }
 
   if (mode_ == ChooserMode::OpenDump) {
     // A dump named by its full path makes its own folder the current one,
     // where the saves that follow begin.
     if (QDir::isAbsolutePath(name)) MakeCurrent(QFileInfo(fullPath).absolutePath());
-    openPath_ = fullPath;  // ShowChooser analyses it once this window is gone
+    chosenName_ = fullPath;  // analysed once this window is gone (result/open_dump.h)
     done(QDialog::Accepted);
     return;
   }
 
   // The dump that the windows show is never replaced by what they save from it.
-  struct stat info {};
-  if (ctx_.dumpFile.known && ::stat(diskPath.constData(), &info) == 0 &&
-      static_cast<unsigned long long>(info.st_dev) == ctx_.dumpFile.device &&
-      static_cast<unsigned long long>(info.st_ino) == ctx_.dumpFile.inode) {
+  if (ctx_.dumpFile.known && IdentityOf(diskPath.toStdString()) == ctx_.dumpFile) {
     ctx_.ui.complain(this, QString::fromUtf8(kDumpNotReplacedMessage) + QLatin1Char('\n') + fullPath);
-    if (ctx_.resultWindow != nullptr) ctx_.resultWindow->setFileCaption(previousCaption);
+    if (ctx_.showDumpPath) ctx_.showDumpPath(previousCaption);
     return;
   }
 
@@ -375,23 +329,15 @@ void FileChooser::Ok() {
 
   switch (mode_) {
     case ChooserMode::ReportText:
-    case ChooserMode::ChartText: {
-      QString text;
-      if (mode_ == ChooserMode::ReportText) {
-        if (ctx_.resultWindow != nullptr) text = ctx_.resultWindow->report();
-      } else if (target_.text) {
-        text = target_.text();
-      }
-      if (!WriteText(text, diskPath, fullPath)) {
+    case ChooserMode::ChartText:
+      if (!WriteText(target_.text ? target_.text() : QString(), diskPath, fullPath)) {
         // Nothing was saved: the result window keeps naming what it named.
-        if (ctx_.resultWindow != nullptr) ctx_.resultWindow->setFileCaption(previousCaption);
+        if (ctx_.showDumpPath) ctx_.showDumpPath(previousCaption);
         return;
       }
+      chosenName_ = fullPath;
       break;
-    }
-    case ChooserMode::GraphPicture:
-      if (target_.nameEdit != nullptr) target_.nameEdit->setText(name);
-      break;
+    case ChooserMode::GraphPicture: chosenName_ = name; break;
     case ChooserMode::OpenDump: break;
   }
   done(QDialog::Accepted);
@@ -400,69 +346,16 @@ void FileChooser::Ok() {
 bool FileChooser::WriteText(const QString& text, const QByteArray& diskPath, const QString& shownPath) {
   std::string reason;
   if (SaveText(diskPath.toStdString(), text.toStdString(), reason)) return true;
-  ctx_.ui.complain(this, QStringLiteral("ファイルを保存できませんでした。\n%1\n%2")
-                             .arg(shownPath, QString::fromLocal8Bit(reason.c_str())));
+  ctx_.ui.complain(this, SaveFailedMessage(shownPath, QString::fromLocal8Bit(reason.c_str())));
   return false;
 }
 
-void FileChooser::Back() {
-  if (mode_ == ChooserMode::OpenDump && ctx_.resultWindow != nullptr) {
-    ResultWindow* result = ctx_.resultWindow;
-    ctx_.resultWindow = nullptr;
-    result->close();
-  }
-  done(QDialog::Rejected);
-}
+void FileChooser::Back() { done(QDialog::Rejected); }
 
-namespace {
-
-// Analyses the dump at `path` into a freshly loaded result window and shows it
-// when there is a report. True when the user left it with its back command.
-bool AnalyseAndShowResult(AppContext& ctx, QWidget& opener, const QString& path) {
-  // The result window is loaded when the path is written into it; the
-  // analysis fills it, and it is shown only when there is a report.
-  ResultWindow result(ctx, &opener);
-  struct Loaded {
-    AppContext& ctx;
-    ~Loaded() { ctx.resultWindow = nullptr; }
-  } loaded{ctx};
-  ctx.resultWindow = &result;
-  result.setFileCaption(path);
-  result.setReport(QString());
-  AnalyseIntoResultWindow(ctx, result);
-  if (result.report().isEmpty()) return false;
-  ctx.ui.showModal(result);
-  return result.backRequested();
-}
-
-}  // namespace
-
-void ShowChooser(AppContext& ctx, QWidget& opener, ChooserMode mode, const ChooserTarget& target) {
-  for (;;) {
-    QString path;
-    {
-      FileChooser chooser(ctx, opener, mode, target);
-      ctx.ui.showModal(chooser);
-      path = chooser.openPath();
-    }
-    if (mode != ChooserMode::OpenDump || path.isEmpty()) return;
-    // The result window's back command leads to the chooser again, in mode
-    // OpenDump, over the same opener; any other way of closing it ends here.
-    if (!AnalyseAndShowResult(ctx, opener, path)) return;
-  }
-}
-
-void OpenDump(AppContext& ctx, QWidget& opener, const QString& path) {
-  // As if chosen in the chooser: the path in full, its folder the current one
-  // (reached by its bytes on disk: a folder name may be code page 932).
-  const QString full = QDir::cleanPath(QDir::isAbsolutePath(path) ? path : CurrentFolder() + QLatin1Char('/') + path);
-  const QString folder = full.left(std::max<qsizetype>(full.lastIndexOf(QLatin1Char('/')), 1));
-  if (chdir(DiskPath(folder).constData()) != 0) {
-    // The analysis then says what is wrong with the path; the chooser opens where it can.
-  }
-  if (AnalyseAndShowResult(ctx, opener, Native(full))) {
-    ShowChooser(ctx, opener, ChooserMode::OpenDump);
-  }
+QString ShowChooser(AppContext& ctx, QWidget& opener, ChooserMode mode, const ChooserTarget& target) {
+  FileChooser chooser(ctx, opener, mode, target);
+  ctx.ui.showModal(chooser);
+  return chooser.chosenName();
 }
 
 }  // namespace murelka

@@ -40,8 +40,8 @@ class FileChooser : public QDialog {
   bool setDirPath(const QString& path);
   // The file list's selected file name ("" when none is selected).
   QString selectedFileName() const;
-  // Mode OpenDump: the full path that OK chose; empty after back.
-  QString openPath() const { return openPath_; }
+  // What OK chose (ShowChooser returns it); empty after back or end.
+  QString chosenName() const { return chosenName_; }
 
  protected:
   void keyPressEvent(QKeyEvent* event) override;
@@ -63,7 +63,7 @@ class FileChooser : public QDialog {
   ChooserMode mode_;
   ChooserTarget target_;
   QString dirPath_;
-  QString openPath_;
+  QString chosenName_;
   int driveIndex_ = -1;
   bool filling_ = false;
 };

@@ -31,7 +31,6 @@ class FailedSave : public WindowTest {
 
 TEST_F(FailedSave, EverySaveCommandSaysSoAndLosesNothing) {
   ResultWindow result(ctx, &opener);
-  ctx.resultWindow = &result;
   result.setReport(report);
   result.setFileCaption(PathOf("dump.txt"));
   QString title;
@@ -87,7 +86,6 @@ TEST_F(FailedSave, EverySaveCommandSaysSoAndLosesNothing) {
         EXPECT_EQ(result.fileCaption().toStdString(), caption.toStdString());
       }
       EXPECT_EQ(graph.image(), picture);
-      EXPECT_EQ(graph.nameEdit->text(), "");
     }
     EXPECT_TRUE(QFileInfo(PathOf(command.file)).isDir());
     EXPECT_EQ(ReadFile("plain"), "a file, not a folder");
@@ -112,7 +110,6 @@ TEST_F(FailedSave, EverySaveCommandSaysSoAndLosesNothing) {
     caption = PathOf("saved.txt");  // the result window names the file saved
     EXPECT_EQ(result.fileCaption().toStdString(), caption.toStdString());
   }
-  ctx.resultWindow = nullptr;
   EXPECT_EQ(QDir(scratch.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
             (QStringList{"chart.txt", "graph.bmp", "plain", "report.txt"}));
 }

@@ -14,6 +14,7 @@
 #include <QPushButton>
 #include <QStandardPaths>
 
+#include "result/open_dump.h"
 #include "ui/chooser.h"
 #include "result/analyse_dump.h"
 #include "app/main_window.h"
@@ -97,7 +98,7 @@ TEST_F(UnprivilegedTest, UnreadableDumpsAndFoldersAreReportedInTheChooser) {
       EXPECT_EQ(Names(chooser.fileList), QStringList({"secret.txt"}));
       chooser.backButton->click();
     });
-    ShowChooser(ctx, opener, ChooserMode::OpenDump);
+    ChooseAndOpenDump(ctx, opener);
     EXPECT_EQ(ui.calls, (std::vector<UiCall>{{UiCall::Modal, "FileChooser"},
                                              {UiCall::Beep, {}},
                                              {UiCall::Message, "フォルダ " + PathOf(name) + " を開けません。"}}))
@@ -107,7 +108,6 @@ TEST_F(UnprivilegedTest, UnreadableDumpsAndFoldersAreReportedInTheChooser) {
   // A report saved into a folder the user may not write into: the reason, and
   // the chooser stays open.
   ResultWindow result(ctx, &opener);
-  ctx.resultWindow = &result;
   result.setReport("report\r\n");
   ASSERT_EQ(::chmod(QFile::encodeName(PathOf("locked")).constData(), 0500), 0);
   ui.calls.clear();
@@ -118,7 +118,7 @@ TEST_F(UnprivilegedTest, UnreadableDumpsAndFoldersAreReportedInTheChooser) {
     EXPECT_TRUE(chooser.isVisible());
     chooser.backButton->click();
   });
-  ShowChooser(ctx, opener, ChooserMode::ReportText);
+  ShowChooser(ctx, opener, ChooserMode::ReportText, {.text = [&] { return result.report(); }});
   ASSERT_EQ(ui.textsOf(UiCall::Message).size(), 1u) << Describe(ui.calls).toStdString();
   EXPECT_EQ(ui.textsOf(UiCall::Message)[0], "ファイルを保存できませんでした。\n" + PathOf("locked/report.txt") + '\n' +
                                                 QString::fromLocal8Bit(std::strerror(EACCES)));
@@ -130,11 +130,10 @@ TEST_F(UnprivilegedTest, UnreadableDumpsAndFoldersAreReportedInTheChooser) {
     chooser.okButton->click();
     EXPECT_FALSE(chooser.isVisible());
   });
-  ShowChooser(ctx, opener, ChooserMode::ReportText);
+  ShowChooser(ctx, opener, ChooserMode::ReportText, {.text = [&] { return result.report(); }});
   EXPECT_EQ(ui.calls, (std::vector<UiCall>{{UiCall::Modal, "FileChooser"}, {UiCall::Ask, "上書き保存しますか？"}}))
       << Describe(ui.calls).toStdString();
   EXPECT_EQ(ReadFile("locked/kept.txt"), "report\r\n\r\n");
-  ctx.resultWindow = nullptr;
 
   for (const char* name : {"closed", "dark", "locked"})
     ::chmod(QFile::encodeName(PathOf(name)).constData(), 0700);  // so that the scratch folder can go
@@ -155,7 +154,7 @@ TEST_F(UnprivilegedTest, TheChooserOpensSomewhereReadable) {
     EXPECT_GT(chooser.folderList->count(), 1);  // the root and its folders
     chooser.backButton->click();
   });
-  ShowChooser(ctx, opener, ChooserMode::OpenDump);
+  ChooseAndOpenDump(ctx, opener);
   qputenv("HOME", home);
   EXPECT_EQ(ui.calls, (std::vector<UiCall>{{UiCall::Modal, "FileChooser"}})) << Describe(ui.calls).toStdString();
   QDir::setCurrent(scratch.path());

@@ -72,15 +72,13 @@ TEST_F(WindowLookTest, FileNameLabelsCutLongPathsInTheMiddle) {
 // every mode.
 TEST_F(WindowLookTest, TheChooserOpensWithTheFocusInTheNameBox) {
   QWidget opener;
-  QLineEdit graphName;
   ResultWindow result(ctx, &opener);
   result.setReport("report\r\n");
-  ctx.resultWindow = &result;
   const std::pair<ChooserMode, ChooserTarget> modes[] = {
       {ChooserMode::OpenDump, {}},
       {ChooserMode::ReportText, {}},
       {ChooserMode::ChartText, {.text = [] { return QStringLiteral("chart\r\n"); }}},
-      {ChooserMode::GraphPicture, {.nameEdit = &graphName}},
+      {ChooserMode::GraphPicture, {}},
   };
   for (const auto& [mode, target] : modes) {
     SCOPED_TRACE(ChooserModeName(mode).toStdString());
@@ -95,7 +93,6 @@ TEST_F(WindowLookTest, TheChooserOpensWithTheFocusInTheNameBox) {
     ShowChooser(ctx, result, mode, target);
     EXPECT_TRUE(looked);
   }
-  ctx.resultWindow = nullptr;
 }
 
 // Thirty folders deep, the chooser's folder list still shows the names of the

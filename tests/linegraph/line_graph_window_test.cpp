@@ -44,8 +44,6 @@ TEST_F(LineGraphWindowTest, OpensWithTheGraphOfTitleInItsClientArea) {
   EXPECT_EQ(window.objectName(), "LineGraphWindow");
   EXPECT_EQ(window.windowTitle(), "murelka 折れ線グラフ表示");
   EXPECT_EQ(window.image(), Expected(batteryVoltage));
-  EXPECT_EQ(window.nameEdit->text(), "");
-  EXPECT_FALSE(window.nameEdit->isVisibleTo(&window));
   // The client area under the menu bar shows the picture, pixel for pixel.
   window.show();
   EXPECT_EQ(window.canvas()->size(), QSize(659, 488));
@@ -134,7 +132,6 @@ TEST_F(LineGraphWindowTest, SavesThePictureAsPngForPngNamesAndAsBmpUnderAnyOther
     } else {
       EXPECT_EQ(written, expected);
     }
-    EXPECT_EQ(window.nameEdit->text(), "");
   }
   // Cancelled: the notice all the same, nothing written.
   ui.calls.clear();
@@ -142,7 +139,6 @@ TEST_F(LineGraphWindowTest, SavesThePictureAsPngForPngNamesAndAsBmpUnderAnyOther
   window.saveAction->trigger();
   EXPECT_EQ(ui.calls, (std::vector<UiCall>{{UiCall::Message, kNotice}, {UiCall::Modal, "FileChooser"}}));
   EXPECT_EQ(QDir(scratch.path()).entryList(QDir::Files).size(), 5);
-  EXPECT_EQ(window.nameEdit->text(), "");
 
   // A picture of that name is there already: asked about before anything is
   // written; No, then back, keeps it; Yes replaces it.

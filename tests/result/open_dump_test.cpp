@@ -130,7 +130,7 @@ TEST_F(RoadTest, WholeRoadOfADump) {
       EXPECT_EQ(Names(chooser.fileList), QStringList({"report.txt", "sample2.txt"}));
       EXPECT_FALSE(store.FramePresent(0));
       EXPECT_EQ(store.valueCells[0][0], "        ");
-      EXPECT_EQ(ctx.resultWindow, nullptr);
+      EXPECT_FALSE(ctx.showDumpPath);  // the result window is gone
       chooser.backButton->click();
     });
     QTest::keyClick(&result, Qt::Key_Escape);
@@ -160,9 +160,10 @@ class OpenFailureTest : public WindowTest {
       chooser.nameEdit->setText(name);
       chooser.okButton->click();
     });
-    ui.onMessage = [this](const QString&) {
-      ASSERT_NE(ctx.resultWindow, nullptr);
-      textsAtMessage = {ctx.resultWindow->report(), ctx.resultWindow->rawText()};
+    ui.onMessage = [this, &main](const QString&) {
+      const auto* result = main.findChild<ResultWindow*>();
+      ASSERT_NE(result, nullptr);
+      textsAtMessage = {result->report(), result->rawText()};
       framePresentAtMessage = store.FramePresent(0);
     };
     main.openButton->click();

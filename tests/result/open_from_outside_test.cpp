@@ -10,6 +10,7 @@
 
 #include "analysis/analysis.h"
 #include "result/analyse_dump.h"
+#include "result/open_dump.h"
 #include "ui/chooser.h"
 #include "ui/file_names.h"
 #include "help/how_to_use_window.h"
@@ -82,7 +83,7 @@ TEST_F(WindowTest, ADumpNamedFromOutsideOpensItsResultWindow) {
       EXPECT_TRUE(messages.front().startsWith(c.messageStart)) << messages.front().toStdString();
       EXPECT_EQ(ui.count(UiCall::Beep), 1);
     }
-    EXPECT_EQ(ctx.resultWindow, nullptr);
+    EXPECT_FALSE(ctx.showDumpPath);  // the result window is gone
     ui.modalSteps.clear();
   }
 }

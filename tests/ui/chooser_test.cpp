@@ -18,6 +18,8 @@
 
 #include "analysis/codepage.h"
 #include "result/analyse_dump.h"
+#include "result/open_dump.h"
+#include "ui/messages.h"
 #include "ui/chooser.h"
 #include "ui/file_names.h"
 #include "result/result_window.h"
@@ -29,10 +31,20 @@ namespace {
 
 class ChooserTest : public WindowTest {
  protected:
-  // Shows the chooser in `mode` over a bare opener and runs `step` in it.
-  void Run(ChooserMode mode, std::function<void(FileChooser&)> step, const ChooserTarget& target = {}) {
+  // Shows the chooser in `mode` over a bare opener and runs `step` in it; what
+  // ShowChooser returned. Mode OpenDump goes on as the open command does: a
+  // dump chosen is analysed and shown (result/open_dump.h).
+  QString Run(ChooserMode mode, std::function<void(FileChooser&)> step, const ChooserTarget& target = {}) {
     ui.modalSteps.push_back([step](QDialog& d) { step(As<FileChooser>(d)); });
-    ShowChooser(ctx, opener, mode, target);
+    if (mode != ChooserMode::OpenDump) return ShowChooser(ctx, opener, mode, target);
+    ChooseAndOpenDump(ctx, opener);
+    return {};
+  }
+  // What the windows hand over: the result window's report in mode
+  // ReportText, a chart text in the others.
+  static ChooserTarget TargetOf(ChooserMode mode, const ResultWindow& result) {
+    if (mode == ChooserMode::ReportText) return {.text = [&result] { return result.report(); }};
+    return {.text = [] { return QStringLiteral("chart"); }};
   }
 };
 
@@ -126,7 +138,7 @@ TEST_F(ChooserTest, ADumpOpenedByItsFullPathMakesItsFolderCurrent) {
     chooser.okButton->click();
   });
   ui.modalSteps.push_back([&](QDialog& d) { d.reject(); });  // the result window
-  ShowChooser(ctx, opener, ChooserMode::OpenDump);
+  ChooseAndOpenDump(ctx, opener);
   EXPECT_EQ(CurrentFolder(), PathOf("elsewhere/dumps"));
 }
 
@@ -171,8 +183,7 @@ TEST_F(ChooserTest, OkWithoutANameOrWithAPatternDoesNothing) {
     SCOPED_TRACE(ChooserModeName(mode).toStdString());
     ui.calls.clear();
     QDir::setCurrent(scratch.path());
-    QLineEdit hidden;
-    Run(mode,
+    const QString chosen = Run(mode,
         [&](FileChooser& chooser) {
           // No name, and a name of blanks only, which is no name either.
           for (const char* name : {"", "   "}) {
@@ -189,8 +200,8 @@ TEST_F(ChooserTest, OkWithoutANameOrWithAPatternDoesNothing) {
           EXPECT_EQ(ui.count(UiCall::Beep), 2);
           chooser.backButton->click();
         },
-        {.text = [] { return QStringLiteral("chart"); }, .nameEdit = &hidden});
-    EXPECT_EQ(hidden.text(), "");
+        {.text = [] { return QStringLiteral("chart"); }});
+    EXPECT_EQ(chosen, "");
     EXPECT_EQ(ui.count(UiCall::Message), 0);
     EXPECT_EQ(QDir(PathOf("sub")).entryList(QDir::Files), QStringList());
     EXPECT_EQ(QDir(scratch.path()).entryList(QDir::Files), QStringList({"a.txt"}));
@@ -207,7 +218,6 @@ TEST_F(ChooserTest, TheDumpShownIsNeverReplaced) {
   ASSERT_EQ(::symlink("dump.txt", PathOf("alias.txt").toLocal8Bit().constData()), 0);
   ASSERT_EQ(::link(PathOf("dump.txt").toLocal8Bit().constData(), PathOf("hard.txt").toLocal8Bit().constData()), 0);
   ResultWindow result(ctx, &opener);
-  ctx.resultWindow = &result;
   result.setFileCaption(PathOf("dump.txt"));
   AnalyseIntoResultWindow(ctx, result);
   ASSERT_FALSE(result.report().isEmpty());
@@ -216,30 +226,28 @@ TEST_F(ChooserTest, TheDumpShownIsNeverReplaced) {
     for (const QString& name : {QStringLiteral("dump.txt"), QStringLiteral("alias.txt"), PathOf("hard.txt")}) {
       SCOPED_TRACE(name.toStdString() + " in mode " + std::to_string(static_cast<int>(mode)));
       ui.calls.clear();
-      QLineEdit hidden;
-      Run(mode,
+      const QString chosen = Run(
+          mode,
           [&](FileChooser& chooser) {
             chooser.nameEdit->setText(name);
             chooser.okButton->click();
             EXPECT_TRUE(chooser.isVisible());
             chooser.backButton->click();
           },
-          {.text = [] { return QStringLiteral("chart"); }, .nameEdit = &hidden});
+          TargetOf(mode, result));
       const auto messages = ui.textsOf(UiCall::Message);
       ASSERT_EQ(messages.size(), 1u) << Describe(ui.calls).toStdString();
       EXPECT_TRUE(messages.front().startsWith(said)) << messages.front().toStdString();
       EXPECT_EQ(ui.count(UiCall::Ask), 0);
-      EXPECT_EQ(hidden.text(), "");
+      EXPECT_EQ(chosen, "");
       EXPECT_EQ(result.fileCaption(), PathOf("dump.txt"));
     }
   }
   EXPECT_EQ(ReadFile("dump.txt"), SampleBytes());
-  ctx.resultWindow = nullptr;
 }
 
 TEST_F(ChooserTest, AnExistingFileIsReplacedOnlyAfterTheQuestion) {
   ResultWindow result(ctx, &opener);
-  ctx.resultWindow = &result;
   result.setFileCaption(PathOf("dump.txt"));
   result.setReport("report\r\n");
   QDir(scratch.path()).mkdir("sub");
@@ -267,9 +275,9 @@ TEST_F(ChooserTest, AnExistingFileIsReplacedOnlyAfterTheQuestion) {
     WriteFile("sub/old.txt", "precious");
     ui.calls.clear();
     ui.answers = {false, true};
-    QLineEdit hidden;
     const QString name = c.way == Way::FullPath ? PathOf("sub/old.txt") : QStringLiteral("old.txt");
-    Run(c.mode,
+    const QString chosen = Run(
+        c.mode,
         [&](FileChooser& chooser) {
           chooser.setDirPath(PathOf("sub"));
           if (c.way == Way::Picked) {
@@ -281,28 +289,29 @@ TEST_F(ChooserTest, AnExistingFileIsReplacedOnlyAfterTheQuestion) {
           EXPECT_TRUE(chooser.isVisible());
           EXPECT_EQ(chooser.nameEdit->text(), name);
           EXPECT_EQ(ReadFile("sub/old.txt"), "precious");
-          EXPECT_EQ(hidden.text(), "");
           chooser.okButton->click();  // Yes
           EXPECT_FALSE(chooser.isVisible());
         },
-        {.text = [] { return QStringLiteral("chart"); }, .nameEdit = &hidden});
+        TargetOf(c.mode, result));
     EXPECT_EQ(ui.textsOf(UiCall::Ask), std::vector<QString>({question, question})) << Describe(ui.calls).toStdString();
     const QByteArray expected = c.mode == ChooserMode::ReportText  ? "report\r\n\r\n"
                                 : c.mode == ChooserMode::ChartText ? "chart\r\n"
                                                                    : "precious";  // the line graph window writes it
     EXPECT_EQ(ReadFile("sub/old.txt"), expected);
-    EXPECT_EQ(hidden.text(), c.mode == ChooserMode::GraphPicture ? name : QString());
+    EXPECT_EQ(chosen, c.mode == ChooserMode::GraphPicture ? name : PathOf("sub/old.txt"));
   }
 
   // A name that no file has yet is written without a question.
   ui.calls.clear();
-  Run(ChooserMode::ReportText, [&](FileChooser& chooser) {
-    chooser.nameEdit->setText("new.txt");
-    chooser.okButton->click();
-  });
+  Run(
+      ChooserMode::ReportText,
+      [&](FileChooser& chooser) {
+        chooser.nameEdit->setText("new.txt");
+        chooser.okButton->click();
+      },
+      TargetOf(ChooserMode::ReportText, result));
   EXPECT_EQ(ui.count(UiCall::Ask), 0);
   EXPECT_EQ(ReadFile("sub/new.txt"), "report\r\n\r\n");
-  ctx.resultWindow = nullptr;
 }
 
 // Makes a test that would block on a pipe fail instead of hanging: after
@@ -372,7 +381,6 @@ TEST_F(ChooserTest, ANameThatIsNotARegularFileIsNeitherReadNorWritten) {
   ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
   ASSERT_EQ(::symlink("pipe", QFile::encodeName(PathOf("pipelink")).constData()), 0);
   ResultWindow result(ctx, &opener);
-  ctx.resultWindow = &result;
   result.setReport("report\r\n");
 
   struct Case {
@@ -388,26 +396,24 @@ TEST_F(ChooserTest, ANameThatIsNotARegularFileIsNeitherReadNorWritten) {
   for (const Case& c : cases) {
     SCOPED_TRACE((ChooserModeName(c.mode) + ' ' + c.name).toStdString());
     ui.calls.clear();
-    QLineEdit hidden;
     PipeWatchdog watchdog(pipe, 5);
-    Run(c.mode,
+    const QString chosen = Run(
+        c.mode,
         [&](FileChooser& chooser) {
           chooser.nameEdit->setText(c.name);
           chooser.okButton->click();
           EXPECT_TRUE(chooser.isVisible());
           chooser.backButton->click();
         },
-        {.text = [] { return QStringLiteral("chart"); }, .nameEdit = &hidden});
+        TargetOf(c.mode, result));
     EXPECT_FALSE(watchdog.Stop()) << "the window waited on the pipe";
     EXPECT_EQ(ui.calls, (std::vector<UiCall>{{UiCall::Modal, "FileChooser"},
                                              {UiCall::Beep, {}},
                                              {UiCall::Message, "通常のファイルではありません。\n" + c.path}}))
         << Describe(ui.calls).toStdString();
-    EXPECT_EQ(hidden.text(), "");
-    ctx.resultWindow = &result;  // back in mode OpenDump unloads it
+    EXPECT_EQ(chosen, "");
   }
   EXPECT_TRUE(QFileInfo(pipe).exists() && !QFileInfo(pipe).isFile());
-  ctx.resultWindow = nullptr;
 
   // A pipe put in the file's place after it was chosen is not waited on either.
   ui.calls.clear();
@@ -421,7 +427,6 @@ TEST_F(ChooserTest, ANameThatIsNotARegularFileIsNeitherReadNorWritten) {
 
 TEST_F(ChooserTest, GraphAndOresHandOverAndSetTheResultWindowsFileName) {
   ResultWindow result(ctx, &opener);
-  ctx.resultWindow = &result;
   result.setFileCaption("/somewhere/dump.txt");
 
   const QString chart = QStringLiteral("太陽角\r\n  1 ###\r\n");
@@ -435,22 +440,17 @@ TEST_F(ChooserTest, GraphAndOresHandOverAndSetTheResultWindowsFileName) {
   EXPECT_EQ(ReadFile("chart.txt").toStdString(), Utf8ToCp932((chart + "\r\n").toStdString()));
   EXPECT_EQ(result.fileCaption(), PathOf("chart.txt"));
 
-  QLineEdit hidden;
-  Run(ChooserMode::GraphPicture, [&](FileChooser& chooser) { chooser.backButton->click(); }, {.nameEdit = &hidden});
-  EXPECT_EQ(hidden.text(), "");
+  EXPECT_EQ(Run(ChooserMode::GraphPicture, [&](FileChooser& chooser) { chooser.backButton->click(); }), "");
   EXPECT_EQ(result.fileCaption(), PathOf("chart.txt"));
 
-  Run(ChooserMode::GraphPicture,
-      [&](FileChooser& chooser) {
-        EXPECT_EQ(chooser.windowTitle(), "murelka グラフに名前を付けて保存");
-        chooser.nameEdit->setText("graph");
-        chooser.okButton->click();
-      },
-      {.nameEdit = &hidden});
-  EXPECT_EQ(hidden.text(), "graph");
+  const QString chosen = Run(ChooserMode::GraphPicture, [&](FileChooser& chooser) {
+    EXPECT_EQ(chooser.windowTitle(), "murelka グラフに名前を付けて保存");
+    chooser.nameEdit->setText("graph");
+    chooser.okButton->click();
+  });
+  EXPECT_EQ(chosen, "graph");
   EXPECT_EQ(result.fileCaption(), PathOf("graph"));
   EXPECT_FALSE(QFile::exists(PathOf("graph")));  // the line graph window writes it
-  ctx.resultWindow = nullptr;
 }
 
 // Names from an archive or a stick made on Windows: their bytes are code page
@@ -488,7 +488,7 @@ TEST_F(ChooserTest, ShiftJisFileNamesAreListedOpenedAndReplaced) {
       EXPECT_EQ(result.fileCaption(), PathOf(shown));
       report = result.report();
     });
-    ShowChooser(ctx, opener, ChooserMode::OpenDump);
+    ChooseAndOpenDump(ctx, opener);
     EXPECT_EQ(ModalWindows(ui), std::vector<QString>({"FileChooser", "ResultWindow"}))
         << Describe(ui.calls).toStdString();
     EXPECT_EQ(report.count("\r\n データ "), 2);
@@ -498,14 +498,16 @@ TEST_F(ChooserTest, ShiftJisFileNamesAreListedOpenedAndReplaced) {
   // (once the windows show another dump: the dump shown is never replaced).
   ctx.dumpFile = {};
   ResultWindow result(ctx, &opener);
-  ctx.resultWindow = &result;
   result.setReport("report\r\n");
   ui.calls.clear();
-  Run(ChooserMode::ReportText, [&](FileChooser& chooser) {
-    Pick(chooser.fileList, shown);
-    chooser.okButton->click();
-    EXPECT_FALSE(chooser.isVisible());
-  });
+  Run(
+      ChooserMode::ReportText,
+      [&](FileChooser& chooser) {
+        Pick(chooser.fileList, shown);
+        chooser.okButton->click();
+        EXPECT_FALSE(chooser.isVisible());
+      },
+      TargetOf(ChooserMode::ReportText, result));
   EXPECT_EQ(ui.textsOf(UiCall::Ask), std::vector<QString>({"上書き保存しますか？"}));
   char buffer[64] = {};
   const int fd = ::open(onDisk.constData(), O_RDONLY);
@@ -515,15 +517,14 @@ TEST_F(ChooserTest, ShiftJisFileNamesAreListedOpenedAndReplaced) {
   EXPECT_EQ(QByteArray(buffer, static_cast<int>(std::max<ssize_t>(n, 0))), "report\r\n\r\n");
   EXPECT_FALSE(QFile::exists(PathOf(shown)));
   EXPECT_EQ(QDir(scratch.path()).entryList(QDir::Files), QStringList({"a.txt"}));  // nothing new beside it
-  ctx.resultWindow = nullptr;
 
   // A folder of such a name is listed, entered, and a file typed there is
   // written into it.
   const QByteArray folder = QFile::encodeName(scratch.path()) + "/\x8e\x91\x97\xbf";  // 資料
   ASSERT_EQ(::mkdir(folder.constData(), 0755), 0);
   ui.calls.clear();
-  QLineEdit hidden;
-  Run(ChooserMode::GraphPicture,
+  const QString picture = Run(
+      ChooserMode::GraphPicture,
       [&](FileChooser& chooser) {
         const auto found = chooser.folderList->findItems(QStringLiteral("資料"), Qt::MatchEndsWith);
         ASSERT_EQ(found.size(), 1);
@@ -532,9 +533,8 @@ TEST_F(ChooserTest, ShiftJisFileNamesAreListedOpenedAndReplaced) {
         EXPECT_EQ(chooser.dirPath(), PathOf("資料"));
         chooser.nameEdit->setText("graph.bmp");
         chooser.okButton->click();
-      },
-      {.nameEdit = &hidden});
-  EXPECT_EQ(hidden.text(), "graph.bmp");
+      });
+  EXPECT_EQ(picture, "graph.bmp");
   EXPECT_EQ(ui.count(UiCall::Message), 0) << Describe(ui.calls).toStdString();
   char* current = ::getcwd(nullptr, 0);
   EXPECT_EQ(QByteArray(current), folder);  // the chooser made it the current folder
@@ -553,7 +553,7 @@ TEST_F(ChooserTest, EndCommandEndsAtOnce) {
     Pick(chooser.fileList, "a.txt");
     chooser.endButton->click();
   });
-  EXPECT_THROW(ShowChooser(ctx, opener, ChooserMode::OpenDump), ProgramEnded);
+  EXPECT_THROW(ChooseAndOpenDump(ctx, opener), ProgramEnded);
   EXPECT_EQ(ui.calls, (std::vector<UiCall>{{UiCall::Modal, "FileChooser"}, {UiCall::End, {}}}));
 }
 
