@@ -9,6 +9,7 @@
 #include <cstdio>
 
 #include "analysis/textcell.h"
+#include "drawing/japanese_fonts.h"
 
 namespace murelka {
 
@@ -82,8 +83,7 @@ bool ClipSegment(QPointF& p, QPointF& q, const QRectF& box) {
 
 QFont GraphFont(double points, bool bold) {
   QFont font;
-  font.setFamilies(QStringList{QStringLiteral("ＭＳ ゴシック"), QStringLiteral("IPAGothic"),
-                               QStringLiteral("Noto Sans Mono CJK JP")});
+  font.setFamilies(JapaneseFixedFamilies());
   font.setStyleHint(QFont::TypeWriter);
   font.setPointSizeF(points);
   font.setBold(bold);

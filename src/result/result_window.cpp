@@ -8,6 +8,7 @@
 
 #include "ui/app_context.h"
 #include "ui/chooser.h"
+#include "ui/controls.h"
 #include "ui/path_label.h"
 #include "ui/printing.h"
 #include "ui/window_rules.h"
@@ -15,29 +16,6 @@
 namespace murelka {
 
 const char* const kNoReportMessage = "開始ボタンを先に押して下さい。";
-
-namespace {
-
-QString ForDisplay(QString text) {
-  text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-  return text;
-}
-
-QLabel* MakeLabel(QWidget* parent, const char* name, const QString& text, const QRect& where) {
-  auto* label = new QLabel(text, parent);
-  label->setObjectName(QString::fromLatin1(name));
-  label->setGeometry(where);
-  return label;
-}
-
-QPushButton* MakeButton(QWidget* parent, const char* name, const QString& text, const QRect& where) {
-  auto* button = new QPushButton(text, parent);
-  button->setObjectName(QString::fromLatin1(name));
-  button->setGeometry(where);
-  return button;
-}
-
-}  // namespace
 
 ResultWindow::ResultWindow(AppContext& ctx, QWidget* opener) : QDialog(opener), ctx_(ctx) {
   setObjectName(QStringLiteral("ResultWindow"));

@@ -1,12 +1,13 @@
 #include "ui/window_rules.h"
 
 #include <QDialog>
-#include <QFontDatabase>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QStringList>
 #include <QWidget>
 #include <cmath>
+
+#include "drawing/japanese_fonts.h"
 
 namespace murelka {
 
@@ -15,25 +16,6 @@ namespace {
 double LogicalDpi() {
   const QScreen* screen = QGuiApplication::primaryScreen();
   return screen != nullptr ? screen->logicalDotsPerInchX() : 96.0;
-}
-
-// The preferred faces, in order, that are installed; asking only for those
-// spares the font matcher a fallback search for every face that is missing.
-// All of them when none is installed (the matcher then picks a fixed-pitch face).
-const QStringList& JapaneseFixedFamilies() {
-  static const QStringList families = [] {
-    const QStringList preferred{QStringLiteral("ＭＳ ゴシック"), QStringLiteral("MS Gothic"),
-                                QStringLiteral("IPAGothic"), QStringLiteral("Noto Sans Mono CJK JP")};
-    // The plain family list: hasFamily() would ask the font matcher about
-    // aliases once per face, which costs more than the whole list.
-    const QStringList available = QFontDatabase::families();
-    QStringList installed;
-    for (const QString& family : preferred) {
-      if (available.contains(family, Qt::CaseInsensitive)) installed << family;
-    }
-    return installed.isEmpty() ? preferred : installed;
-  }();
-  return families;
 }
 
 }  // namespace
