@@ -11,35 +11,18 @@
 
 #include "analysis/items.h"
 #include "chart_fixture.h"
+#include "tool_run.h"
 #include "drawing/bmp_file.h"
 #include "drawing/graph_drawing.h"
 
 namespace murelka {
 namespace {
 
-struct ToolRun {
-  int status;
-  std::string err;
-};
-
-ToolRun RunProgram(const QString& program, const QStringList& args) {
-  QProcess process;
-  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-  env.remove("QT_QPA_PLATFORM");  // the tool must need no display of its own accord
-  env.remove("DISPLAY");
-  process.setProcessEnvironment(env);
-  process.start(program, args);
-  EXPECT_TRUE(process.waitForFinished(30000));
-  return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
-          process.readAllStandardError().toStdString()};
-}
+using testing::ReadAll;
+using testing::RunProgram;
+using testing::ToolRun;
 
 ToolRun RunGraph(const QStringList& args) { return RunProgram(MURELKA_CLI_EXE, QStringList{"graph"} + args); }
-
-QByteArray ReadAll(const QString& path) {
-  QFile file(path);
-  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 void WriteAll(const QString& path, const QByteArray& bytes) {
   QFile file(path);

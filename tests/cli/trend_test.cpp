@@ -20,6 +20,7 @@
 
 #include "analysis/items.h"
 #include "chart_fixture.h"
+#include "tool_run.h"
 #include "drawing/trend_drawing.h"
 #include "analysis/trend_scale.h"
 
@@ -176,27 +177,10 @@ TEST(TrendDrawing, TimeLabelsStayInsideThePicture) {
 
 // ---- the pictures of murelka-cli trend
 
-struct ToolRun {
-  int status;
-  std::string err;
-};
+using testing::ReadAll;
+using testing::ToolRun;
 
-ToolRun RunCli(const QStringList& args) {
-  QProcess process;
-  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-  env.remove("QT_QPA_PLATFORM");
-  env.remove("DISPLAY");
-  process.setProcessEnvironment(env);
-  process.start(MURELKA_CLI_EXE, args);
-  EXPECT_TRUE(process.waitForFinished(60000));
-  return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
-          process.readAllStandardError().toStdString()};
-}
-
-QByteArray ReadAll(const QString& path) {
-  QFile file(path);
-  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
+ToolRun RunCli(const QStringList& args) { return testing::RunProgram(MURELKA_CLI_EXE, args); }
 
 // A red blob of the picture: its centre.
 struct Blob {
