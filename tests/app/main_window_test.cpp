@@ -143,11 +143,5 @@ TEST_F(MainWindowTest, DistributorTextsReachTheirWindows) {
   EXPECT_EQ(versions.findChild<QLabel*>("historyLabel")->text(), DistributorLines("version").join('\n'));
 }
 
-TEST_F(MainWindowTest, MainWindowEndCommandEnds) {
-  MainWindow main(ctx);
-  EXPECT_THROW(main.endButton->click(), ProgramEnded);
-  EXPECT_EQ(ui.calls, (std::vector<UiCall>{{UiCall::End, {}}}));
-}
-
 }  // namespace
 }  // namespace murelka

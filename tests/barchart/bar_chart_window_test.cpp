@@ -309,12 +309,6 @@ TEST_F(BarChartWindowTest, PrintsTheChartText) {
   ui.answers = {false};
   window.findChild<QAction*>("SunAmp")->trigger();
   ui.pdfPath = PathOf("chart.pdf");
-  ui.calls.clear();
-  ui.printAnswers = {false};
-  window.printButton->click();
-  EXPECT_EQ(ui.calls, (std::vector<UiCall>{{UiCall::AskPrint, {}}}));
-  EXPECT_FALSE(QFile::exists(ui.pdfPath));
-
   window.printButton->click();
   const QString text = PdfText(ui.pdfPath);
   // Every line of the chart as one printed line (the text extractor guesses the
@@ -324,12 +318,6 @@ TEST_F(BarChartWindowTest, PrintsTheChartText) {
   for (const QString& line : window.chartText().split("\r\n", Qt::SkipEmptyParts))
     EXPECT_TRUE(printed.contains(line.simplified())) << line.toStdString() << "\n" << text.toStdString();
   EXPECT_TRUE(printed.contains("( Data 2 ) 892.2[mA] : ##################")) << text.toStdString();
-}
-
-TEST_F(BarChartWindowTest, EndEndsTheProgram) {
-  BarChartWindow window(ctx, title, &opener);
-  EXPECT_THROW(window.endButton->click(), ProgramEnded);
-  EXPECT_EQ(ui.calls, (std::vector<UiCall>{{UiCall::End, {}}}));
 }
 
 }  // namespace

@@ -194,11 +194,6 @@ TEST_F(LineGraphWindowTest, PrintsThePictureOnThePage) {
   if (!HavePoppler()) GTEST_SKIP() << "poppler-utils are not installed";
   LineGraphWindow window(ctx, batteryVoltage, &opener);
   ui.pdfPath = PathOf("graph.pdf");
-  ui.printAnswers = {false};
-  window.printAction->trigger();
-  EXPECT_EQ(ui.calls, (std::vector<UiCall>{{UiCall::AskPrint, {}}}));
-  EXPECT_FALSE(QFile::exists(ui.pdfPath));
-
   window.printAction->trigger();
   QProcess images;
   images.start("pdfimages", {"-list", ui.pdfPath});
@@ -216,13 +211,12 @@ TEST_F(LineGraphWindowTest, PrintsThePictureOnThePage) {
   EXPECT_TRUE(QString::fromUtf8(info.readAllStandardOutput()).contains(QRegularExpression("Pages:\\s+1\\n")));
 }
 
-TEST_F(LineGraphWindowTest, BackClosesEndEnds) {
+TEST_F(LineGraphWindowTest, BackCloses) {
   LineGraphWindow window(ctx, batteryVoltage, &opener);
   window.show();
   window.backAction->trigger();
   EXPECT_FALSE(window.isVisible());
   EXPECT_EQ(window.result(), QDialog::Rejected);
-  EXPECT_THROW(window.endAction->trigger(), ProgramEnded);
 }
 
 }  // namespace

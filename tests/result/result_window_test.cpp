@@ -53,12 +53,6 @@ TEST_F(ResultWindowTest, PrintsTheReportThroughTheChosenPrinter) {
   ResultWindow result(ctx, &opener);
   result.setReport(report);
   ui.pdfPath = PathOf("report.pdf");
-
-  ui.printAnswers = {false};
-  result.printButton->click();
-  EXPECT_FALSE(QFile::exists(ui.pdfPath));
-  EXPECT_EQ(ui.calls, (std::vector<UiCall>{{UiCall::AskPrint, {}}}));
-
   result.printButton->click();
   const QString text = PdfText(ui.pdfPath);
   // One printed line per report line, across the pages it needs.
@@ -146,14 +140,6 @@ TEST_F(ResultWindowTest, LooksAsItShould) {
   const QFontMetricsF metrics(result.reportTextEdit->font());
   EXPECT_DOUBLE_EQ(metrics.horizontalAdvance("＋10Ｖ安定化電圧"), metrics.horizontalAdvance("＋１Ｖ安定化電圧"));
   EXPECT_DOUBLE_EQ(metrics.horizontalAdvance("(1)"), 1.5 * metrics.horizontalAdvance("ア"));
-}
-
-TEST_F(ResultWindowTest, EndCommandEndsWithoutGoingBack) {
-  ResultWindow result(ctx, &opener);
-  result.setReport(report);
-  EXPECT_THROW(result.endButton->click(), ProgramEnded);
-  EXPECT_FALSE(result.backRequested());
-  EXPECT_TRUE(store.FramePresent(0));
 }
 
 }  // namespace

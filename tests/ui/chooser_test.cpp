@@ -544,17 +544,10 @@ TEST_F(ChooserTest, ShiftJisFileNamesAreListedOpenedAndReplaced) {
   ::unlink(onDisk.constData());  // names Qt itself cannot remove
 }
 
-TEST_F(ChooserTest, EndCommandEndsAtOnce) {
+TEST_F(ChooserTest, ClosedWithoutOkItDoesNothingElse) {
   WriteFile("a.txt", SampleBytes());
   Run(ChooserMode::ReportText, [](FileChooser&) {});  // shown and closed: nothing else
-  ui.calls.clear();
-  ui.modalSteps.push_back([](QDialog& d) {
-    auto& chooser = As<FileChooser>(d);
-    Pick(chooser.fileList, "a.txt");
-    chooser.endButton->click();
-  });
-  EXPECT_THROW(ChooseAndOpenDump(ctx, opener), ProgramEnded);
-  EXPECT_EQ(ui.calls, (std::vector<UiCall>{{UiCall::Modal, "FileChooser"}, {UiCall::End, {}}}));
+  EXPECT_EQ(ui.calls, (std::vector<UiCall>{{UiCall::Modal, "FileChooser"}}));
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
-// A print job that cannot start is reported, in every print command: the beep
-// and "印刷できませんでした。" with what is known, never silence.
+// Every print command: a cancelled print dialog prints nothing and says
+// nothing; a print job that cannot start is reported, with the beep and
+// "印刷できませんでした。" with what is known, never silence.
 #include <QDir>
 #include <QTemporaryDir>
 
@@ -45,6 +46,25 @@ TEST(PrintFailures, EveryPrintCommandSaysWhyNothingWasPrinted) {
     }
   }
   EXPECT_FALSE(QFile::exists(unwritable));
+}
+
+TEST(PrintFailures, ACancelledPrintDialogPrintsNothing) {
+  QTemporaryDir scratch;
+  ASSERT_TRUE(scratch.isValid());
+  ScriptedUiServices ui;
+  TelemetryStore store;
+  AppContext ctx{ui, store};
+  QWidget opener;
+  const testing::PrintedMatter matter = testing::Analysed(ctx, opener);
+  ui.pdfPath = QDir(scratch.path()).filePath("printed.pdf");
+  for (const auto& command : PrintCommands()) {
+    SCOPED_TRACE(command.name);
+    ui.calls.clear();
+    ui.printAnswers = {false};
+    command.run(ctx, matter, opener);
+    EXPECT_EQ(ui.calls, (std::vector<UiCall>{{UiCall::AskPrint, {}}})) << Describe(ui.calls).toStdString();
+    EXPECT_FALSE(QFile::exists(ui.pdfPath));
+  }
 }
 
 }  // namespace
