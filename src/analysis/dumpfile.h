@@ -26,6 +26,9 @@ DumpLoad LoadDumpFile(const std::string& path);
 // byte is read, and its open does not wait (a pipe with no writer).
 DumpLoad LoadRegularDumpFile(const std::string& path);
 
+// The reason a save under a folder's name (".", "..", "sub/") fails.
+inline constexpr const char* kFolderReason = "is a folder: give a file name";
+
 // Writes `bytes` to a temporary file beside `path`, then renames it over `path`:
 // an existing file is replaced only by a complete new one. A symbolic link
 // stays and its file is replaced; a device or a pipe is written into as it is.
@@ -44,10 +47,17 @@ bool SaveText(const std::string& path, std::string_view utf8, std::string& reaso
 // over its name. A file whose flush fails is not renamed: every existing file
 // is replaced only by a complete new one. Temporary files not committed are
 // removed when the batch ends.
-// From the call on, SIGINT, SIGTERM and SIGHUP first remove the temporary
-// files of the saves under way (a batch's included), then end the program as
-// the signal would have: an interrupted save leaves the old file and nothing
-// beside it. For the command-line programs.
+// Where the file system allows it (Linux O_TMPFILE) a temporary file has no
+// name until it is committed: each stays open until then, and a batch that
+// holds half the open files it may commits the files so far before the next
+// (one more flush). Elsewhere temporary files are named "<name>.XXXXXX".
+// From the call on, every signal that ends the program by default (SIGINT,
+// SIGTERM, SIGHUP, SIGPIPE, SIGQUIT, SIGUSR1, SIGALRM...; not those of the
+// program's own faults) first removes the named temporary files of the saves
+// under way (a batch's included), then ends the program as the signal would
+// have: an interrupted save leaves the old file and nothing beside it. SIGKILL
+// cannot be caught: it leaves at most the file being renamed at that instant
+// where temporary files have no name. For the command-line programs.
 void RemoveTemporaryFilesOnSignals();
 
 class AtomicFileBatch {
@@ -59,7 +69,7 @@ class AtomicFileBatch {
 
   // False with the system's reason when the file could not be written.
   bool Write(const std::string& path, std::string_view bytes, std::string& reason);
-  // Files written and not yet committed (the first of each folder holds an open file).
+  // Files written and not yet committed.
   std::size_t Waiting() const { return waiting_.size(); }
 
   struct Failure {
@@ -69,12 +79,16 @@ class AtomicFileBatch {
   std::vector<Failure> Commit();
 
  private:
+  std::vector<Failure> CommitWaiting();
   struct WaitingFile {
-    int fd = -1;  // open for the first file of its folder, -1 for the others
-    std::string temp, path, requested;
+    int fd = -1;  // open for an unnamed file and the first of its folder; -1 for the others
+    std::string temp;  // empty for an unnamed file
+    std::string path, requested;
     std::string folder;  // of the temporary file: one flush covers a folder's files
   };
   std::vector<WaitingFile> waiting_;
+  std::size_t open_ = 0;                 // files of waiting_ held open
+  std::vector<Failure> earlierFailures_;  // of commits made to free open files
 };
 
 }  // namespace murelka
