@@ -8,6 +8,7 @@
 #include <QProxyStyle>
 #include <QTranslator>
 
+#include "shell/enter_key_filter.h"
 #include "shell/picture.h"
 #include "shell/window_rules.h"
 
@@ -78,6 +79,7 @@ void SetUpApplication(QApplication& app) {
   // Message boxes, pop-up menus and Qt's dialogs in the windows' own face.
   QApplication::setFont(JapaneseFixedFont(9.75));
   QApplication::setWindowIcon(SatelliteIcon());
+  app.installEventFilter(new EnterKeyFilter(&app));  // Enter presses the focused button, as Space does
 }
 
 }  // namespace murelka
