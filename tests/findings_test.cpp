@@ -170,10 +170,18 @@ std::string Utf16(std::string_view utf8, bool little) {
 // UTF-16 ("Unicode") gets the findings, columns (characters) and raw text of
 // the same dump in code page 932, full-width characters and all.
 TEST(Findings, TheByteOrderMarkSaysTheEncoding) {
-  const std::vector<std::string> lines = {
-      "9C 03 63 08 01 5B 00 01 00 00", "00 00 ３0 F7 78 7E 60 93 90 B0", "ＡＢ 52 A8 01 DA 88 8B 8B 8D 8D",
-      kSampleLines[3], kSampleLines[4], kSampleLines[5], kSampleLines[6], kSampleLines[7], kSampleLines[8],
-      kSampleLines[9], kSampleLines[10], kSampleLines[11]};
+  const std::vector<std::string> lines = {"9C 03 63 08 01 5B 00 01 00 00",
+                                          "00 00 ３0 F7 78 7E 60 93 90 B0",
+                                          "ＡＢ 52 A8 01 DA 88 8B 8B 8D 8D",
+                                          kSampleLines[3],
+                                          kSampleLines[4],
+                                          kSampleLines[5],
+                                          kSampleLines[6],
+                                          kSampleLines[7],
+                                          kSampleLines[8],
+                                          kSampleLines[9],
+                                          kSampleLines[10],
+                                          kSampleLines[11]};
   const std::string text = Join(lines);
   TelemetryStore store;
   const AnalysisOutcome reference = RunAnalysis(store, Utf8ToCp932(text));
@@ -198,11 +206,15 @@ TEST(Findings, TheByteOrderMarkSaysTheEncoding) {
     EXPECT_EQ(outcome.report, reference.report) << c.encoding;
   }
   // A cut-off sequence after the mark is one unknown character.
-  const AnalysisOutcome broken =
-      RunAnalysis(store, "\xEF\xBB\xBF" + Join(SampleWith(2, "00 00 \xE3\x81" "0 F7 78 7E 60 93 90 B0")));
+  const AnalysisOutcome broken = RunAnalysis(store, "\xEF\xBB\xBF" + Join(SampleWith(2,
+                                                                                     "00 00 \xE3\x81"
+                                                                                     "0 F7 78 7E 60 93 90 B0")));
   ASSERT_EQ(broken.findings.size(), 1u) << Describe(broken.findings);
-  EXPECT_EQ(start(broken.findings[0], "d:2:7: warning: 「\xEF\xBF\xBD" "0」"),
-            "d:2:7: warning: 「\xEF\xBF\xBD" "0」");
+  EXPECT_EQ(start(broken.findings[0],
+                  "d:2:7: warning: 「\xEF\xBF\xBD"
+                  "0」"),
+            "d:2:7: warning: 「\xEF\xBF\xBD"
+            "0」");
 }
 
 // The quick test for a line of ten numbers agrees with the plain rule for

@@ -66,5 +66,4 @@ CwCopy ReadCwCopy(std::string_view text);
 AnalysisOutcome RunCwAnalysis(TelemetryStore& store, std::string_view bytes, ProgressSink* progress = nullptr,
                               ReportEncoding encoding = ReportEncoding::Utf8);
 
-
 }  // namespace murelka

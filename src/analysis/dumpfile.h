@@ -81,13 +81,13 @@ class AtomicFileBatch {
  private:
   std::vector<Failure> CommitWaiting();
   struct WaitingFile {
-    int fd = -1;  // open for an unnamed file and the first of its folder; -1 for the others
+    int fd = -1;       // open for an unnamed file and the first of its folder; -1 for the others
     std::string temp;  // empty for an unnamed file
     std::string path, requested;
     std::string folder;  // of the temporary file: one flush covers a folder's files
   };
   std::vector<WaitingFile> waiting_;
-  std::size_t open_ = 0;                 // files of waiting_ held open
+  std::size_t open_ = 0;                  // files of waiting_ held open
   std::vector<Failure> earlierFailures_;  // of commits made to free open files
 };
 

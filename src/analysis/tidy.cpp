@@ -21,10 +21,10 @@ struct Number {
 // A line of the capture that holds numbers. A block is a run of such lines
 // with no blank line or skipped line between them.
 struct DataLine {
-  int line;               // its number in the capture
-  int block;              // from 0
-  std::size_t first;      // index of its first number
-  std::size_t count;      // how many numbers it holds
+  int line;           // its number in the capture
+  int block;          // from 0
+  std::size_t first;  // index of its first number
+  std::size_t count;  // how many numbers it holds
 };
 
 // The count of numbers most lines hold (a tie goes to the larger count: a

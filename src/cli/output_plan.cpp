@@ -86,7 +86,8 @@ std::string_view OwnOutputKind(std::string_view head) {
   if (head.starts_with(reportCp932) || head.starts_with("-----------\r\n データ")) return "report";
   if (head.starts_with("frame,spin_period_ms,") || head.starts_with("dump,dump_modified,frame,")) return "CSV table";
   // A BMP: "BM", then at byte 14 the size of its information header (40).
-  const bool bmp = head.starts_with("BM") && head.size() >= 18 && head.substr(14, 4) == std::string_view("\x28\0\0\0", 4);
+  const bool bmp =
+      head.starts_with("BM") && head.size() >= 18 && head.substr(14, 4) == std::string_view("\x28\0\0\0", 4);
   if (bmp || head.starts_with("\x89PNG\r\n\x1A\n") || head.starts_with("<?xml")) return "picture";
   return {};
 }

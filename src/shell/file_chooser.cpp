@@ -346,11 +346,11 @@ void FileChooser::Ok() {
   }
   // A dump that is not there (a name mistyped): said here, and the chooser
   // stays open with the name, to be mended.
-  if (struct stat info {}; mode_ == ChooserMode::OpenDump && kind == FileKind::Missing &&
-                           ::stat(diskPath.constData(), &info) != 0) {
+  if (struct stat info{};
+      mode_ == ChooserMode::OpenDump && kind == FileKind::Missing && ::stat(diskPath.constData(), &info) != 0) {
     const QString reason = QString::fromLocal8Bit(std::strerror(errno));
-    ctx_.ui.complain(this, QString::fromUtf8(kCannotReadMessage) + QLatin1Char('\n') + fullPath + QLatin1Char('\n') +
-                               reason);
+    ctx_.ui.complain(this,
+                     QString::fromUtf8(kCannotReadMessage) + QLatin1Char('\n') + fullPath + QLatin1Char('\n') + reason);
     return;
   }
 

@@ -135,7 +135,8 @@ TEST_F(FindingsWindowTest, ARejectedCaptureThatTidiesIsOfferedTidied) {
 TEST_F(FindingsWindowTest, ALongListScrollsInsideABoxThatFitsTheScreen) {
   QStringList warnings{QStringLiteral("警告1080件")};
   for (int i = 1; i <= 1080; ++i)
-    warnings << QStringLiteral("%1行目29文字目 警告：数が9個しかありません（1行に10個。10個目の数として行末の「90」が読まれます）")
+    warnings << QStringLiteral(
+                    "%1行目29文字目 警告：数が9個しかありません（1行に10個。10個目の数として行末の「90」が読まれます）")
                     .arg(i);
   const QString text = warnings.join(QLatin1Char('\n'));
   opener.show();
@@ -153,7 +154,8 @@ TEST_F(FindingsWindowTest, ALongListScrollsInsideABoxThatFitsTheScreen) {
   EXPECT_EQ(ok->text(), QStringLiteral("ＯＫ"));
   EXPECT_TRUE(box->rect().contains(ok->geometry()));
   EXPECT_EQ(box->windowTitle(), QStringLiteral("murelka"));
-  EXPECT_NE(qobject_cast<QMessageBox*>(NewMessageBox(&opener, QStringLiteral("警告1件\n1行目 警告：…")).get()), nullptr);
+  EXPECT_NE(qobject_cast<QMessageBox*>(NewMessageBox(&opener, QStringLiteral("警告1件\n1行目 警告：…")).get()),
+            nullptr);
 }
 
 }  // namespace
