@@ -4,6 +4,7 @@
 #include <array>
 
 #include "analysis/findings.h"
+#include "analysis/printable.h"
 #include "cli/output.h"
 
 namespace murelka {
