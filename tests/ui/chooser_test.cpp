@@ -428,8 +428,6 @@ TEST_F(ChooserTest, ANameThatIsNotARegularFileIsNeitherReadNorWritten) {
 // A mistyped dump name is said in the chooser, which stays open with the name
 // to be mended, as for a pipe.
 TEST_F(ChooserTest, AMistypedDumpNameKeepsTheChooserOpenWithTheName) {
-  ResultWindow result(ctx, &opener);
-  ctx.resultWindow = &result;
   const QString missing = QStringLiteral("/tmp/no-such-dir/pass.txt");
   Run(ChooserMode::OpenDump, [&](FileChooser& chooser) {
     for (const QString& name : {missing, QStringLiteral("not-here.txt")}) {
@@ -446,7 +444,6 @@ TEST_F(ChooserTest, AMistypedDumpNameKeepsTheChooserOpenWithTheName) {
     }
     chooser.backButton->click();
   });
-  ctx.resultWindow = nullptr;
 }
 
 TEST_F(ChooserTest, GraphAndOresHandOverAndSetTheResultWindowsFileName) {
