@@ -58,11 +58,6 @@ bool IsCopyLine(std::string_view line) {
 
 }  // namespace
 
-std::string DumpText(std::string_view bytes) {
-  if (bytes.starts_with(kUtf8ByteOrderMark)) bytes.remove_prefix(kUtf8ByteOrderMark.size());
-  return IsAsciiText(bytes) ? std::string(bytes) : Cp932ToUtf8(bytes);
-}
-
 bool IsCwCopy(std::string_view bytes) {
   if (bytes.starts_with(kUtf8ByteOrderMark)) bytes.remove_prefix(kUtf8ByteOrderMark.size());
   // Line by line up to the first line of numbers that decides (for a dump,

@@ -1,5 +1,7 @@
 #include <algorithm>
 #include <cerrno>
+#include <fcntl.h>
+#include <unistd.h>
 #include <cstdio>
 #include <cstring>
 
@@ -22,7 +24,14 @@ void Out(const std::string& text) {
 
 }  // namespace
 
-DumpLoad LoadNamedDump(const std::string& name) { return LoadDumpFile(name == "-" ? "/dev/stdin" : name); }
+DumpLoad LoadNamedDump(const std::string& name) {
+  if (name == "-" && ::fcntl(STDIN_FILENO, F_GETFD) < 0 && errno == EBADF) {
+    DumpLoad closed;
+    closed.reason = "the standard input is closed";
+    return closed;
+  }
+  return LoadDumpFile(name == "-" ? "/dev/stdin" : name);
+}
 
 void SayFindings(const std::string& name, const std::vector<Finding>& findings) {
   for (const Finding& finding : findings) Err(FindingLine(name, finding) + "\n");

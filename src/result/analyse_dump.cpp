@@ -14,7 +14,6 @@
 
 namespace murelka {
 
-const char* const kCannotReadMessage = "ファイルを読み込めませんでした。";
 
 namespace {
 

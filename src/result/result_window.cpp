@@ -124,12 +124,8 @@ bool ResultWindow::eventFilter(QObject* watched, QEvent* event) {
     const auto* mouse = event->type() == QEvent::MouseButtonRelease ? static_cast<QMouseEvent*>(event) : nullptr;
     if ((mouse && mouse->button() == Qt::LeftButton && warningsLabel->rect().contains(mouse->position().toPoint())) ||
         (key && (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter || key->key() == Qt::Key_Space))) {
-      // At most 30 lines: the message stays within the screen.
-      constexpr qsizetype kShownLines = 30;
-      QString text =
-          QStringLiteral("警告%1件\n").arg(warnings_.size()) + warnings_.mid(0, kShownLines).join(QLatin1Char('\n'));
-      if (warnings_.size() > kShownLines) text += QStringLiteral("\n…ほか%1件").arg(warnings_.size() - kShownLines);
-      ctx_.ui.message(this, text);
+      // Every warning: a long list scrolls inside a box that fits the screen (NewMessageBox).
+      ctx_.ui.message(this, QStringLiteral("警告%1件\n").arg(warnings_.size()) + warnings_.join(QLatin1Char('\n')));
       return true;
     }
   }

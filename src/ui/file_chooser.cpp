@@ -13,6 +13,10 @@
 #include <QStorageInfo>
 #include <QStyle>
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <memory>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "files/atomic_write.h"
@@ -297,6 +301,15 @@ void FileChooser::Ok() {
   }
   if (kind == FileKind::Other) {
     ctx_.ui.complain(this, QString::fromUtf8(kNotRegularFileMessage) + QLatin1Char('\n') + fullPath);
+    return;
+  }
+  // A dump that is not there (a name mistyped): said here, and the chooser
+  // stays open with the name, to be mended.
+  if (struct stat info{};
+      mode_ == ChooserMode::OpenDump && kind == FileKind::Missing && ::stat(diskPath.constData(), &info) != 0) {
+    const QString reason = QString::fromLocal8Bit(std::strerror(errno));
+    ctx_.ui.complain(this,
+                     QString::fromUtf8(kCannotReadMessage) + QLatin1Char('\n') + fullPath + QLatin1Char('\n') + reason);
     return;
   }
 

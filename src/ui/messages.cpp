@@ -3,6 +3,7 @@
 namespace murelka {
 
 const char* const kNotRegularFileMessage = "通常のファイルではありません。";
+const char* const kCannotReadMessage = "ファイルを読み込めませんでした。";
 const char* const kDumpNotReplacedMessage = "解析したデータファイルです。上書きせずに、別の名前で保存して下さい。";
 
 QString SaveFailedMessage(const QString& shownPath, const QString& reason) {
