@@ -62,8 +62,13 @@ constexpr double kNoiseSeconds = 5;
 // A character is written only when the best path is this much (natural log)
 // more likely than any with another character there.
 constexpr double kDecisionMarginNats = 3;
-// A beacon is found once this many characters were decided.
-constexpr int kFoundCharacters = 3;
+// A beacon is found once this many characters were decided, of at least so
+// many kinds ("HI HI 8A"; a tone that comes and goes at random, as in music,
+// makes E after E). Until then the characters wait, up to kConfirmSeconds,
+// and are written as '?' if it does not come.
+constexpr int kFoundCharacters = 5;
+constexpr int kFoundKinds = 3;
+constexpr double kConfirmSeconds = 12;
 // Without a decided character this long, the tone is given up and looked for again.
 constexpr double kLostSeconds = 30;
 
@@ -159,6 +164,9 @@ struct BeaconDecoder::State {
 
   // Summary.
   int decided = 0;
+  bool confirmed = false;
+  std::string kinds;
+  std::deque<CopiedCharacter> waiting;  // until confirmed
   bool everAcquired = false;
   double firstToneHz = 0, toneLowHz = 0, toneHighHz = 0;
   double keyDownSum = 0, keyUpSum = 0;
@@ -486,11 +494,35 @@ struct BeaconDecoder::State {
     } else {
       lastWordEnd = c.endUnit;
     }
-    characters.push_back({sure ? c.character : '?', startsFrame, c.firstOfWord, start, end});
-    if (sure) {
+    Write({sure ? c.character : '?', startsFrame, c.firstOfWord, start, end});
+    if (sure) lastDecidedSeconds = end;
+  }
+
+  void Write(const CopiedCharacter& c) {
+    if (c.character != '?') {
       ++decided;
-      lastDecidedSeconds = end;
+      if (kinds.find(c.character) == std::string::npos) kinds += c.character;
     }
+    if (confirmed) {
+      characters.push_back(c);
+      return;
+    }
+    waiting.push_back(c);
+    if (decided >= kFoundCharacters && static_cast<int>(kinds.size()) >= kFoundKinds) {
+      confirmed = true;
+      characters.insert(characters.end(), waiting.begin(), waiting.end());
+      waiting.clear();
+      return;
+    }
+    while (!waiting.empty() && c.endSeconds - waiting.front().endSeconds > kConfirmSeconds) GiveUpWaiting();
+  }
+
+  // The oldest waiting character, written as not decided.
+  void GiveUpWaiting() {
+    CopiedCharacter c = waiting.front();
+    waiting.pop_front();
+    c.character = '?';
+    characters.push_back(c);
   }
 
   void Finish() {
@@ -509,6 +541,7 @@ struct BeaconDecoder::State {
       RunUnits();
       Decide(0);
     }
+    while (!waiting.empty()) GiveUpWaiting();
   }
 
   void PushInput(const float* x, std::size_t n, bool count) {
@@ -543,7 +576,7 @@ BeaconSummary BeaconDecoder::Summary() const {
   const State& s = *state_;
   BeaconSummary summary;
   summary.seconds = s.pushed / s.settings.sampleRateHz;
-  summary.found = s.decided >= kFoundCharacters;
+  summary.found = s.confirmed;
   if (summary.found) {
     summary.toneHz = s.firstToneHz;
     summary.toneLowHz = s.toneLowHz;

@@ -46,6 +46,7 @@ CharacterTrellis::CharacterTrellis() {
   int wordGap[kWordGapUnits];
   for (int i = 0; i < kWordGapUnits; ++i) {
     wordGap[i] = AddState(false, -1, i);
+    wordGap_.push_back(wordGap[i]);
     if (i > 0) states_[wordGap[i]].predecessors = {{wordGap[i - 1], 0}};
   }
   const int gapEnd = wordGap[kWordGapUnits - 1];
@@ -184,18 +185,15 @@ std::vector<TrellisCharacter> CharacterTrellis::TakeDecided(int lagUnits) {
       if (chain.character == c.character) continue;
       const int lastState = chain.firstState + chain.length - 1;
       const long endLimit = std::min(last, c.endUnit - 1 + chain.length - 1);
-      for (long e = c.startUnit; e <= endLimit; ++e)
-        other = std::max(other, Alpha(e, lastState) + beta[e - low][lastState]);
+      for (long e = c.startUnit; e <= endLimit; ++e) {
+        const double v = Alpha(e, lastState) + beta[e - low][lastState];
+        other = std::max(other, v);
+      }
     }
-    // Against no character at all: its own key-down units' evidence.
-    const Chain* own = nullptr;
-    for (const Chain& chain : chains_)
-      if (chain.character == c.character && chain.firstOfWord == c.firstOfWord) own = &chain;
-    double evidence = 0;
-    const std::string_view units = KeyingUnits(c.character);
-    for (int i = 0; i < own->length; ++i)
-      if (units[i] == '1') evidence += llr_[Slot(c.startUnit + i)];
-    c.marginNats = std::min(bestTotal - other, evidence);
+    // Against no word at all there: the best path through a word gap at one of its units.
+    for (long e = c.startUnit; e < c.endUnit; ++e)
+      for (int state : wordGap_) other = std::max(other, Alpha(e, state) + beta[e - low][state]);
+    c.marginNats = bestTotal - other;
     emittedEnd_ = c.endUnit;
   }
   return decided;

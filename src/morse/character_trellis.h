@@ -61,6 +61,7 @@ class CharacterTrellis {
   static constexpr int kHistoryUnits = 256;
   std::vector<State> states_;
   std::vector<Chain> chains_;
+  std::vector<int> wordGap_;  // the word gap's states
   std::vector<std::vector<float>> alpha_;       // per slot, per state (less offset_)
   std::vector<std::vector<std::int16_t>> back_;  // best predecessor
   std::vector<double> offset_;

@@ -12,10 +12,6 @@ namespace {
 // over the 100 units of a 6-second window at 20 wpm), starts 1/16 unit apart.
 constexpr double kUnitStep = 0.002;
 constexpr int kPhasesPerUnit = 16;
-// Fractions of the unit's length are also grids (every edge of a grid lies on
-// the grid of half its unit): the longest unit whose fit comes this close to
-// the best is the beacon's.
-constexpr double kSubmultipleShare = 0.75;
 // On the beacon's grid, a grid half a unit off loses the units next to every
 // edge (all of a dot, a third of a dash): noise and a steady tone lose nothing.
 constexpr double kMaxHalfUnitShare = 0.7;
@@ -53,15 +49,22 @@ double Fit(const PrefixSums& s, double unit, double phase) {
   return fit / unit;
 }
 
+// The grid's contrast: its fit less the fit of the grid half a unit off. On
+// the beacon's grid the half-unit grid loses a unit at every key-down run
+// (a run of 1 or 3 units); on the grid of half the unit it loses only half a
+// unit a run, and on a longer grid the edges fall anywhere: the beacon's unit
+// stands out (while every fraction of it fits as well).
 struct Best {
-  double fit = -1e300, phase = 0;
+  double contrast = -1e300, fit = 0, phase = 0;
 };
 
-Best BestPhase(const PrefixSums& s, double unit, double phaseStep) {
+Best BestPhase(const PrefixSums& s, double unit) {
+  double fits[kPhasesPerUnit];
+  for (int i = 0; i < kPhasesPerUnit; ++i) fits[i] = Fit(s, unit, unit * i / kPhasesPerUnit);
   Best best;
-  for (double phase = 0; phase < unit; phase += phaseStep) {
-    const double fit = Fit(s, unit, phase);
-    if (fit > best.fit) best = {fit, phase};
+  for (int i = 0; i < kPhasesPerUnit; ++i) {
+    const double contrast = fits[i] - fits[(i + kPhasesPerUnit / 2) % kPhasesPerUnit];
+    if (contrast > best.contrast) best = {contrast, fits[i], unit * i / kPhasesPerUnit};
   }
   return best;
 }
@@ -74,37 +77,26 @@ KeyingGrid FindKeyingGrid(const std::complex<float>* x, std::size_t count, doubl
   if (count < 4 * unitHighSamples) return grid;
   const PrefixSums s(x, count);
 
-  std::vector<double> units, fits, phases;
-  for (double unit = unitLowSamples; unit <= unitHighSamples; unit *= 1 + kUnitStep) {
-    const Best best = BestPhase(s, unit, unit / kPhasesPerUnit);
-    units.push_back(unit);
-    fits.push_back(best.fit);
-    phases.push_back(best.phase);
-  }
-  const double top = *std::max_element(fits.begin(), fits.end());
-  if (!(top > 0)) return grid;
-  // The longest unit at a local best that comes close to the best of all.
-  std::size_t chosen = 0;
-  bool any = false;
-  for (std::size_t i = 0; i < fits.size(); ++i) {
-    const bool local = (i == 0 || fits[i] >= fits[i - 1]) && (i + 1 == fits.size() || fits[i] >= fits[i + 1]);
-    if (local && fits[i] >= kSubmultipleShare * top) {
-      chosen = i;
-      any = true;
+  Best best;
+  double unit = 0;
+  for (double u = unitLowSamples; u <= unitHighSamples; u *= 1 + kUnitStep) {
+    const Best b = BestPhase(s, u);
+    if (b.contrast > best.contrast) {
+      best = b;
+      unit = u;
     }
   }
-  if (!any) return grid;
-
+  if (!(best.contrast > 0)) return grid;
   // Refined: lengths 0.05 % apart around it, starts one sample apart.
-  Best best{fits[chosen], phases[chosen]};
-  double unit = units[chosen];
-  for (double u = units[chosen] * (1 - 2 * kUnitStep); u <= units[chosen] * (1 + 2 * kUnitStep);
-       u *= 1 + kUnitStep / 4) {
-    for (double phase = phases[chosen] - u / kPhasesPerUnit; phase <= phases[chosen] + u / kPhasesPerUnit; phase += 1) {
-      const double p = phase < 0 ? phase + u : phase;
+  const Best coarse = best;
+  const double coarseUnit = unit;
+  for (double u = coarseUnit * (1 - 2 * kUnitStep); u <= coarseUnit * (1 + 2 * kUnitStep); u *= 1 + kUnitStep / 4) {
+    for (double phase = coarse.phase - u / kPhasesPerUnit; phase <= coarse.phase + u / kPhasesPerUnit; phase += 1) {
+      const double p = phase < 0 ? phase + u : std::fmod(phase, u);
       const double fit = Fit(s, u, p);
-      if (fit > best.fit) {
-        best = {fit, p};
+      const double contrast = fit - Fit(s, u, std::fmod(p + u / 2, u));
+      if (contrast > best.contrast) {
+        best = {contrast, fit, p};
         unit = u;
       }
     }
