@@ -17,6 +17,7 @@
 #include "cli/many_dumps.h"
 #include "cli/output.h"
 #include "cli/output_plan.h"
+#include "cli/recording_input.h"
 #include "cli/svg_picture.h"
 #include "cli/trend_command.h"
 #include "linegraph/graph_drawing.h"
@@ -49,7 +50,9 @@ int main(int argc, char** argv) {
   using namespace murelka;
   CommandLine line;
   if (std::string problem; !ParseCommandLine(argc, argv, line, problem)) return UsageError(problem);
-  if (line.command != "graph" && line.command != "trend") return UsageError("murelka-graph draws pictures only");
+  if (line.command != "graph" && line.command != "trend" && line.command != "waterfall")
+    return UsageError("murelka-graph draws pictures only");
+  UseRecordingOptions(line);
   OutputPlan plan;
   if (std::string problem; !PlanOutputs(line, plan, problem)) return UsageError(problem);
   RemoveTemporaryFilesOnSignals();
