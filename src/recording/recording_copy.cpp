@@ -1,6 +1,8 @@
 #include "recording/recording_copy.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 
 #include "analysis/codepage.h"
@@ -29,9 +31,24 @@ RecordingCopy CopyRecording(const std::string& path, const RecordingCopyOptions&
   settings.toneHz = options.toneHz;
   settings.wpm = options.wpm;
   BeaconDecoder decoder(settings);
+  // Digital silence (every sample exactly 0) comes from no receiver: it is a
+  // file's hole (a sparse or preallocated file) or a recorder that was not
+  // listening. Past its first kKeptSilenceSeconds it is not decoded but
+  // counted, so that gigabytes of it take the time of reading them, and the
+  // times after it are moved on by what was skipped.
+  constexpr double kKeptSilenceSeconds = 2;  // longer than a word gap at 8 wpm (7 units of 0.15 s)
+  const auto keptSilenceSamples = static_cast<std::int64_t>(kKeptSilenceSeconds * settings.sampleRateHz);
+  std::int64_t silentRun = 0, skipped = 0;
+  double skippedSeconds = 0;
   auto take = [&] {
-    for (CopiedCharacter& c : decoder.TakeCharacters()) copy.characters.push_back(c);
-    for (TrackPoint& p : decoder.TakeTrack()) copy.track.push_back(p);
+    for (CopiedCharacter& c : decoder.TakeCharacters()) {
+      c.startSeconds += skippedSeconds, c.endSeconds += skippedSeconds;
+      copy.characters.push_back(c);
+    }
+    for (TrackPoint& p : decoder.TakeTrack()) {
+      p.seconds += skippedSeconds;
+      copy.track.push_back(p);
+    }
   };
   for (;;) {
     const std::vector<float>& block = reader.NextBlock();
@@ -40,6 +57,13 @@ RecordingCopy CopyRecording(const std::string& path, const RecordingCopyOptions&
       copy.status = RecordingCopyStatus::Cancelled;
       return copy;
     }
+    const bool silent = std::all_of(block.begin(), block.end(), [](float v) { return v == 0; });
+    if (silent && silentRun >= keptSilenceSamples) {
+      skipped += static_cast<std::int64_t>(block.size());
+      skippedSeconds = skipped / settings.sampleRateHz;
+      continue;
+    }
+    silentRun = silent ? silentRun + static_cast<std::int64_t>(block.size()) : 0;
     decoder.Push(block.data(), block.size());
     take();
   }
@@ -50,6 +74,7 @@ RecordingCopy CopyRecording(const std::string& path, const RecordingCopyOptions&
   decoder.Finish();
   take();
   copy.summary = decoder.Summary();
+  copy.summary.seconds += skippedSeconds;
   const bool anything = !copy.characters.empty();
   copy.status = copy.summary.found && anything ? RecordingCopyStatus::Copied : RecordingCopyStatus::NoBeacon;
   if (reader.SamplesRead() == 0) copy.problem = "the recording holds no samples";

@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -28,7 +29,7 @@ struct RecordingFormat {
 
 class RecordingReader {
  public:
-  RecordingReader() = default;
+  RecordingReader();
   ~RecordingReader();
   RecordingReader(const RecordingReader&) = delete;
   RecordingReader& operator=(const RecordingReader&) = delete;
@@ -46,7 +47,11 @@ class RecordingReader {
   // Samples handed out so far.
   std::int64_t SamplesRead() const { return read_; }
 
+ public:
+  struct PipeStream;  // the standard input when it is a pipe (recording_reader.cpp)
+
  private:
+  std::unique_ptr<PipeStream> pipe_;
   void* file_ = nullptr;  // SNDFILE*
   RecordingFormat format_;
   int channel_ = 0;
