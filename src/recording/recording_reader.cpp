@@ -14,7 +14,7 @@ namespace murelka {
 // A pipe read forward, through libsndfile's virtual I/O: its first bytes are
 // kept, so that the format's readers may go back over the header (the FLAC
 // decoder does; libsndfile's own reading of a pipe loses its place there), and
-// a seek forward reads and drops what lies between. Memory: the kept head.
+// Memory: the kept head.
 struct RecordingReader::PipeStream {
   // The head kept for going back: headers and FLAC's metadata blocks are smaller.
   static constexpr std::size_t kKeptHeadBytes = 1 << 20;
@@ -52,20 +52,14 @@ struct RecordingReader::PipeStream {
     position += done;
     return done;
   }
+  // Only back into the kept head, or to where the pipe stands: a seek forward
+  // fails, as a pipe's does, so that libsndfile's look past a WAV's data for
+  // chunks behind it does not swallow the data.
   sf_count_t Seek(sf_count_t offset, int whence) {
     const sf_count_t target = whence == SEEK_SET ? offset : whence == SEEK_CUR ? position + offset : -1;
-    if (target < 0) return -1;  // from the end: a pipe's end is not known
-    if (target <= readSoFar) {
-      if (target < readSoFar && target > static_cast<sf_count_t>(head.size())) return -1;
-      position = target;
-      return position;
-    }
-    position = readSoFar;
-    char drop[65536];
-    while (position < target) {
-      const sf_count_t n = Read(drop, std::min<sf_count_t>(sizeof drop, target - position));
-      if (n <= 0) return -1;
-    }
+    if (target < 0 || target > readSoFar || (target < readSoFar && target > static_cast<sf_count_t>(head.size())))
+      return -1;
+    position = target;
     return position;
   }
 };
