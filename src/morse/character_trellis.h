@@ -57,6 +57,8 @@ class CharacterTrellis {
     return alpha_[Slot(unit)][state] + offset_[Slot(unit)];
   }
   std::vector<int> BestPath(long from) const;  // states from `from` to the last unit
+  void Step(long unit);
+  void Commit(const TrellisCharacter& c);
 
   static constexpr int kHistoryUnits = 256;
   std::vector<State> states_;
