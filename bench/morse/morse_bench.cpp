@@ -117,9 +117,10 @@ int RunCase(const Options& o) {
   const Result r = Decode(signal, o.signal, o);
   const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
   std::printf("%s---\n%s", text.c_str(), r.copy.c_str());
-  std::printf("CER %.2f %% (%zu of %zu), wrong unmarked %zu; found %d tone %.1f (%.1f..%.1f) wpm %.2f snr %.1f dB; "
-              "%.2f s\n",
-              100.0 * r.errors / r.keyed, r.errors, r.keyed, r.wrongDigits, r.summary.found, r.summary.toneHz,
+  std::printf("CER %.2f %% (%zu of %zu), wrong unmarked %.2f %% (%zu); found %d tone %.1f (%.1f..%.1f) wpm %.2f "
+              "snr %.1f dB; %.2f s\n",
+              100.0 * r.errors / r.keyed, r.errors, r.keyed, 100.0 * r.wrongDigits / r.keyed, r.wrongDigits,
+              r.summary.found, r.summary.toneHz,
               r.summary.toneLowHz, r.summary.toneHighHz, r.summary.wpm, r.summary.snrDb, seconds);
   return 0;
 }

@@ -59,11 +59,12 @@ constexpr double kSnrFloorDb = -60;
 // start by a tenth of the error it measures, and the unit's length slowly.
 constexpr double kTimingGain = 0.1;
 constexpr double kUnitGain = 0.002;
-// Levels: key-down and noise energies follow the best path's units this far
-// back (time constants 1 s of key-down time, 5 s of key-up).
+// Levels: the key-down energy follows the best path's units this far back
+// (time constant 1 s of key-down time); the noise is measured over the last
+// 128 units.
 constexpr int kLevelLagUnits = 8;
 constexpr double kKeyDownSeconds = 1;
-constexpr double kNoiseSeconds = 5;
+constexpr int kNoiseUnits = 128;
 
 // A character is written only when the best path is this much (natural log)
 // more likely than any with another character there.
@@ -152,6 +153,8 @@ struct BeaconDecoder::State {
   double boundary = 0;  // the next unit's start, in baseband samples
   double unit = 0;      // its length
   double keyDownEnergy = 0, noiseEnergy = 0;
+  std::deque<double> differences;  // of the units' halves, for the noise
+  std::vector<double> sorted;
   double previousAmplitude = 0;
   bool havePrevious = false;
   std::unique_ptr<CharacterTrellis> trellis;
@@ -166,6 +169,7 @@ struct BeaconDecoder::State {
   bool lastWordHi = false;
   long lastWordEnd = 0;  // unit
   int groupsInFrame = -1;  // -1: not known
+  int charactersInWord = 0;
   std::vector<CopiedCharacter> characters;
   std::vector<TrackPoint> track;
 
@@ -348,7 +352,8 @@ struct BeaconDecoder::State {
     boundary = baseband.Begin() + grid.phaseSamples;
     keyDownEnergy = grid.keyDownEnergy;
     noiseEnergy = grid.noiseEnergy;
-    trellis = std::make_unique<CharacterTrellis>();
+    differences.clear();
+    trellis = std::make_unique<CharacterTrellis>(kDecisionMarginNats);
     unitEnergies.clear();
     unitStarts.clear();
     unitBase = 0;
@@ -420,7 +425,10 @@ struct BeaconDecoder::State {
   }
 
   double Llr(double energy) const {
-    const double a2 = std::max(keyDownEnergy, 0.05 * noiseEnergy), n = noiseEnergy;
+    // (A clean signal's noise is taken 40 dB under its carrier, to keep the
+    // numbers finite.)
+    const double n = std::max(noiseEnergy, 1e-4 * keyDownEnergy);
+    const double a2 = std::max(keyDownEnergy, 0.05 * n);
     return -a2 / n + LogBesselI0(2 * std::sqrt(a2 * energy) / n);
   }
 
@@ -434,7 +442,9 @@ struct BeaconDecoder::State {
   void RunUnits() {
     while (acquired && boundary + 1.5 * unit + 2 < baseband.End()) {
       const double start = boundary;
-      const double energy = std::norm(Sum(start, start + unit));
+      const std::complex<double> first = Sum(start, start + unit / 2), second = Sum(start + unit / 2, start + unit);
+      const double energy = std::norm(first + second);
+      MeasureNoise(std::norm(first - second));
       const double amplitude = std::sqrt(energy);
       double error = 0;
       if (havePrevious) {
@@ -481,7 +491,21 @@ struct BeaconDecoder::State {
     Decide(lagUnits);
   }
 
-  // Key-down and noise energies from the best path a few units back.
+  // The noise from each unit's two halves' difference: the carrier, steady
+  // over the unit, cancels out of it (but at an edge), and the noise's
+  // energy over the unit stays. Its median over the last units (the
+  // difference is exponentially distributed: median ln 2 times the mean)
+  // leaves the edges out and needs no decision.
+  void MeasureNoise(double difference) {
+    differences.push_back(difference);
+    if (static_cast<int>(differences.size()) > kNoiseUnits) differences.pop_front();
+    if (static_cast<int>(differences.size()) < kNoiseUnits / 4) return;
+    sorted.assign(differences.begin(), differences.end());
+    std::nth_element(sorted.begin(), sorted.begin() + sorted.size() / 2, sorted.end());
+    noiseEnergy = std::max(sorted[sorted.size() / 2] / std::numbers::ln2, 1e-30);
+  }
+
+  // Key-down energy from the best path a few units back.
   void UpdateLevels() {
     const long count = trellis->UnitCount();
     const long u = count - 1 - kLevelLagUnits;
@@ -493,8 +517,6 @@ struct BeaconDecoder::State {
       keyDownSum += energy;
       ++keyDownCount;
     } else if (!trellis->BestPathKeyDown(kLevelLagUnits - 1) && !trellis->BestPathKeyDown(kLevelLagUnits + 1)) {
-      noiseEnergy += std::min(1.0, unitSeconds / kNoiseSeconds) * (energy - noiseEnergy);
-      noiseEnergy = std::max(noiseEnergy, 1e-30);
       keyUpSum += energy;
       ++keyUpCount;
     }
@@ -515,6 +537,11 @@ struct BeaconDecoder::State {
     const double start = SecondsOfUnit(c.startUnit), end = SecondsOfUnit(c.endUnit);
     const bool sure = c.marginNats >= kDecisionMarginNats;
     bool startsFrame = false;
+    // Two characters a word, whatever the search changed its mind about
+    // between them: a missing one is written as '?'.
+    if (c.firstOfWord && charactersInWord == 1) Write({'?', false, false, start, start});
+    if (!c.firstOfWord && charactersInWord != 1) Write({'?', false, true, start, start});
+    charactersInWord = c.firstOfWord ? 1 : 2;
     if (c.firstOfWord) {
       const bool hi = c.character == 'H';
       const long gap = c.startUnit - lastWordEnd;
@@ -524,8 +551,8 @@ struct BeaconDecoder::State {
         if (hi && groupsInFrame >= 0) lost = std::min<long>(lost, std::max(0, kGroupsPerFrame - groupsInFrame));
         for (long g = 0; g < lost; ++g) {
           const double t = SecondsOfUnit(lastWordEnd + kWordGapUnits) + g * (kMeanWordUnits + kWordGapUnits) * UnitSeconds();
-          characters.push_back({'?', false, true, t, t});
-          characters.push_back({'?', false, false, t, t});
+          Write({'?', false, true, t, t});
+          Write({'?', false, false, t, t});
           if (groupsInFrame >= 0) ++groupsInFrame;
         }
       }

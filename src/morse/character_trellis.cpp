@@ -41,7 +41,7 @@ int CharacterTrellis::AddChain(char character, bool firstOfWord, std::vector<Pre
   return chain;
 }
 
-CharacterTrellis::CharacterTrellis() {
+CharacterTrellis::CharacterTrellis(double commitMarginNats) : commitMarginNats_(commitMarginNats) {
   // The word gap: 7 units key-up, the last repeated for longer gaps.
   int wordGap[kWordGapUnits];
   for (int i = 0; i < kWordGapUnits; ++i) {
@@ -216,7 +216,14 @@ std::vector<TrellisCharacter> CharacterTrellis::TakeDecided(int lagUnits) {
     c.marginNats = bestTotal - other;
     emittedEnd_ = c.endUnit;
   }
-  Commit(decided.back());
+  // The last sure one binds what follows; an unsure one does not (a wrong
+  // character committed would make the next ones look sure).
+  for (auto it = decided.rbegin(); it != decided.rend(); ++it) {
+    if (it->marginNats >= commitMarginNats_) {
+      Commit(*it);
+      break;
+    }
+  }
   return decided;
 }
 
