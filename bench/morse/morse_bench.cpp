@@ -75,39 +75,10 @@ struct Result {
   std::string copy;
   BeaconSummary summary;
   std::size_t errors = 0, keyed = 0;
-  std::size_t wrongDigits = 0;  // decided hex digits that differ from the keyed ones (aligned)
+  std::size_t wrongDigits = 0;  // characters written as sure that are wrong or were never keyed
 };
 
-// Wrong hex digits written as sure: groups aligned by their place in the
-// frame (the decoder keeps lost groups' places).
-std::size_t WrongUnmarked(const std::string& keyed, const std::string& copy) {
-  auto words = [](const std::string& text) {
-    std::vector<std::vector<std::string>> frames;
-    std::istringstream lines(text);
-    for (std::string line; std::getline(lines, line);) {
-      std::istringstream in(line);
-      std::vector<std::string> w;
-      for (std::string word; in >> word;) w.push_back(word);
-      frames.push_back(w);
-    }
-    return frames;
-  };
-  const auto k = words(keyed), c = words(copy);
-  std::size_t wrong = 0;
-  // Frames of the copy are matched to the keyed frames from the end (the
-  // copy's first line may be a partial frame).
-  for (std::size_t i = 0; i < c.size() && i < k.size(); ++i) {
-    const auto& cf = c[c.size() - 1 - i];
-    const auto& kf = k[k.size() - 1 - i];
-    if (cf.size() != kf.size()) continue;
-    for (std::size_t w = 0; w < cf.size(); ++w)
-      for (std::size_t j = 0; j < cf[w].size() && j < kf[w].size(); ++j)
-        wrong += cf[w][j] != '?' && cf[w][j] != kf[w][j];
-  }
-  return wrong;
-}
-
-Result Decode(BeaconSignal& signal, const BeaconSignalSettings& s, const Options& o, const std::string& text,
+Result Decode(BeaconSignal& signal, const BeaconSignalSettings& s, const Options& o,
               std::FILE* raw = nullptr) {
   BeaconDecoderSettings settings;
   settings.sampleRateHz = s.sampleRateHz;
@@ -135,7 +106,7 @@ Result Decode(BeaconSignal& signal, const BeaconSignalSettings& s, const Options
   r.summary = decoder.Summary();
   r.keyed = signal.KeyedText().size();
   r.errors = CharacterErrors(signal.KeyedText(), r.copy);
-  r.wrongDigits = WrongUnmarked(text, r.copy);
+  r.wrongDigits = UnmarkedErrors(signal.KeyedText(), r.copy);
   return r;
 }
 
@@ -143,19 +114,25 @@ int RunCase(const Options& o) {
   const std::string text = BeaconFrames(o.frames, o.signal.seed);
   BeaconSignal signal(text, o.signal);
   const auto t0 = std::chrono::steady_clock::now();
-  const Result r = Decode(signal, o.signal, o, text);
+  const Result r = Decode(signal, o.signal, o);
   const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
   std::printf("%s---\n%s", text.c_str(), r.copy.c_str());
-  std::printf("CER %.2f %% (%zu of %zu), wrong unmarked digits %zu; found %d tone %.1f (%.1f..%.1f) wpm %.2f snr %.1f dB; "
-              "%.2f s\n",
-              100.0 * r.errors / r.keyed, r.errors, r.keyed, r.wrongDigits, r.summary.found, r.summary.toneHz,
+  std::printf("CER %.2f %% (%zu of %zu), wrong unmarked %.2f %% (%zu); found %d tone %.1f (%.1f..%.1f) wpm %.2f "
+              "snr %.1f dB; %.2f s\n",
+              100.0 * r.errors / r.keyed, r.errors, r.keyed, 100.0 * r.wrongDigits / r.keyed, r.wrongDigits,
+              r.summary.found, r.summary.toneHz,
               r.summary.toneLowHz, r.summary.toneHighHz, r.summary.wpm, r.summary.snrDb, seconds);
   return 0;
 }
 
 // multimon-ng's copy: the text after "MORSE_CW: " on its lines.
-std::string Multimon(const std::string& raw) {
-  const std::string command = "multimon-ng -q -c -a MORSE_CW -t raw '" + raw + "' 2>/dev/null";
+// With a band: the file through sox's band-pass filter first (what a user of
+// a general decoder would do against the noise of the whole audio band).
+std::string Multimon(const std::string& raw, const char* band = nullptr) {
+  std::string input = "'" + raw + "'";
+  if (band)
+    input = "<(sox -t raw -r 22050 -e signed -b 16 -c 1 '" + raw + "' -t raw - sinc " + band + " 2>/dev/null) ";
+  const std::string command = "bash -c \"multimon-ng -q -c -a MORSE_CW -t raw " + input + " 2>/dev/null\"";
   std::FILE* p = popen(command.c_str(), "r");
   if (!p) return {};
   std::string out;
@@ -175,23 +152,31 @@ std::string Multimon(const std::string& raw) {
 int RunCer(Options o) {
   if (o.dir.empty()) o.dir = "/tmp";
   o.signal.sampleRateHz = 22050;  // multimon-ng's own rate
-  if (o.frames == 2) o.frames = 20;
-  std::printf("# SNR_dB  murelka_CER_%%  multimon_CER_%%  murelka_wrong_unmarked_%%  characters\n");
+  o.signal.toneHz = 800;
+  std::printf("# SNR_dB  murelka_CER_%%  multimon_CER_%%  multimon_bandpass_CER_%%  murelka_wrong_unmarked_%%  "
+              "characters\n");
   for (double snr = o.fromDb; snr >= o.toDb - 1e-9; snr -= 1) {
     BeaconSignalSettings s = o.signal;
     s.snrDb = snr;
+    // The same level for every ratio: signal and noise together at 0.2 of full
+    // scale (RMS), which multimon-ng's level detector takes (it copies nothing
+    // from a quiet file) and 16 bits hold without clipping.
+    const double noisePerCarrierPower = s.sampleRateHz / kSnrBandwidthHz / std::pow(10.0, snr / 10);
+    s.amplitude = 0.2 * std::sqrt(2 / (noisePerCarrierPower + 0.45));
     s.seed = o.signal.seed + static_cast<std::uint64_t>(std::lround(100 - snr));
     const std::string text = BeaconFrames(o.frames, s.seed);
     BeaconSignal signal(text, s);
     const std::string raw = o.dir + "/morse-bench.raw";
     std::FILE* f = std::fopen(raw.c_str(), "wb");
-    const Result r = Decode(signal, s, o, text, f);
+    const Result r = Decode(signal, s, o, f);
     std::fclose(f);
-    const std::string theirs = Multimon(raw);
+    const std::size_t theirErrors = CharacterErrors(signal.KeyedText(), Multimon(raw));
+    // A 200 Hz band around the tone.
+    const std::string band = std::to_string(static_cast<int>(s.toneHz - 100)) + "-" + std::to_string(static_cast<int>(s.toneHz + 100));
+    const std::size_t bandErrors = CharacterErrors(signal.KeyedText(), Multimon(raw, band.c_str()));
     std::remove(raw.c_str());
-    const std::size_t theirErrors = CharacterErrors(signal.KeyedText(), theirs);
-    std::printf("%6.1f  %8.3f  %8.3f  %8.3f  %zu\n", snr, 100.0 * r.errors / r.keyed, 100.0 * theirErrors / r.keyed,
-                100.0 * r.wrongDigits / r.keyed, r.keyed);
+    std::printf("%6.1f  %8.3f  %8.3f  %8.3f  %8.3f  %zu\n", snr, 100.0 * r.errors / r.keyed, 100.0 * theirErrors / r.keyed,
+                100.0 * bandErrors / r.keyed, 100.0 * r.wrongDigits / r.keyed, r.keyed);
     std::fflush(stdout);
   }
   return 0;

@@ -33,6 +33,11 @@ constexpr int kSpectrumBins = 1600;
 constexpr int kDecimation = 8;
 constexpr double kBasebandRateHz = kWorkRateHz / kDecimation;
 constexpr unsigned kDecimatorSemiLength = 6;  // filter of 2*8*6+1 taps, delay 48 samples
+// Then the channel: 100 Hz either side holds the keying of 40 wpm (its
+// first sidelobes at 33 Hz) and keeps strong neighbours (a DC offset mixed to
+// -200 Hz, music) out of the unit sums. 61 taps, delay 30 samples.
+constexpr unsigned kChannelTaps = 61;
+constexpr double kChannelHz = 100;
 constexpr float kStopBandDb = 60;
 
 // Acquisition: 6 s looked at together (40 units at 8 wpm), tried again each second.
@@ -43,21 +48,23 @@ constexpr long kAcquireEverySteps = 10;
 // the band's median (noise alone: about 2.4; a -11 dB beacon: about 20).
 constexpr double kAcquireProminence = 4;
 constexpr double kMinCarrierPower = 1e-10;  // -97 dB of full scale: rounding noise is no beacon
+constexpr double kMinCarrierShare = 1e-6;   // nor is the rounding of a large DC offset or hum (-60 dB)
 constexpr long kEdgeSteps = 15;             // the window's first and last 1.5 s show where the tone drifts
-constexpr double kEdgeSearchHz = 30;
+constexpr double kEdgeProminence = 6;  // a -5 dB beacon stands about 15 times over the floor there
 constexpr double kFixedToneSearchHz = 30;  // a given tone is looked for this far either side
-constexpr double kMaxStartRateHzPerSecond = 10;
+constexpr double kMaxStartRateHzPerSecond = 5;
 constexpr double kSnrFloorDb = -60;
 
 // Unit timing: an early-late detector at each edge moves the next unit's
 // start by a tenth of the error it measures, and the unit's length slowly.
 constexpr double kTimingGain = 0.1;
 constexpr double kUnitGain = 0.002;
-// Levels: key-down and noise energies follow the best path's units this far
-// back (time constants 1 s of key-down time, 5 s of key-up).
+// Levels: the key-down energy follows the best path's units this far back
+// (time constant 1 s of key-down time); the noise is measured over the last
+// 128 units.
 constexpr int kLevelLagUnits = 8;
 constexpr double kKeyDownSeconds = 1;
-constexpr double kNoiseSeconds = 5;
+constexpr int kNoiseUnits = 128;
 
 // A character is written only when the best path is this much (natural log)
 // more likely than any with another character there.
@@ -137,6 +144,7 @@ struct BeaconDecoder::State {
   std::unique_ptr<ToneTracker> tracker;
   nco_crcf nco = nullptr;
   firdecim_crcf decimator = nullptr;
+  firfilt_crcf channel = nullptr;
   long chainStep = 0;  // the next step to mix down
   History<std::complex<float>> baseband;  // index = work index / kDecimation
   std::deque<std::pair<long, double>> stepTones;  // (step, tone used)
@@ -145,6 +153,8 @@ struct BeaconDecoder::State {
   double boundary = 0;  // the next unit's start, in baseband samples
   double unit = 0;      // its length
   double keyDownEnergy = 0, noiseEnergy = 0;
+  std::deque<double> differences;  // of the units' halves, for the noise
+  std::vector<double> sorted;
   double previousAmplitude = 0;
   bool havePrevious = false;
   std::unique_ptr<CharacterTrellis> trellis;
@@ -159,6 +169,7 @@ struct BeaconDecoder::State {
   bool lastWordHi = false;
   long lastWordEnd = 0;  // unit
   int groupsInFrame = -1;  // -1: not known
+  int charactersInWord = 0;
   std::vector<CopiedCharacter> characters;
   std::vector<TrackPoint> track;
 
@@ -193,7 +204,8 @@ struct BeaconDecoder::State {
 
   double WorkSeconds(double workIndex) const { return (workIndex - resamplerDelay) / kWorkRateHz; }
   double BasebandSeconds(double index) const {
-    return WorkSeconds(index * kDecimation + kDecimation - 1 - kDecimation * kDecimatorSemiLength);
+    const double delay = kDecimation * kDecimatorSemiLength + kDecimation * (kChannelTaps - 1) / 2.0;
+    return WorkSeconds(index * kDecimation + kDecimation - 1 - delay);
   }
   double UnitSeconds() const { return unit / kBasebandRateHz; }
 
@@ -207,9 +219,15 @@ struct BeaconDecoder::State {
   // A step of samples is complete: its spectrum, then the chain or an attempt to acquire.
   void EndStep() {
     const long end = work.End();
+    // Less the mean: the window's leakage from a DC offset would stand over
+    // the band's low end (the tone search starts at 200 Hz).
+    double mean = 0;
+    const long from = std::max(end - kFftSize, work.Begin());
+    for (long index = from; index < end; ++index) mean += work[index];
+    mean /= std::max(1L, end - from);
     for (int i = 0; i < kFftSize; ++i) {
       const long index = end - kFftSize + i;
-      fftIn[i] = index >= work.Begin() ? work[index] * window[i] : 0.0f;
+      fftIn[i] = index >= work.Begin() ? static_cast<float>((work[index] - mean) * window[i]) : 0.0f;
     }
     fftwf_execute(plan);
     std::vector<float> power(kSpectrumBins);
@@ -286,22 +304,38 @@ struct BeaconDecoder::State {
     const double snrDb = snr > 0 ? std::max(10 * std::log10(snr), kSnrFloorDb) : kSnrFloorDb;
     if (!candidateSeen || snrDb > candidateSnrDb) candidateSnrDb = snrDb;
     candidateSeen = true;
-    if (!(average[peak] > kAcquireProminence * floor) || carrierPower < kMinCarrierPower) return;
+    double total = 0;
+    for (double a : average) total += a;
+    const double totalPower = total * 2 / (kFftSize * windowSquares);
+    if (!(average[peak] > kAcquireProminence * floor) || carrierPower < kMinCarrierPower ||
+        carrierPower < kMinCarrierShare * totalPower)
+      return;
 
     // Where the tone starts and how fast it drifts: the peaks of the window's
-    // first and last seconds near the peak of the whole.
-    const double peakHz = peak * kBinHz;
+    // first and last seconds near the peak of the whole, where they stand out
+    // (at a low SNR a second and a half may show only noise there: no drift then).
+    const double peakHz = PeakHz(average, peak, peak);
     const long edge = std::min(kEdgeSteps, count / 2);
-    auto near = [&](const std::vector<double>& p) {
-      return PeakHz(p, std::max(1, static_cast<int>((peakHz - kEdgeSearchHz) / kBinHz)),
-                    std::min(kSpectrumBins - 2, static_cast<int>((peakHz + kEdgeSearchHz) / kBinHz)));
-    };
-    const double startHz = near(AverageSpectrum(first, first + edge));
-    const double endHz = near(AverageSpectrum(steps - edge, steps));
     const double span = (count - edge) * kTrackStepSeconds;
-    const double rate = std::clamp((endHz - startHz) / span, -kMaxStartRateHzPerSecond, kMaxStartRateHzPerSecond);
+    const double reachHz = kMaxStartRateHzPerSecond * span / 2 + kBinHz;
+    auto near = [&](const std::vector<double>& p, double* hz) {
+      const int a = std::max(1, static_cast<int>((peakHz - reachHz) / kBinHz));
+      const int b = std::min(kSpectrumBins - 2, static_cast<int>((peakHz + reachHz) / kBinHz));
+      int top = a;
+      for (int i = a; i <= b; ++i)
+        if (p[i] > p[top]) top = i;
+      *hz = PeakHz(p, a, b);
+      return p[top] > kEdgeProminence * floor;
+    };
+    double startHz = peakHz, endHz = peakHz;
+    double rate = 0;
+    if (near(AverageSpectrum(first, first + edge), &startHz) && near(AverageSpectrum(steps - edge, steps), &endHz)) {
+      rate = std::clamp((endHz - startHz) / span, -kMaxStartRateHzPerSecond, kMaxStartRateHzPerSecond);
+    } else {
+      startHz = peakHz;
+    }
     // A step's spectrum shows the half second before its end.
-    StartChain(startHz - rate * (edge * kTrackStepSeconds / 2), rate, first);
+    StartChain(rate != 0 ? startHz - rate * (edge * kTrackStepSeconds / 2) : peakHz, rate, first);
     RunChain();
 
     const double unitLow = 1.2 / (settings.wpm > 0 ? settings.wpm * 1.03 : kSpeedHighWpm) * kBasebandRateHz;
@@ -318,11 +352,15 @@ struct BeaconDecoder::State {
     boundary = baseband.Begin() + grid.phaseSamples;
     keyDownEnergy = grid.keyDownEnergy;
     noiseEnergy = grid.noiseEnergy;
-    trellis = std::make_unique<CharacterTrellis>();
+    differences.clear();
+    trellis = std::make_unique<CharacterTrellis>(kDecisionMarginNats);
     unitEnergies.clear();
     unitStarts.clear();
     unitBase = 0;
     havePrevious = false;
+    // Decided once the search has gone the rest of decisionSeconds past a
+    // character's end (less the step the samples come in and the unit and a
+    // half a unit waits for the timing).
     lagUnits = std::max(3, static_cast<int>((settings.decisionSeconds - kTrackStepSeconds) / UnitSeconds() - 1.5));
     lastDecidedSeconds = BasebandSeconds(boundary);
     if (!everAcquired) firstToneHz = toneLowHz = toneHighHz = stepTones.front().second;
@@ -334,6 +372,7 @@ struct BeaconDecoder::State {
     tracker = std::make_unique<ToneTracker>(toneHz, rate, kBinHz, kTrackStepSeconds);
     nco = nco_crcf_create(LIQUID_NCO);
     decimator = firdecim_crcf_create_kaiser(kDecimation, kDecimatorSemiLength, kStopBandDb);
+    channel = firfilt_crcf_create_kaiser(kChannelTaps, static_cast<float>(kChannelHz / kBasebandRateHz), kStopBandDb, 0);
     chainStep = firstStep;
     baseband.Clear(firstStep * kStepSamples / kDecimation);
     stepTones.clear();
@@ -342,8 +381,10 @@ struct BeaconDecoder::State {
   void DropChain() {
     if (nco) nco_crcf_destroy(nco);
     if (decimator) firdecim_crcf_destroy(decimator);
+    if (channel) firfilt_crcf_destroy(channel);
     nco = nullptr;
     decimator = nullptr;
+    channel = nullptr;
     tracker.reset();
     acquired = false;
   }
@@ -359,9 +400,11 @@ struct BeaconDecoder::State {
         nco_crcf_mix_down(nco, std::complex<float>(work[start + i], 0), &block[i % kDecimation]);
         nco_crcf_step(nco);
         if (i % kDecimation == kDecimation - 1) {
-          std::complex<float> y;
+          std::complex<float> y, z;
           firdecim_crcf_execute(decimator, block, &y);
-          baseband.Push(y);
+          firfilt_crcf_push(channel, y);
+          firfilt_crcf_execute(channel, &z);
+          baseband.Push(z);
         }
       }
       stepTones.emplace_back(chainStep, toneHz);
@@ -382,7 +425,10 @@ struct BeaconDecoder::State {
   }
 
   double Llr(double energy) const {
-    const double a2 = std::max(keyDownEnergy, 0.05 * noiseEnergy), n = noiseEnergy;
+    // (A clean signal's noise is taken 40 dB under its carrier, to keep the
+    // numbers finite.)
+    const double n = std::max(noiseEnergy, 1e-4 * keyDownEnergy);
+    const double a2 = std::max(keyDownEnergy, 0.05 * n);
     return -a2 / n + LogBesselI0(2 * std::sqrt(a2 * energy) / n);
   }
 
@@ -396,7 +442,9 @@ struct BeaconDecoder::State {
   void RunUnits() {
     while (acquired && boundary + 1.5 * unit + 2 < baseband.End()) {
       const double start = boundary;
-      const double energy = std::norm(Sum(start, start + unit));
+      const std::complex<double> first = Sum(start, start + unit / 2), second = Sum(start + unit / 2, start + unit);
+      const double energy = std::norm(first + second);
+      MeasureNoise(std::norm(first - second));
       const double amplitude = std::sqrt(energy);
       double error = 0;
       if (havePrevious) {
@@ -411,34 +459,53 @@ struct BeaconDecoder::State {
       previousAmplitude = amplitude;
       havePrevious = true;
 
-      const double llr = Llr(energy);
-      trellis->Push(llr);
-      unitEnergies.push_back(energy);
-      unitStarts.push_back(start);
-      while (unitEnergies.size() > 64) {
-        unitEnergies.pop_front();
-        unitStarts.pop_front();
-        ++unitBase;
-      }
-      // Track points at each step time this unit covers.
-      const double t0 = BasebandSeconds(start), t1 = BasebandSeconds(start + unit);
-      if (nextTrackStep * kTrackStepSeconds < t0) nextTrackStep = static_cast<long>(std::ceil(t0 / kTrackStepSeconds));
-      for (; nextTrackStep * kTrackStepSeconds < t1; ++nextTrackStep) {
-        const double t = nextTrackStep * kTrackStepSeconds;
-        const long step = static_cast<long>(std::floor((t * kWorkRateHz + resamplerDelay) / kStepSamples));
-        track.push_back({t, ToneAt(step), llr > 0});
-      }
-      UpdateLevels();
-      Decide(lagUnits);
+      DecideUnit(energy, start);
       if (BasebandSeconds(boundary) - lastDecidedSeconds > kLostSeconds) {
-        Decide(0);
+          Decide(0);
         DropChain();
         windowStart = steps;  // only the FFT's samples are kept while acquired
       }
     }
   }
 
-  // Key-down and noise energies from the best path a few units back.
+  // A unit's key-down likelihood into the search, then what it decides.
+  void DecideUnit(double energy, double start) {
+    const double llr = Llr(energy);
+    trellis->Push(llr);
+    unitEnergies.push_back(energy);
+    unitStarts.push_back(start);
+    while (unitEnergies.size() > 64) {
+      unitEnergies.pop_front();
+      unitStarts.pop_front();
+      ++unitBase;
+    }
+    // Track points at each step time this unit covers.
+    const double t0 = BasebandSeconds(start), t1 = BasebandSeconds(start + unit);
+    if (nextTrackStep * kTrackStepSeconds < t0) nextTrackStep = static_cast<long>(std::ceil(t0 / kTrackStepSeconds));
+    for (; nextTrackStep * kTrackStepSeconds < t1; ++nextTrackStep) {
+      const double t = nextTrackStep * kTrackStepSeconds;
+      const long step = static_cast<long>(std::floor((t * kWorkRateHz + resamplerDelay) / kStepSamples));
+      track.push_back({t, ToneAt(step), llr > 0});
+    }
+    UpdateLevels();
+    Decide(lagUnits);
+  }
+
+  // The noise from each unit's two halves' difference: the carrier, steady
+  // over the unit, cancels out of it (but at an edge), and the noise's
+  // energy over the unit stays. Its median over the last units (the
+  // difference is exponentially distributed: median ln 2 times the mean)
+  // leaves the edges out and needs no decision.
+  void MeasureNoise(double difference) {
+    differences.push_back(difference);
+    if (static_cast<int>(differences.size()) > kNoiseUnits) differences.pop_front();
+    if (static_cast<int>(differences.size()) < kNoiseUnits / 4) return;
+    sorted.assign(differences.begin(), differences.end());
+    std::nth_element(sorted.begin(), sorted.begin() + sorted.size() / 2, sorted.end());
+    noiseEnergy = std::max(sorted[sorted.size() / 2] / std::numbers::ln2, 1e-30);
+  }
+
+  // Key-down energy from the best path a few units back.
   void UpdateLevels() {
     const long count = trellis->UnitCount();
     const long u = count - 1 - kLevelLagUnits;
@@ -450,8 +517,6 @@ struct BeaconDecoder::State {
       keyDownSum += energy;
       ++keyDownCount;
     } else if (!trellis->BestPathKeyDown(kLevelLagUnits - 1) && !trellis->BestPathKeyDown(kLevelLagUnits + 1)) {
-      noiseEnergy += std::min(1.0, unitSeconds / kNoiseSeconds) * (energy - noiseEnergy);
-      noiseEnergy = std::max(noiseEnergy, 1e-30);
       keyUpSum += energy;
       ++keyUpCount;
     }
@@ -472,6 +537,11 @@ struct BeaconDecoder::State {
     const double start = SecondsOfUnit(c.startUnit), end = SecondsOfUnit(c.endUnit);
     const bool sure = c.marginNats >= kDecisionMarginNats;
     bool startsFrame = false;
+    // Two characters a word, whatever the search changed its mind about
+    // between them: a missing one is written as '?'.
+    if (c.firstOfWord && charactersInWord == 1) Write({'?', false, false, start, start});
+    if (!c.firstOfWord && charactersInWord != 1) Write({'?', false, true, start, start});
+    charactersInWord = c.firstOfWord ? 1 : 2;
     if (c.firstOfWord) {
       const bool hi = c.character == 'H';
       const long gap = c.startUnit - lastWordEnd;
@@ -481,8 +551,8 @@ struct BeaconDecoder::State {
         if (hi && groupsInFrame >= 0) lost = std::min<long>(lost, std::max(0, kGroupsPerFrame - groupsInFrame));
         for (long g = 0; g < lost; ++g) {
           const double t = SecondsOfUnit(lastWordEnd + kWordGapUnits) + g * (kMeanWordUnits + kWordGapUnits) * UnitSeconds();
-          characters.push_back({'?', false, true, t, t});
-          characters.push_back({'?', false, false, t, t});
+          Write({'?', false, true, t, t});
+          Write({'?', false, false, t, t});
           if (groupsInFrame >= 0) ++groupsInFrame;
         }
       }

@@ -41,7 +41,7 @@ int CharacterTrellis::AddChain(char character, bool firstOfWord, std::vector<Pre
   return chain;
 }
 
-CharacterTrellis::CharacterTrellis() {
+CharacterTrellis::CharacterTrellis(double commitMarginNats) : commitMarginNats_(commitMarginNats) {
   // The word gap: 7 units key-up, the last repeated for longer gaps.
   int wordGap[kWordGapUnits];
   for (int i = 0; i < kWordGapUnits; ++i) {
@@ -88,20 +88,28 @@ CharacterTrellis::CharacterTrellis() {
 }
 
 void CharacterTrellis::Push(double llr) {
-  const int slot = Slot(count_);
+  llr_[Slot(count_)] = static_cast<float>(llr);
+  Step(count_);
+  ++count_;
+}
+
+// The forward metrics at a unit from those of the unit before.
+void CharacterTrellis::Step(long unit) {
+  const int slot = Slot(unit);
+  const float llr = llr_[slot];
   std::vector<float>& alpha = alpha_[slot];
   std::vector<std::int16_t>& back = back_[slot];
   float top = kNegativeInfinity;
-  if (count_ == 0) {
+  if (unit == 0) {
     // The first unit may be anywhere in a word.
     for (std::size_t s = 0; s < states_.size(); ++s) {
-      alpha[s] = states_[s].keyDown ? static_cast<float>(llr) : 0.0f;
+      alpha[s] = states_[s].keyDown ? llr : 0.0f;
       back[s] = -1;
       top = std::max(top, alpha[s]);
     }
     offset_[slot] = top;
   } else {
-    const int previous = Slot(count_ - 1);
+    const int previous = Slot(unit - 1);
     const std::vector<float>& before = alpha_[previous];
     for (std::size_t s = 0; s < states_.size(); ++s) {
       float best = kNegativeInfinity;
@@ -113,15 +121,27 @@ void CharacterTrellis::Push(double llr) {
           from = p.state;
         }
       }
-      alpha[s] = best + (states_[s].keyDown ? static_cast<float>(llr) : 0.0f);
+      alpha[s] = best + (states_[s].keyDown ? llr : 0.0f);
       back[s] = static_cast<std::int16_t>(from);
       top = std::max(top, alpha[s]);
     }
     offset_[slot] = offset_[previous] + top;
   }
   for (float& a : alpha) a -= top;
-  llr_[slot] = static_cast<float>(llr);
-  ++count_;
+}
+
+// Every path from now on goes through the character handed out: the other
+// states at its last unit are struck out and the units since searched again.
+void CharacterTrellis::Commit(const TrellisCharacter& c) {
+  const long end = c.endUnit - 1;
+  if (end < count_ - kHistoryUnits + 1) return;
+  int keep = -1;
+  for (const Chain& chain : chains_)
+    if (chain.character == c.character && chain.firstOfWord == c.firstOfWord) keep = chain.firstState + chain.length - 1;
+  std::vector<float>& alpha = alpha_[Slot(end)];
+  for (std::size_t s = 0; s < alpha.size(); ++s)
+    if (static_cast<int>(s) != keep) alpha[s] = kNegativeInfinity;
+  for (long unit = end + 1; unit < count_; ++unit) Step(unit);
 }
 
 std::vector<int> CharacterTrellis::BestPath(long from) const {
@@ -195,6 +215,14 @@ std::vector<TrellisCharacter> CharacterTrellis::TakeDecided(int lagUnits) {
       for (int state : wordGap_) other = std::max(other, Alpha(e, state) + beta[e - low][state]);
     c.marginNats = bestTotal - other;
     emittedEnd_ = c.endUnit;
+  }
+  // The last sure one binds what follows; an unsure one does not (a wrong
+  // character committed would make the next ones look sure).
+  for (auto it = decided.rbegin(); it != decided.rend(); ++it) {
+    if (it->marginNats >= commitMarginNats_) {
+      Commit(*it);
+      break;
+    }
   }
   return decided;
 }

@@ -22,7 +22,8 @@ struct TrellisCharacter {
 
 class CharacterTrellis {
  public:
-  CharacterTrellis();
+  // Characters decided with at least this margin bind the search from then on.
+  explicit CharacterTrellis(double commitMarginNats);
 
   // The next unit's log-likelihood ratio, key-down over key-up.
   void Push(double llr);
@@ -57,6 +58,8 @@ class CharacterTrellis {
     return alpha_[Slot(unit)][state] + offset_[Slot(unit)];
   }
   std::vector<int> BestPath(long from) const;  // states from `from` to the last unit
+  void Step(long unit);
+  void Commit(const TrellisCharacter& c);
 
   static constexpr int kHistoryUnits = 256;
   std::vector<State> states_;
@@ -68,7 +71,8 @@ class CharacterTrellis {
   std::vector<float> llr_;
   std::vector<float> scratch_;
   long count_ = 0;
-  long emittedEnd_ = 0;  // one past the last unit of the last character handed out
+  long emittedEnd_ = 0;
+  double commitMarginNats_;  // one past the last unit of the last character handed out
 };
 
 }  // namespace murelka

@@ -11,15 +11,15 @@ namespace {
 constexpr double kSmoothing = 0.2;
 // The peak is looked for this far either side of where the tone is expected:
 // 2 Hz/s of drift moves it 0.2 Hz a step.
-constexpr double kSearchHz = 8;
+constexpr double kSearchHz = 5;
 // The noise floor around the tone is measured over this span either side.
 constexpr double kFloorSpanHz = 100;
 // A peak this far above the floor is the tone (a keyed carrier at -16 dB in
 // 2,500 Hz stands about 8 dB above it in 2 Hz bins).
-constexpr double kPeakOverFloor = 3;
+constexpr double kPeakOverFloor = 4;
 // Alpha-beta gains: the tone follows a measurement by a third, the rate learns slowly.
-constexpr double kToneGain = 0.3;
-constexpr double kRateGain = 0.02;
+constexpr double kToneGain = 0.15;
+constexpr double kRateGain = 0.005;
 constexpr double kMaxRateHzPerSecond = 10;
 // Without a peak the rate fades away (time constant 10 s).
 constexpr double kRateDecayPerStep = 0.99;

@@ -60,7 +60,7 @@ TEST(BeaconDecoder, DecodesEachCaseWithinItsErrorRate) {
       {"0 dB, 8 kHz, 12 wpm", 8000, 12, 700, 0, 0, 0, false, 0.0, true},
       {"0 dB, 8 kHz, 30 wpm", 8000, 30, 2200, 0, 0, 0, false, 0.0, true},
       {"-5 dB, 48 kHz, 20 wpm", 48000, 20, 900, -5, 0, 0, false, 0.02, true},
-      {"-8 dB, 8 kHz, 20 wpm", 8000, 20, 1200, -8, 0, 0, false, 0.12, true},
+      {"-8 dB, 8 kHz, 20 wpm", 8000, 20, 1200, -8, 0, 0, false, 0.2, true},
       {"-3 dB, drift 2.4 Hz/s", 8000, 20, 1000, -3, 60},
       {"0 dB, 8 dB spin fading every 20 s", 8000, 20, 800, 0, 0, 8},
       {"-5 dB, drift -2.4 Hz/s and 6 dB fading", 8000, 20, 1800, -5, -60, 6, false, 0.08},

@@ -166,28 +166,51 @@ std::string BeaconFrames(int frames, std::uint64_t seed, int groups) {
   return text;
 }
 
-std::size_t CharacterErrors(std::string_view keyed, std::string_view copy) {
-  auto strip = [](std::string_view s) {
-    std::string out;
-    for (char c : s)
-      if (!std::isspace(static_cast<unsigned char>(c))) out += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return out;
-  };
-  const std::string a = strip(keyed), b = strip(copy);
-  // Levenshtein distance, one row at a time.
-  std::vector<std::size_t> row(b.size() + 1);
-  for (std::size_t j = 0; j <= b.size(); ++j) row[j] = j;
-  for (std::size_t i = 1; i <= a.size(); ++i) {
-    std::size_t diagonal = row[0];
-    row[0] = i;
-    for (std::size_t j = 1; j <= b.size(); ++j) {
-      const std::size_t above = row[j];
-      const bool same = a[i - 1] == b[j - 1] && b[j - 1] != '?';
-      row[j] = std::min({row[j] + 1, row[j - 1] + 1, diagonal + (same ? 0 : 1)});
-      diagonal = above;
+namespace {
+
+std::string Stripped(std::string_view s) {
+  std::string out;
+  for (char c : s)
+    if (!std::isspace(static_cast<unsigned char>(c))) out += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return out;
+}
+
+struct Alignment {
+  std::size_t errors = 0, unmarked = 0;
+};
+
+// Levenshtein distance with '?' never matching, and along one best
+// alignment the copy's sure characters that are substituted or inserted.
+Alignment Align(std::string_view keyed, std::string_view copy) {
+  const std::string a = Stripped(keyed), b = Stripped(copy);
+  const std::size_t n = a.size(), m = b.size();
+  std::vector<std::size_t> cost((n + 1) * (m + 1));
+  auto at = [&](std::size_t i, std::size_t j) -> std::size_t& { return cost[i * (m + 1) + j]; };
+  for (std::size_t i = 0; i <= n; ++i) at(i, 0) = i;
+  for (std::size_t j = 0; j <= m; ++j) at(0, j) = j;
+  auto same = [&](std::size_t i, std::size_t j) { return a[i - 1] == b[j - 1] && b[j - 1] != '?'; };
+  for (std::size_t i = 1; i <= n; ++i)
+    for (std::size_t j = 1; j <= m; ++j)
+      at(i, j) = std::min({at(i - 1, j) + 1, at(i, j - 1) + 1, at(i - 1, j - 1) + (same(i, j) ? 0 : 1)});
+  Alignment result{at(n, m), 0};
+  for (std::size_t i = n, j = m; i > 0 || j > 0;) {
+    if (i > 0 && j > 0 && at(i, j) == at(i - 1, j - 1) + (same(i, j) ? 0 : 1)) {
+      result.unmarked += !same(i, j) && b[j - 1] != '?';
+      --i, --j;
+    } else if (j > 0 && at(i, j) == at(i, j - 1) + 1) {
+      result.unmarked += b[j - 1] != '?';
+      --j;
+    } else {
+      --i;
     }
   }
-  return row[b.size()];
+  return result;
 }
+
+}  // namespace
+
+std::size_t CharacterErrors(std::string_view keyed, std::string_view copy) { return Align(keyed, copy).errors; }
+
+std::size_t UnmarkedErrors(std::string_view keyed, std::string_view copy) { return Align(keyed, copy).unmarked; }
 
 }  // namespace murelka

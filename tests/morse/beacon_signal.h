@@ -90,5 +90,8 @@ std::string BeaconFrames(int frames, std::uint64_t seed, int groups = 24);
 // The edit distance between the keyed characters and a copy, blanks and line
 // breaks left out of both ('?' in the copy counts as an error).
 std::size_t CharacterErrors(std::string_view keyed, std::string_view copy);
+// Of those errors, the characters written as sure (not '?') that are wrong or
+// were never keyed, along the same alignment.
+std::size_t UnmarkedErrors(std::string_view keyed, std::string_view copy);
 
 }  // namespace murelka

@@ -72,6 +72,14 @@ TEST(BeaconSignal, CountsCharacterErrorsWithQuestionMarksAsErrors) {
   EXPECT_EQ(CharacterErrors("ABC", "abc"), 0u);
 }
 
+TEST(BeaconSignal, CountsWrongCharactersWrittenAsSure) {
+  EXPECT_EQ(UnmarkedErrors("HIHI8A03", "HI HI 8? 03"), 0u);   // marked
+  EXPECT_EQ(UnmarkedErrors("HIHI8A03", "HI HI 8B 03"), 1u);   // wrong
+  EXPECT_EQ(UnmarkedErrors("HIHI8A03", "HI HI 8A 03 5"), 1u);  // never keyed
+  EXPECT_EQ(UnmarkedErrors("HIHI8A03", "HI HI 8A 0"), 0u);    // missing
+  EXPECT_EQ(UnmarkedErrors("HIHI8A03", "HI HI 8A 03"), 0u);
+}
+
 TEST(BeaconSignal, MakesFramesOfHexadecimalGroups) {
   const std::string text = BeaconFrames(2, 1, 24);
   std::istringstream lines(text);
