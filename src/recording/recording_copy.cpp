@@ -21,11 +21,12 @@ std::string Rounded(double value) {
 }  // namespace
 
 RecordingCopy CopyRecording(const std::string& path, const RecordingCopyOptions& options,
-                            const std::function<bool(const float*, std::size_t)>& eachBlock) {
+                            const std::function<bool(const float*, std::size_t)>& eachBlock, double* rateHz) {
   RecordingCopy copy;
   RecordingReader reader;
   if (!reader.Open(path, options.channel, copy.problem)) return copy;
   copy.format = reader.Format();
+  if (rateHz) *rateHz = copy.format.sampleRateHz;
   BeaconDecoderSettings settings;
   settings.sampleRateHz = copy.format.sampleRateHz;
   settings.toneHz = options.toneHz;
@@ -110,6 +111,19 @@ std::string NoCopyMessage(const RecordingCopy& copy, const RecordingCopyOptions&
       options.wpm > 0 ? "at " + Rounded(options.wpm) + " wpm" : Rounded(kSpeedLowWpm) + "-" + Rounded(kSpeedHighWpm) + " wpm";
   return "no beacon found (tones " + tones + ", speeds " + speeds + ", " + RecordingLength(copy.summary.seconds) +
          " searched; the best candidate's SNR " + Rounded(copy.summary.snrDb) + " dB in 2,500 Hz)";
+}
+
+}  // namespace murelka
+
+namespace murelka {
+
+std::string WaterfallTitle(const std::string& name, const RecordingCopy& copy) {
+  const BeaconSummary& s = copy.summary;
+  std::string title = PrintableName(name) + ", " + RecordingLength(s.seconds) + ": ";
+  if (copy.status != RecordingCopyStatus::Copied)
+    return title + "no beacon found (the best candidate's SNR " + Rounded(s.snrDb) + " dB in 2,500 Hz)";
+  return title + "tone " + Rounded(s.toneHz) + " Hz (drift " + Rounded(s.toneLowHz) + "-" + Rounded(s.toneHighHz) +
+         " Hz), " + Rounded(s.wpm) + " wpm, SNR " + Rounded(s.snrDb) + " dB in 2,500 Hz";
 }
 
 }  // namespace murelka

@@ -34,8 +34,13 @@ struct RecordingCopy {
 // Reads `path` ("-": the standard input) and decodes it. `eachBlock`, when
 // given, sees every block of mono samples as it is pushed (at the format's
 // rate) and may end the work by returning false (status Cancelled).
+// `rateHz`, when given, gets the recording's rate as soon as it is open.
 RecordingCopy CopyRecording(const std::string& path, const RecordingCopyOptions& options,
-                            const std::function<bool(const float* samples, std::size_t count)>& eachBlock = {});
+                            const std::function<bool(const float* samples, std::size_t count)>& eachBlock = {},
+                            double* rateHz = nullptr);
+
+// The waterfall's title: the name, the length and what the decoder found.
+std::string WaterfallTitle(const std::string& name, const RecordingCopy& copy);
 
 // "M:SS" (or "H:MM:SS"), the length of a recording.
 std::string RecordingLength(double seconds);

@@ -96,5 +96,18 @@ status_is "morse onto its recording" 1 "would replace" morse clean.wav -o clean.
 status_is "some recordings without a beacon: the worst status" 4 "noise.wav" morse clean.wav noise.wav -o two.txt
 check "some recordings without a beacon: the copies of the others" cmp <(tail -n +2 two.txt) keyed.txt
 
+# The waterfall, headless: PNG or SVG, its size from the recording's length
+# (a pixel every 50 ms, a pixel every 10 Hz), the copied characters in it.
+status_is "waterfall as PNG" 0 "" waterfall clean.wav -o w.png
+check "waterfall as PNG: its size" sh -c "file w.png | grep -q 'PNG image data, 2[0-9][0-9][0-9] x 361'"
+status_is "waterfall as SVG" 0 "" waterfall beacon-right.wav --channel 2 -o w.svg
+check "waterfall as SVG: the title and the characters as text" \
+  sh -c "grep -q '<title>beacon-right.wav, 1:40: tone 74[0-9] Hz' w.svg && test \$(grep -c '>[0-9A-FHI?]</text>' w.svg) -ge 100"
+status_is "waterfall of noise: the picture, and no beacon said" 0 "noise.wav: no beacon found" waterfall noise.wav -o n.png
+check "waterfall of noise: the picture" test -s n.png
+status_is "waterfall of a dump" 2 "not a recording" waterfall keyed.txt -o k.png
+status_is "waterfall without -o" 1 "-o FILE is missing" waterfall clean.wav
+status_is "waterfall onto its recording" 1 "would replace" waterfall clean.wav -o clean.wav
+
 [ "$failures" -eq 0 ] && echo "all recording checks passed"
 exit $((failures > 0))
