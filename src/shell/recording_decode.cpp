@@ -37,7 +37,7 @@ RecordingDecode DecodeRecordingForWindows(AppContext& ctx, QWidget* owner, const
     return outcome;
   }
   ProgressWindow window(owner);
-  window.messageLabel->setText(QStringLiteral("録音を解読中。しばらくお待ち下さい。"));
+  window.messageLabel->setText(QStringLiteral("録音を解読中。お待ち下さい。"));
   window.OfferCancel();
   window.ShowStep(-1, 100);
 

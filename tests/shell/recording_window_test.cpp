@@ -77,7 +77,7 @@ TEST_F(WindowTest, ARecordingOpensAsItsCopyOrIsCancelledLeavingEverythingAsItWas
   OpenDump(ctx, main, PathOf("pass.wav"));
   EXPECT_EQ(ModalWindows(ui), (std::vector<QString>{"ProgressWindow", "ResultWindow", "FileChooser"}))
       << Describe(ui.calls).toStdString();
-  EXPECT_EQ(progressMessage, "録音を解読中。しばらくお待ち下さい。");
+  EXPECT_EQ(progressMessage, "録音を解読中。お待ち下さい。");
   EXPECT_TRUE(cancelOffered);
   EXPECT_TRUE(rawText.startsWith("# pass.wav, 1:4")) << rawText.toStdString();
   EXPECT_TRUE(rawText.contains(QString::fromStdString(keyed.substr(0, 77)))) << rawText.toStdString();
