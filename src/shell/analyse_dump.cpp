@@ -124,6 +124,7 @@ void AnalyseIntoResultWindow(AppContext& ctx, ResultWindow& result) {
     if (!outcome.accepted || outcome.report.empty()) return;
     tidied = true;
   }
+  if (recording) result.offerWaterfall(diskPath);
   result.setRawText(QString::fromStdString(outcome.rawText));
   result.setReport(QString::fromStdString(outcome.report));
   QStringList warnings = FindingsForWindow(outcome.findings);

@@ -9,6 +9,7 @@
 #include "analysis/findings.h"
 #include "shell/app_context.h"
 #include "shell/progress_window.h"
+#include "shell/waterfall_window.h"
 
 #ifndef MURELKA_HELPER_DIR
 #define MURELKA_HELPER_DIR "../libexec/murelka"
@@ -18,15 +19,7 @@ namespace murelka {
 
 const char* const kCannotDecodeMessage = "録音を解読できませんでした。";
 
-QString MorseHelperPath() {
-  const QString folder = QCoreApplication::applicationDirPath();
-  for (const QString& candidate : {folder + QStringLiteral("/" MURELKA_HELPER_DIR "/murelka-morse"),
-                                   folder + QStringLiteral("/murelka-morse")}) {
-    const QFileInfo info(candidate);
-    if (info.isFile() && info.isExecutable()) return info.absoluteFilePath();
-  }
-  return {};
-}
+QString MorseHelperPath() { return HelperProgramPath(QStringLiteral("murelka-morse")); }
 
 RecordingDecode DecodeRecordingForWindows(AppContext& ctx, QWidget* owner, const QByteArray& diskPath) {
   RecordingDecode outcome;

@@ -4,7 +4,9 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QImage>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 
 #include <cstdint>
@@ -18,6 +20,7 @@
 #include "shell/progress_window.h"
 #include "shell/recording_decode.h"
 #include "shell/result_window.h"
+#include "shell/waterfall_window.h"
 #include "window_fixture.h"
 
 namespace murelka {
@@ -67,16 +70,44 @@ TEST_F(WindowTest, ARecordingOpensAsItsCopyOrIsCancelledLeavingEverythingAsItWas
     cancelOffered = progress.cancelButton->isVisible();
     WaitUntilClosed(d);
   });
+  // The result window offers the waterfall; it shows the picture, saves it
+  // as PNG through the chooser and prints it.
+  QImage shown;
+  QByteArray saved;
+  bool printed = false;
   ui.modalSteps.push_back([&](QDialog& d) {
     auto& result = As<ResultWindow>(d);
     rawText = result.rawText(), report = result.report();
+    EXPECT_TRUE(result.waterfallButton->isVisible());
+    ui.modalSteps.push_front([&](QDialog& w) {
+      auto& waterfall = As<WaterfallWindow>(w);
+      shown = waterfall.picture();
+      ui.modalSteps.push_front([](QDialog& chooser) {
+        chooser.findChild<QLineEdit*>("nameEdit")->setText("waterfall.png");
+        chooser.findChild<QPushButton*>("okButton")->click();
+      });
+      waterfall.saveButton->click();
+      saved = ReadFile("waterfall.png");
+      ui.pdfPath = PathOf("waterfall.pdf");
+      ui.printAnswers = {true};
+      waterfall.printButton->click();
+      printed = QFile(ui.pdfPath).size() > 0;
+      waterfall.backButton->click();
+    });
+    result.waterfallButton->click();
     result.backButton->click();
   });
   ui.modalSteps.push_back([&](QDialog& d) { As<FileChooser>(d).backButton->click(); });
   MainWindow main(ctx);
   OpenDump(ctx, main, PathOf("pass.wav"));
-  EXPECT_EQ(ModalWindows(ui), (std::vector<QString>{"ProgressWindow", "ResultWindow", "FileChooser"}))
+  EXPECT_EQ(ModalWindows(ui),
+            (std::vector<QString>{"ProgressWindow", "ResultWindow", "WaterfallWindow", "FileChooser", "FileChooser"}))
       << Describe(ui.calls).toStdString();
+  // A pixel every 50 ms across (100 s), a pixel every 10 Hz up, and the margins.
+  EXPECT_GT(shown.width(), 2000);
+  EXPECT_EQ(shown.height(), 361);
+  EXPECT_EQ(QImage::fromData(saved, "PNG").convertToFormat(QImage::Format_RGB32), shown.convertToFormat(QImage::Format_RGB32));
+  EXPECT_TRUE(printed);
   EXPECT_EQ(progressMessage, "録音を解読中。お待ち下さい。");
   EXPECT_TRUE(cancelOffered);
   EXPECT_TRUE(rawText.startsWith("# pass.wav, 1:4")) << rawText.toStdString();
