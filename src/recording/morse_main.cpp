@@ -14,7 +14,7 @@
 #include <string>
 #include <string_view>
 
-#include "analysis/findings.h"
+#include "analysis/printable.h"
 #include "recording/recording_copy.h"
 
 namespace {
