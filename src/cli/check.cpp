@@ -10,6 +10,8 @@
 #include "cli/command_line.h"
 #include "cli/dump_input.h"
 #include "cli/output.h"
+#include "cli/recording_input.h"
+#include "recording/recording_kind.h"
 
 namespace murelka {
 
@@ -30,6 +32,7 @@ DumpLoad LoadNamedDump(const std::string& name) {
     closed.reason = "the standard input is closed";
     return closed;
   }
+  if (IsRecordingFile(name)) return CopyOfRecording(name);
   return LoadDumpFile(name == "-" ? "/dev/stdin" : name);
 }
 
@@ -40,7 +43,12 @@ void SayFindings(const std::string& name, const std::vector<Finding>& findings) 
 int RunCheck(const std::vector<std::string>& dumps) {
   int worst = kDone;
   for (const std::string& name : dumps) {
+    std::fflush(stdout);  // the lines of the dumps before come before what a decoder says
     const DumpLoad dump = LoadNamedDump(name);
+    if (!dump.ok && dump.status != 0) {  // a recording that gave no copy, said on stderr
+      worst = std::max(worst, dump.status);
+      continue;
+    }
     if (!dump.ok) {
       Out(PrintableName(name) + ": " + UnreadableMessage(dump.reason) + "\n");
       worst = std::max<int>(worst, kUnreadable);

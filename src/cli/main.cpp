@@ -21,6 +21,7 @@
 #include "cli/many_dumps.h"
 #include "cli/output.h"
 #include "cli/output_plan.h"
+#include "cli/recording_input.h"
 #include "version.h"
 
 namespace {
@@ -57,7 +58,8 @@ int main(int argc, char** argv) {
   if (first == "--version") return WriteOutput("", "murelka-cli " MURELKA_VERSION "\n");
   CommandLine line;
   if (std::string problem; !ParseCommandLine(argc, argv, line, problem)) return UsageError(problem);
-  if (line.command == "graph" || line.command == "trend") return RunPictureHelper(argv);
+  if (line.command == "graph" || line.command == "trend" || line.command == "waterfall") return RunPictureHelper(argv);
+  UseRecordingOptions(line);
   RemoveTemporaryFilesOnSignals();  // Ctrl-C in a batch leaves no temporary file
   if (line.command == "check" && !line.output.empty())
     return UsageError("check writes to the standard output; -o is not for check");
@@ -70,6 +72,7 @@ int main(int argc, char** argv) {
   if (std::string problem; !PlanOutputs(line, plan, problem)) return UsageError(problem);
   if (command == "check") return RunCheck(plan.dumps);
   if (command == "tidy") return RunTidy(line);
+  if (command == "morse") return RunMorse(line, plan.dumps);
   if (command == "csv" && (line.dumps.size() > 1 || line.withDump)) {
     const CsvTable table = BuildCsvTable(plan.dumps);
     if (table.dumps == 0) return table.status;

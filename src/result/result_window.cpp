@@ -12,6 +12,7 @@
 #include "ui/path_label.h"
 #include "ui/printing.h"
 #include "ui/window_rules.h"
+#include "result/waterfall_window.h"
 
 namespace murelka {
 
@@ -71,8 +72,12 @@ ResultWindow::ResultWindow(AppContext& ctx, QWidget* opener) : QDialog(opener), 
   barChartButton = MakeButton(this, "barChartButton", QStringLiteral("グラフ"), TwipsRect(left, 2730, width, height));
   backButton = MakeButton(this, "backButton", QStringLiteral("戻る"), TwipsRect(left, 4230, width, height));
   endButton = MakeButton(this, "endButton", QStringLiteral("終了"), TwipsRect(left, 6270, width, height));
-  for (QPushButton* button : {saveButton, printButton, barChartButton, backButton, endButton})
+  waterfallButton = MakeButton(this, "waterfallButton", QStringLiteral("ウォーター\nフォール"),
+                               TwipsRect(left, 3480, width, height));
+  waterfallButton->hide();
+  for (QPushButton* button : {saveButton, printButton, barChartButton, waterfallButton, backButton, endButton})
     button->setAutoDefault(false);
+  connect(waterfallButton, &QPushButton::clicked, this, [this] { ShowWaterfall(ctx_, *this, recording_); });
 
   connect(saveButton, &QPushButton::clicked, this, &ResultWindow::Save);
   connect(printButton, &QPushButton::clicked, this, &ResultWindow::Print);
@@ -92,6 +97,11 @@ ResultWindow::~ResultWindow() { Unload(); }
 void ResultWindow::Unload() {
   ctx_.shownDumpPath = nullptr;
   ctx_.showDumpPath = nullptr;
+}
+
+void ResultWindow::offerWaterfall(const QByteArray& recordingDiskPath) {
+  recording_ = recordingDiskPath;
+  waterfallButton->show();
 }
 
 void ResultWindow::setReport(const QString& text) {

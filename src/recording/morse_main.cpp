@@ -1,0 +1,96 @@
+// murelka-morse: the copy of the CW beacon in a recording, for murelka-cli and
+// murelka, which run it from their helper folder rather than load the audio
+// libraries themselves (see recording_input.cpp).
+//   murelka-morse [--tone HZ] [--wpm N] [--channel N] [--progress] RECORDING
+// --progress: "progress N" lines (N percent of the recording read) on stderr,
+// for the windows' progress window, when the recording's length is known.
+// Writes the copy (code page 932, LF, a heading line beginning with '#') on the
+// standard output. Status 0 copied; 1 usage; 2 not a recording that can be
+// read; 4 no beacon in it (what was searched said on stderr).
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+
+#include "analysis/printable.h"
+#include "recording/recording_copy.h"
+
+namespace {
+
+using namespace murelka;
+
+void Say(const std::string& name, const std::string& message) {
+  const std::string line = "murelka-cli: " + PrintableName(name) + ": " + message + "\n";
+  std::fwrite(line.data(), 1, line.size(), stderr);
+}
+
+bool Number(const char* text, double low, double high, double& value) {
+  char* end = nullptr;
+  value = std::strtod(text, &end);
+  return end != text && *end == '\0' && value >= low && value <= high;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  RecordingCopyOptions options;
+  std::string name;
+  bool optionsEnded = false, progress = false;
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view arg = argv[i];
+    double value = 0;
+    if (arg == "--" && !optionsEnded) {
+      optionsEnded = true;
+    } else if (arg == "--progress" && !optionsEnded) {
+      progress = true;
+    } else if (optionsEnded && name.empty()) {
+      name = arg;
+    } else if ((arg == "--tone" || arg == "--wpm" || arg == "--channel") && i + 1 < argc) {
+      const char* text = argv[++i];
+      const bool ok = arg == "--tone"  ? Number(text, kToneSearchLowHz, kToneSearchHighHz, options.toneHz)
+                      : arg == "--wpm" ? Number(text, kSpeedLowWpm, kSpeedHighWpm, options.wpm)
+                                       : Number(text, 1, kRecordingMostChannels, value);
+      if (arg == "--channel") options.channel = static_cast<int>(value);
+      if (!ok || (arg == "--channel" && value != options.channel)) {
+        std::fprintf(stderr, "murelka-morse: %s %s: out of range\n", argv[i - 1], text);
+        return 1;
+      }
+    } else if (name.empty() && (arg == "-" || arg.empty() || arg[0] != '-')) {
+      name = arg;
+    } else {
+      std::fputs("usage: murelka-morse [--tone HZ] [--wpm N] [--channel N] RECORDING\n", stderr);
+      return 1;
+    }
+  }
+  if (name.empty()) {
+    std::fputs("usage: murelka-morse [--tone HZ] [--wpm N] [--channel N] RECORDING\n", stderr);
+    return 1;
+  }
+  double rateHz = 0;
+  std::int64_t samples = 0;
+  int percent = -1;
+  std::int64_t expectedSamples = 0;
+  const RecordingCopy copy = CopyRecording(
+      name, options,
+      [&](const float*, std::size_t count) {
+        samples += static_cast<std::int64_t>(count);
+        if (progress && expectedSamples > 0) {
+          const int now = static_cast<int>(std::min<std::int64_t>(100, samples * 100 / expectedSamples));
+          if (now != percent) std::fprintf(stderr, "progress %d\n", percent = now);
+        }
+        return true;
+      },
+      &rateHz, &expectedSamples);
+  if (copy.status != RecordingCopyStatus::Copied) {
+    Say(name, NoCopyMessage(copy, options));
+    return copy.status == RecordingCopyStatus::Unreadable ? 2 : 4;
+  }
+  const std::string text = CopyFileText(name == "-" ? "(standard input)" : name, copy);
+  if (std::fwrite(text.data(), 1, text.size(), stdout) != text.size() || std::fflush(stdout) != 0) {
+    std::perror("murelka-morse: standard output");
+    return 5;
+  }
+  return 0;
+}
