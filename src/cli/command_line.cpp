@@ -17,7 +17,7 @@ const std::string_view kUsage =
     "       murelka-cli trend  DUMP... --item NAME -o FILE\n"
     "       murelka-cli check  DUMP...\n"
     "       murelka-cli tidy   CAPTURE [-o FILE]\n"
-    "       murelka-cli morse  RECORDING... [-o FILE]\n"
+    "       murelka-cli morse  RECORDING... [-o FILE] [--raw-rate HZ]\n"
     "       murelka-cli waterfall RECORDING -o PICTURE\n"
     "       (every DUMP may be a recording; with a recording: [--tone HZ] [--wpm N] [--channel N])\n"
     "       murelka-cli --help | --version\n";
@@ -42,7 +42,11 @@ const std::string_view kHelp =
     "          when they do not make whole frames that pass the frame check\n"
     "  morse   the copy of the CW beacon in each recording (WAV, FLAC, Ogg Vorbis\n"
     "          or Opus, MP3): a line beginning with # (the recording, its length,\n"
-    "          the tone and its drift, the speed, the SNR), then one frame a line\n"
+    "          the tone and its drift, the speed, the SNR), then one frame a line;\n"
+    "          from a pipe (morse -), each frame as soon as it is complete and the\n"
+    "          # line at the end, also when ended by Ctrl-C (status 0)\n"
+    "  --raw-rate HZ  morse: the recordings have no header, 16-bit little-endian\n"
+    "          mono at HZ (arecord -t raw -f S16_LE -c 1 -r HZ)\n"
     "  waterfall the spectrogram of a recording (200-3,000 Hz over time) with the\n"
     "          tone's track and the characters copied: PNG, or SVG for PICTURE.svg\n"
     "  --tone HZ  the beacon's tone (200 to 3,000 Hz) instead of searching for it\n"
@@ -127,10 +131,15 @@ bool RecordingOption(std::string_view option, const char* text, CommandLine& lin
   const bool number = end != text && *end == '\0';
   if (option == "--tone" && number && value >= 200 && value <= 3000) return line.toneHz = value, true;
   if (option == "--wpm" && number && value >= 8 && value <= 40) return line.wpm = value, true;
+  if (option == "--raw-rate" && number && value >= 8000 && value <= 192000 && value == static_cast<int>(value))
+    return line.rawRateHz = value, true;
   if (option == "--channel" && number && value >= 1 && value <= 8 && value == static_cast<int>(value))
     return line.channel = static_cast<int>(value), true;
   problem = std::string(option) + " " + text + ": " +
-            (option == "--tone" ? "200 to 3000 Hz" : option == "--wpm" ? "8 to 40 words a minute" : "a channel from 1 to 8");
+            (option == "--tone"       ? "200 to 3000 Hz"
+             : option == "--wpm"      ? "8 to 40 words a minute"
+             : option == "--raw-rate" ? "8000 to 192000 samples a second"
+                                      : "a channel from 1 to 8");
   return false;
 }
 
@@ -170,7 +179,8 @@ bool ParseCommandLine(int argc, char** argv, CommandLine& line, std::string& pro
       }
       (output ? line.output : itemName) = argv[i];
       seen = true;
-    } else if ((arg == "--tone" || arg == "--wpm" || arg == "--channel") && rule->recording) {
+    } else if (((arg == "--tone" || arg == "--wpm" || arg == "--channel") && rule->recording) ||
+               (arg == "--raw-rate" && rule->name == "morse")) {
       if (++i >= argc) {
         problem = std::string(arg) + " needs a number";
         return false;

@@ -24,7 +24,8 @@ RecordingCopy CopyRecording(const std::string& path, const RecordingCopyOptions&
                             const std::function<bool(const float*, std::size_t)>& eachBlock, double* rateHz) {
   RecordingCopy copy;
   RecordingReader reader;
-  if (!reader.Open(path, options.channel, copy.problem)) return copy;
+  reader.StopWhen(options.stop);
+  if (!reader.Open(path, options.channel, copy.problem, options.rawRateHz)) return copy;
   copy.format = reader.Format();
   if (rateHz) *rateHz = copy.format.sampleRateHz;
   BeaconDecoderSettings settings;
@@ -42,10 +43,12 @@ RecordingCopy CopyRecording(const std::string& path, const RecordingCopyOptions&
   std::int64_t silentRun = 0, skipped = 0;
   double skippedSeconds = 0;
   auto take = [&] {
-    for (CopiedCharacter& c : decoder.TakeCharacters()) {
+    std::vector<CopiedCharacter> decided = decoder.TakeCharacters();
+    for (CopiedCharacter& c : decided) {
       c.startSeconds += skippedSeconds, c.endSeconds += skippedSeconds;
       copy.characters.push_back(c);
     }
+    if (options.eachCharacters && !decided.empty()) options.eachCharacters(decided);
     for (TrackPoint& p : decoder.TakeTrack()) {
       p.seconds += skippedSeconds;
       copy.track.push_back(p);
@@ -92,13 +95,16 @@ std::string RecordingLength(double seconds) {
   return text;
 }
 
-std::string CopyFileText(const std::string& name, const RecordingCopy& copy) {
+std::string CopyHeading(const std::string& name, const RecordingCopy& copy) {
   const BeaconSummary& s = copy.summary;
   // ASCII but for the name, which code page 932 holds as the reader reads it.
-  std::string text = "# " + Utf8ToCp932(PrintableName(name)) + ", " + RecordingLength(s.seconds) + ", tone " +
+  return "# " + Utf8ToCp932(PrintableName(name)) + ", " + RecordingLength(s.seconds) + ", tone " +
                      Rounded(s.toneHz) + " Hz (drift " + Rounded(s.toneLowHz) + "-" + Rounded(s.toneHighHz) +
                      " Hz), " + Rounded(s.wpm) + " wpm, SNR " + Rounded(s.snrDb) + " dB in 2,500 Hz\n";
-  return text + CopyText(copy.characters);
+}
+
+std::string CopyFileText(const std::string& name, const RecordingCopy& copy) {
+  return CopyHeading(name, copy) + CopyText(copy.characters);
 }
 
 std::string NoCopyMessage(const RecordingCopy& copy, const RecordingCopyOptions& options) {
