@@ -19,6 +19,8 @@ const std::string_view kUsage =
     "       murelka-cli tidy   CAPTURE [-o FILE]\n"
     "       murelka-cli morse  RECORDING... [-o FILE] [--raw-rate HZ]\n"
     "       murelka-cli waterfall RECORDING -o PICTURE\n"
+    "       murelka-cli listen [--input ID] [--folder DIR] [--wav] [--rate HZ] [--tone HZ] [--wpm N]\n"
+    "       murelka-cli listen --inputs\n"
     "       (every DUMP may be a recording; with a recording: [--tone HZ] [--wpm N] [--channel N])\n"
     "       murelka-cli --help | --version\n";
 
@@ -49,6 +51,11 @@ const std::string_view kHelp =
     "          mono at HZ (arecord -t raw -f S16_LE -c 1 -r HZ)\n"
     "  waterfall the spectrogram of a recording (200-3,000 Hz over time) with the\n"
     "          tone's track and the characters copied: PNG, or SVG for PICTURE.svg\n"
+    "  listen  the CW beacon live from a sound card's input (the default one, or\n"
+    "          --input ID of those --inputs lists): each frame's line as soon as it\n"
+    "          is complete; the audio kept in FOLDER/FO-29_<start, UTC>.flac\n"
+    "          (--wav: .wav; --folder: ~/Music, else home), the copy beside it\n"
+    "          (.txt); Ctrl-C ends it; --rate: the card's rate (48000)\n"
     "  --tone HZ  the beacon's tone (200 to 3,000 Hz) instead of searching for it\n"
     "  --wpm N    its speed (8 to 40 words a minute) instead of measuring it\n"
     "  --channel N  the channel of a stereo recording to decode (mixed otherwise)\n"

@@ -7,7 +7,7 @@
 // (the default input first). Listening writes "# recording: PATH", then each
 // frame's line as soon as the frame is complete, flushed, as `murelka-cli
 // morse -` does. SIGINT, SIGTERM or SIGHUP ends the listening, as does an
-// input that disappears ("murelka-listen: the input ... has gone" on stderr):
+// input that disappears ("murelka-cli: the input ... has gone" on stderr):
 // what was heard is decided, the last lines and the "#" line are written, the
 // copy is saved beside the recording (NAME.txt) and "# copy: PATH" ends the
 // output. Status 0 listened (also after the input disappeared); 1 usage; 4 no
@@ -44,8 +44,8 @@ void Print(const std::string& text) {
 }
 
 int Usage() {
-  std::fputs("usage: murelka-listen --inputs\n"
-             "       murelka-listen [--input ID] [--folder DIR] [--wav] [--rate HZ] [--tone HZ] [--wpm N]\n",
+  std::fputs("usage: murelka-cli listen --inputs\n"
+             "       murelka-cli listen [--input ID] [--folder DIR] [--wav] [--rate HZ] [--tone HZ] [--wpm N]\n",
              stderr);
   return 1;
 }
@@ -85,7 +85,7 @@ int main(int argc, char** argv) {
   }
   const QList<QAudioDevice> inputs = QMediaDevices::audioInputs();
   if (inputs.isEmpty()) {
-    std::fputs("murelka-listen: no audio input (connect the receiver to the sound card's input)\n", stderr);
+    std::fputs("murelka-cli: no audio input (connect the receiver to the sound card's input)\n", stderr);
     return 4;
   }
   if (list) {
@@ -102,7 +102,7 @@ int main(int argc, char** argv) {
     for (const QAudioDevice& candidate : inputs)
       if (candidate.id().toStdString() == inputId) input = candidate;
     if (input.isNull()) {
-      std::fprintf(stderr, "murelka-listen: no audio input %s (murelka-listen --inputs lists them)\n", inputId.c_str());
+      std::fprintf(stderr, "murelka-cli: no audio input %s (murelka-cli listen --inputs lists them)\n", inputId.c_str());
       return 4;
     }
   }
@@ -115,7 +115,7 @@ int main(int argc, char** argv) {
   int status = 0;
   QObject::connect(&listener, &LiveListener::lines, [](const QString& text) { Print(text.toStdString()); });
   QObject::connect(&listener, &LiveListener::problem, [](const QString& text) {
-    std::fprintf(stderr, "murelka-listen: %s\n", text.toUtf8().constData());
+    std::fprintf(stderr, "murelka-cli: %s\n", text.toUtf8().constData());
   });
   QObject::connect(&listener, &LiveListener::stopped, [&](bool saved) {
     status = saved ? 0 : 5;
@@ -123,7 +123,7 @@ int main(int argc, char** argv) {
   });
   std::string problem;
   if (!listener.Start(input, std::time(nullptr), problem)) {
-    std::fprintf(stderr, "murelka-listen: %s\n", problem.c_str());
+    std::fprintf(stderr, "murelka-cli: %s\n", problem.c_str());
     return 5;
   }
   Print("# recording: " + listener.RecordingPath() + "\n");

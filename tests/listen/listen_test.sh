@@ -26,6 +26,7 @@ cd "$work"
 # No sound server at all: no audio input, and the command says so.
 "$listen" >out.txt 2>err.txt; status=$?
 check "no audio input: status 4" test "$status" -eq 4
+check "no audio input: murelka-cli listen says it too" sh -c "'$cli' listen 2>&1 | grep -q 'no audio input'"
 check "no audio input: said" grep -q "no audio input (connect the receiver to the sound card's input)" err.txt
 
 command -v pulseaudio >/dev/null && command -v paplay >/dev/null && command -v pactl >/dev/null \
@@ -38,6 +39,7 @@ for _ in $(seq 100); do pactl info >/dev/null 2>&1 && break; sleep 0.1; done
 pactl info >/dev/null 2>&1 || { echo "SKIP: the private PulseAudio server did not start:"; cat pulse.log; exit 77; }
 
 check "--inputs lists the receiver's input" sh -c "'$listen' --inputs | cut -f1 | grep -qx receiver"
+check "murelka-cli listen --inputs: the same" cmp <("$cli" listen --inputs) <("$listen" --inputs)
 
 # Two short frames at 20 dB: the copy is the keyed text, live and saved, and
 # the kept recording decodes to the same copy.
