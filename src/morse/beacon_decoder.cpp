@@ -40,10 +40,10 @@ constexpr unsigned kChannelTaps = 61;
 constexpr double kChannelHz = 100;
 constexpr float kStopBandDb = 60;
 
-// Acquisition: 6 s looked at together (40 units at 8 wpm), tried again each second.
+// Acquisition: 6 s looked at together (40 units at 8 wpm), tried again every 2 s.
 constexpr long kAcquireSteps = 60;
 constexpr long kMinAcquireSteps = 20;  // at the end of a shorter recording
-constexpr long kAcquireEverySteps = 10;
+constexpr long kAcquireEverySteps = 20;
 // The tone candidate: the strongest bin of the averaged spectra, this far over
 // the band's median (noise alone: about 2.4; a -11 dB beacon: about 20).
 constexpr double kAcquireProminence = 4;
@@ -58,7 +58,7 @@ constexpr double kSnrFloorDb = -60;
 // Unit timing: an early-late detector at each edge moves the next unit's
 // start by a tenth of the error it measures, and the unit's length slowly.
 constexpr double kTimingGain = 0.1;
-constexpr double kUnitGain = 0.002;
+constexpr double kUnitGain = 0.0005;
 // Levels: the key-down energy follows the best path's units this far back
 // (time constant 1 s of key-down time); the noise is measured over the last
 // 128 units.

@@ -69,9 +69,12 @@ class BeaconDecoder {
   void Finish();
 
   // The characters decided since the last call, in order. A character is
-  // handed out at most about a second after its last element ended.
+  // handed out at most about decisionSeconds after its last element ended;
+  // at the start the look-ahead (6 s) and the first characters (until 5
+  // decided ones of 3 kinds show it is the beacon) wait longer.
   std::vector<CopiedCharacter> TakeCharacters();
-  // The track points since the last call.
+  // The track points since the last call (from where the beacon was first
+  // heard on; none while no beacon is heard).
   std::vector<TrackPoint> TakeTrack();
   BeaconSummary Summary() const;
 

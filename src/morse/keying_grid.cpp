@@ -8,9 +8,12 @@ namespace murelka {
 
 namespace {
 
-// Unit lengths are tried 0.2 % apart (a grid 0.25 % off slips a quarter unit
-// over the 100 units of a 6-second window at 20 wpm), starts 1/16 unit apart.
-constexpr double kUnitStep = 0.002;
+// Unit lengths are tried 0.3 % apart (a grid 0.15 % off slips a sixth of a
+// unit over the 100 units of a 6-second window at 20 wpm), then 0.1 % apart
+// within 0.6 %, starts 1/16 unit apart; then refined 0.03 % and one sample apart.
+constexpr double kCoarseUnitStep = 0.003;
+constexpr double kUnitStep = 0.001;
+constexpr double kUnitSpan = 0.006;
 constexpr int kPhasesPerUnit = 16;
 // On the beacon's grid, a grid half a unit off loses the units next to every
 // edge (all of a dot, a third of a dash): noise and a steady tone lose nothing.
@@ -40,9 +43,9 @@ class PrefixSums {
 // How well a grid fits: over each unit, the product of its two halves' sums
 // (the noise of one half is independent of the other's, so only the carrier
 // keyed down through the whole unit adds up), per sample of the unit.
-double Fit(const PrefixSums& s, double unit, double phase) {
+double Fit(const PrefixSums& s, double unit, double phase, double end) {
   double fit = 0;
-  for (double start = phase; start + unit <= s.Count(); start += unit) {
+  for (double start = phase; start + unit <= end; start += unit) {
     const std::complex<double> a = s.Sum(start, start + unit / 2), b = s.Sum(start + unit / 2, start + unit);
     fit += (a * std::conj(b)).real();
   }
@@ -58,9 +61,9 @@ struct Best {
   double contrast = -1e300, fit = 0, phase = 0;
 };
 
-Best BestPhase(const PrefixSums& s, double unit) {
+Best BestPhase(const PrefixSums& s, double unit, double end) {
   double fits[kPhasesPerUnit];
-  for (int i = 0; i < kPhasesPerUnit; ++i) fits[i] = Fit(s, unit, unit * i / kPhasesPerUnit);
+  for (int i = 0; i < kPhasesPerUnit; ++i) fits[i] = Fit(s, unit, unit * i / kPhasesPerUnit, end);
   Best best;
   for (int i = 0; i < kPhasesPerUnit; ++i) {
     const double contrast = fits[i] - fits[(i + kPhasesPerUnit / 2) % kPhasesPerUnit];
@@ -77,24 +80,31 @@ KeyingGrid FindKeyingGrid(const std::complex<float>* x, std::size_t count, doubl
   if (count < 4 * unitHighSamples) return grid;
   const PrefixSums s(x, count);
 
+  const double end = s.Count();
   Best best;
   double unit = 0;
-  for (double u = unitLowSamples; u <= unitHighSamples; u *= 1 + kUnitStep) {
-    const Best b = BestPhase(s, u);
-    if (b.contrast > best.contrast) {
-      best = b;
-      unit = u;
+  auto search = [&](double from, double to, double step, double until) {
+    for (double u = from; u <= to; u *= 1 + step) {
+      const Best b = BestPhase(s, u, until);
+      if (b.contrast > best.contrast) {
+        best = b;
+        unit = u;
+      }
     }
-  }
+  };
+  search(unitLowSamples, unitHighSamples, kCoarseUnitStep, end);
   if (!(best.contrast > 0)) return grid;
+  const double coarseUnit = unit;
+  best = Best();
+  search(coarseUnit * (1 - kUnitSpan), coarseUnit * (1 + kUnitSpan), kUnitStep, end);
   // Refined: lengths 0.05 % apart around it, starts one sample apart.
   const Best coarse = best;
-  const double coarseUnit = unit;
-  for (double u = coarseUnit * (1 - 2 * kUnitStep); u <= coarseUnit * (1 + 2 * kUnitStep); u *= 1 + kUnitStep / 4) {
+  const double mediumUnit = unit;
+  for (double u = mediumUnit * (1 - kUnitStep); u <= mediumUnit * (1 + kUnitStep); u *= 1 + kUnitStep / 3) {
     for (double phase = coarse.phase - u / kPhasesPerUnit; phase <= coarse.phase + u / kPhasesPerUnit; phase += 1) {
       const double p = phase < 0 ? phase + u : std::fmod(phase, u);
-      const double fit = Fit(s, u, p);
-      const double contrast = fit - Fit(s, u, std::fmod(p + u / 2, u));
+      const double fit = Fit(s, u, p, end);
+      const double contrast = fit - Fit(s, u, std::fmod(p + u / 2, u), end);
       if (contrast > best.contrast) {
         best = {contrast, fit, p};
         unit = u;
@@ -103,7 +113,7 @@ KeyingGrid FindKeyingGrid(const std::complex<float>* x, std::size_t count, doubl
   }
   grid.unitSamples = unit;
   grid.phaseSamples = best.phase;
-  const double halfUnitOff = Fit(s, unit, std::fmod(best.phase + unit / 2, unit));
+  const double halfUnitOff = Fit(s, unit, std::fmod(best.phase + unit / 2, unit), end);
 
   // Each unit's energy, split into key-down and key-up by two means.
   std::vector<double> energies;

@@ -1,7 +1,9 @@
 // murelka-morse: the copy of the CW beacon in a recording, for murelka-cli and
 // murelka, which run it from their helper folder rather than load the audio
 // libraries themselves (see recording_input.cpp).
-//   murelka-morse [--live] [--tone HZ] [--wpm N] [--channel N] [--raw-rate HZ] RECORDING
+//   murelka-morse [--live] [--tone HZ] [--wpm N] [--channel N] [--raw-rate HZ] [--progress] RECORDING
+// --progress: "progress N" lines (N percent of the recording read) on stderr,
+// for the windows' progress window, when the recording's length is known.
 // Writes the copy (code page 932, LF, a heading line beginning with '#') on the
 // standard output. Status 0 copied; 1 usage; 2 not a recording that can be
 // read; 4 no beacon in it (what was searched said on stderr).
@@ -9,7 +11,9 @@
 // flushed as soon as the frame is complete, and the '#' line comes last.
 // SIGINT, SIGTERM and SIGHUP end the reading: what was heard is decided and
 // written as at the end of the input, with status 0.
+#include <algorithm>
 #include <csignal>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -55,12 +59,14 @@ bool Number(const char* text, double low, double high, double& value) {
 int main(int argc, char** argv) {
   RecordingCopyOptions options;
   std::string name;
-  bool optionsEnded = false, live = false;
+  bool optionsEnded = false, live = false, progress = false;
   for (int i = 1; i < argc; ++i) {
     const std::string_view arg = argv[i];
     double value = 0;
     if (arg == "--" && !optionsEnded) {
       optionsEnded = true;
+    } else if (arg == "--progress" && !optionsEnded) {
+      progress = true;
     } else if (optionsEnded && name.empty()) {
       name = arg;
     } else if (arg == "--live" && !optionsEnded) {
@@ -96,7 +102,21 @@ int main(int argc, char** argv) {
       if (written) written = Write(lines.Add(characters));
     };
   }
-  const RecordingCopy copy = CopyRecording(name, options);
+  double rateHz = 0;
+  std::int64_t samples = 0;
+  int percent = -1;
+  std::int64_t expectedSamples = 0;
+  const RecordingCopy copy = CopyRecording(
+      name, options,
+      [&](const float*, std::size_t count) {
+        samples += static_cast<std::int64_t>(count);
+        if (progress && expectedSamples > 0) {
+          const int now = static_cast<int>(std::min<std::int64_t>(100, samples * 100 / expectedSamples));
+          if (now != percent) std::fprintf(stderr, "progress %d\n", percent = now);
+        }
+        return true;
+      },
+      &rateHz, &expectedSamples);
   const std::string shownName = name == "-" ? "(standard input)" : name;
   if (live && copy.status != RecordingCopyStatus::Unreadable && (stopRequested || copy.status == RecordingCopyStatus::Copied)) {
     // Ended by a signal: what was copied, whatever it is, and status 0.

@@ -21,13 +21,15 @@ std::string Rounded(double value) {
 }  // namespace
 
 RecordingCopy CopyRecording(const std::string& path, const RecordingCopyOptions& options,
-                            const std::function<bool(const float*, std::size_t)>& eachBlock, double* rateHz) {
+                            const std::function<bool(const float*, std::size_t)>& eachBlock, double* rateHz,
+                            std::int64_t* frames) {
   RecordingCopy copy;
   RecordingReader reader;
   reader.StopWhen(options.stop);
   if (!reader.Open(path, options.channel, copy.problem, options.rawRateHz)) return copy;
   copy.format = reader.Format();
   if (rateHz) *rateHz = copy.format.sampleRateHz;
+  if (frames) *frames = copy.format.frames;
   BeaconDecoderSettings settings;
   settings.sampleRateHz = copy.format.sampleRateHz;
   settings.toneHz = options.toneHz;
@@ -97,8 +99,10 @@ std::string RecordingLength(double seconds) {
 
 std::string CopyHeading(const std::string& name, const RecordingCopy& copy) {
   const BeaconSummary& s = copy.summary;
-  // ASCII but for the name, which code page 932 holds as the reader reads it.
-  return "# " + Utf8ToCp932(PrintableName(name)) + ", " + RecordingLength(s.seconds) + ", tone " +
+  // The file's name without its folders; ASCII but for the name, which code
+  // page 932 holds as the reader reads it.
+  const std::string file = name.substr(name.find_last_of('/') + 1);
+  return "# " + Utf8ToCp932(PrintableName(file)) + ", " + RecordingLength(s.seconds) + ", tone " +
                      Rounded(s.toneHz) + " Hz (drift " + Rounded(s.toneLowHz) + "-" + Rounded(s.toneHighHz) +
                      " Hz), " + Rounded(s.wpm) + " wpm, SNR " + Rounded(s.snrDb) + " dB in 2,500 Hz\n";
 }

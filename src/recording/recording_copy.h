@@ -6,6 +6,7 @@
 
 #include <csignal>
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -41,10 +42,11 @@ struct RecordingCopy {
 // Reads `path` ("-": the standard input) and decodes it. `eachBlock`, when
 // given, sees every block of mono samples as it is pushed (at the format's
 // rate) and may end the work by returning false (status Cancelled).
-// `rateHz`, when given, gets the recording's rate as soon as it is open.
+// `rateHz` and `frames`, when given, get the recording's rate and its length
+// in samples (-1: not known) as soon as it is open.
 RecordingCopy CopyRecording(const std::string& path, const RecordingCopyOptions& options,
                             const std::function<bool(const float* samples, std::size_t count)>& eachBlock = {},
-                            double* rateHz = nullptr);
+                            double* rateHz = nullptr, std::int64_t* frames = nullptr);
 
 // The waterfall's title: the name, the length and what the decoder found.
 std::string WaterfallTitle(const std::string& name, const RecordingCopy& copy);
@@ -57,7 +59,7 @@ std::string CopyHeading(const std::string& name, const RecordingCopy& copy);
 
 // The copy as a file holds it, in code page 932 with LF line ends: the heading
 // line "# NAME, LENGTH, tone HZ Hz (drift LOW-HIGH Hz), SPEED wpm, SNR DB dB in
-// 2,500 Hz", then one frame a line. `name` is the recording as given.
+// 2,500 Hz", then one frame a line. NAME: the file's name without its folders.
 std::string CopyFileText(const std::string& name, const RecordingCopy& copy);
 
 // Why a recording gave no copy, after "NAME: ": what was searched and the best

@@ -10,6 +10,8 @@
 #include "shell/file_names.h"
 #include "shell/result_window.h"
 #include "shell/progress_window.h"
+#include "shell/recording_decode.h"
+#include "recording/recording_kind.h"
 
 namespace murelka {
 
@@ -70,9 +72,25 @@ void AnalyseIntoResultWindow(AppContext& ctx, ResultWindow& result) {
   QWidget* owner = result.parentWidget();
   const QString path = result.fileCaption();
 
+  // A recording is decoded first (the progress window can cancel it, and
+  // then nothing changes); its copy is analysed as a copy of the beacon is.
+  const QByteArray diskPath = DiskPath(path);
+  DumpLoad load;
+  const bool recording = IsRecordingFile(diskPath.toStdString());
+  if (recording) {
+    const RecordingDecode decode = DecodeRecordingForWindows(ctx, owner, diskPath);
+    if (decode.result == RecordingDecode::Result::Cancelled) return;
+    if (decode.result == RecordingDecode::Result::Failed) {
+      ctx.ui.complain(owner, QString::fromUtf8(kCannotDecodeMessage) + QLatin1Char('\n') + path + QLatin1Char('\n') +
+                                 decode.reason);
+      return;
+    }
+    load.ok = true;
+    load.bytes = decode.copy.toStdString();
+  }
   ctx.ui.setBusy(true);
   ctx.dumpFile = {};
-  const DumpLoad load = LoadRegularDumpFile(DiskPath(path).toStdString());
+  if (!recording) load = LoadRegularDumpFile(diskPath.toStdString());
   if (!load.ok) {
     ctx.ui.setBusy(false);
     ctx.ui.complain(owner, load.notRegular ? QString::fromUtf8(kNotRegularFileMessage) + QLatin1Char('\n') + path
@@ -106,6 +124,7 @@ void AnalyseIntoResultWindow(AppContext& ctx, ResultWindow& result) {
     if (!outcome.accepted || outcome.report.empty()) return;
     tidied = true;
   }
+  if (recording) result.offerWaterfall(diskPath);
   result.setRawText(QString::fromStdString(outcome.rawText));
   result.setReport(QString::fromStdString(outcome.report));
   QStringList warnings = FindingsForWindow(outcome.findings);

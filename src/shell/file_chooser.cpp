@@ -50,9 +50,12 @@ void SetBoxColour(QWidget* box, QPalette::ColorRole role) {
 }
 
 // The file list's pattern: "*.*" is every file, as on the classic file lists,
-// whether the name has an extension or not. Letter case does not matter.
-std::vector<QRegularExpression> NameFilters(const QString& pattern) {
+// whether the name has an extension or not. Letter case does not matter. A
+// named filter ("録音 (*.wav *.flac)") lists the patterns in its parentheses.
+std::vector<QRegularExpression> NameFilters(QString pattern) {
   std::vector<QRegularExpression> filters;
+  const qsizetype open = pattern.indexOf(QLatin1Char('(')), close = pattern.lastIndexOf(QLatin1Char(')'));
+  if (open >= 0 && close > open) pattern = pattern.mid(open + 1, close - open - 1).replace(QLatin1Char(' '), QLatin1Char(';'));
   for (const QString& part : pattern.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
     const QString trimmed = part.trimmed();
     filters.push_back(QRegularExpression::fromWildcard(trimmed == QStringLiteral("*.*") ? QStringLiteral("*") : trimmed,

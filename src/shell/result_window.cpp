@@ -6,6 +6,8 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 
+#include "shell/waterfall_window.h"
+
 #include "shell/app_context.h"
 #include "shell/chooser.h"
 #include "shell/path_label.h"
@@ -93,8 +95,12 @@ ResultWindow::ResultWindow(AppContext& ctx, QWidget* opener) : QDialog(opener), 
   barChartButton = MakeButton(this, "barChartButton", QStringLiteral("グラフ"), TwipsRect(left, 2730, width, height));
   backButton = MakeButton(this, "backButton", QStringLiteral("戻る"), TwipsRect(left, 4230, width, height));
   endButton = MakeButton(this, "endButton", QStringLiteral("終了"), TwipsRect(left, 6270, width, height));
-  for (QPushButton* button : {saveButton, printButton, barChartButton, backButton, endButton})
+  waterfallButton = MakeButton(this, "waterfallButton", QStringLiteral("ウォーター\nフォール"),
+                               TwipsRect(left, 3480, width, height));
+  waterfallButton->hide();
+  for (QPushButton* button : {saveButton, printButton, barChartButton, waterfallButton, backButton, endButton})
     button->setAutoDefault(false);
+  connect(waterfallButton, &QPushButton::clicked, this, [this] { ShowWaterfall(ctx_, *this, recording_); });
 
   connect(saveButton, &QPushButton::clicked, this, &ResultWindow::Save);
   connect(printButton, &QPushButton::clicked, this, &ResultWindow::Print);
@@ -103,6 +109,11 @@ ResultWindow::ResultWindow(AppContext& ctx, QWidget* opener) : QDialog(opener), 
   connect(endButton, &QPushButton::clicked, this, [this] { ctx_.ui.endProgram(); });
 
   SetUpSubWindow(*this, QStringLiteral("murelka ＰＳＫテレメトリ解析"), 9885, 7605);
+}
+
+void ResultWindow::offerWaterfall(const QByteArray& recordingDiskPath) {
+  recording_ = recordingDiskPath;
+  waterfallButton->show();
 }
 
 void ResultWindow::setReport(const QString& text) {
