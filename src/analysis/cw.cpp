@@ -55,7 +55,6 @@ bool IsCopyLine(std::string_view line) {
   return 2 * pairs > words && 4 * longer <= words;
 }
 
-std::string Num(int n) { return std::to_string(n); }
 
 }  // namespace
 
@@ -99,7 +98,7 @@ CwCopy ReadCwCopy(std::string_view text) {
     if (open && count < kCwChannelCount) {
       const std::string first(kCwChannels[count].name);
       warn(copy.frames.back().line, 0,
-           "データ" + Num(static_cast<int>(copy.frames.size())) + "は数が" + Num(count) + "個しかありません（" +
+           "データ" + std::to_string(static_cast<int>(copy.frames.size())) + "は数が" + std::to_string(count) + "個しかありません（" +
                (count + 1 == kCwChannelCount ? first : first + "〜6D") + "は不明とします）");
     }
     open = false;
@@ -135,7 +134,7 @@ CwCopy ReadCwCopy(std::string_view text) {
           // The 21st frame may start inside a line that holds earlier ones.
           const bool inLine = runColumn > 1;
           warn(runLine, inLine ? runColumn : 0,
-               Num(runLine) + "行目" + (inLine ? Num(runColumn) + "文字目" : "") +
+               std::to_string(runLine) + "行目" + (inLine ? std::to_string(runColumn) + "文字目" : "") +
                    "から後は解析されません（解析するのは20データまで）");
           beyondNoted = true;
           break;
@@ -151,7 +150,7 @@ CwCopy ReadCwCopy(std::string_view text) {
       if (!open) {
         if (!extraNoted && !copy.frames.empty()) {
           warn(number, token.column,
-               "データ" + Num(static_cast<int>(copy.frames.size())) +
+               "データ" + std::to_string(static_cast<int>(copy.frames.size())) +
                    "の25個目からの数は読みません（1データは24個。次のHIまで読み飛ばします）");
           extraNoted = true;
         }
@@ -201,7 +200,7 @@ void StoreCwFrame(TelemetryStore& store, const CwFrame& frame, int f) {
 // decoded channels' value cells in the PSK report's order and layout, the
 // undecoded channels as read, a blank line (UTF-8).
 std::string CwFrameReport(const TelemetryStore& store, const CwFrame& frame, int f) {
-  std::string block = "-----------\r\n データ " + Num(f + 1) + "\r\n-----------\r\n";
+  std::string block = "-----------\r\n データ " + std::to_string(f + 1) + "\r\n-----------\r\n";
   // Item order is the PSK report's.
   for (const ItemInfo& item : kItems) {
     if (!store.ItemHeld[item.k]) continue;

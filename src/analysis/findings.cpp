@@ -3,14 +3,12 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "analysis/codepage.h"
+#include "analysis/printable.h"
 #include "analysis/textcell.h"
 
 namespace murelka {
 
 namespace {
-
-std::string Num(int n) { return std::to_string(n); }
 
 // The characters (code points) of a UTF-8 text.
 std::vector<std::string_view> Characters(std::string_view text) {
@@ -59,14 +57,14 @@ int CountNumbers(const std::vector<std::string_view>& chars) {
 // What is wrong with a character that should be a blank between two numbers,
 // or with a blank or tab where a digit should stand.
 std::string SeparatorText(int position, std::string_view c, bool blankExpected) {
-  const std::string where = Num(position) + "文字目";
+  const std::string where = std::to_string(position) + "文字目";
   const char* const rule = "（数と数の間は空白1つ）";
   if (c == "\t") return where + "がタブです" + rule;
   if (blankExpected) return where + "が空白ではありません" + rule;
   return where + "の空白が余分です" + rule;
 }
 
-std::string FrameName(int f) { return "データ" + Num(f + 1); }
+std::string FrameName(int f) { return "データ" + std::to_string(f + 1); }
 
 constexpr const char* kBlankStopError = "空行です（データの間や途中に空行は入れません）";
 constexpr const char* kBlankStopWarning =
@@ -77,33 +75,11 @@ constexpr const char* kShortStopWarning = "2つ目の数がありません（こ
 
 std::string FindingLine(std::string_view file, const Finding& finding) {
   std::string line = PrintableName(file);
-  line.append(":").append(Num(finding.line));
-  if (finding.column > 0) line.append(":").append(Num(finding.column));
+  line.append(":").append(std::to_string(finding.line));
+  if (finding.column > 0) line.append(":").append(std::to_string(finding.column));
   line.append(finding.severity == Severity::Error ? ": error: " : ": warning: ");
   line.append(Printable(finding.text));
   return line;
-}
-
-std::string PrintableName(std::string_view name) { return Printable(NameAsUtf8(name)); }
-
-std::string Printable(std::string_view text) {
-  std::string out;
-  out.reserve(text.size());
-  char escaped[8];
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    const auto byte = static_cast<unsigned char>(text[i]);
-    if (byte < 0x20 || byte == 0x7F) {
-      std::snprintf(escaped, sizeof escaped, "\\x%02X", byte);
-      out.append(escaped);
-    } else if (byte == 0xC2 && i + 1 < text.size() && static_cast<unsigned char>(text[i + 1]) < 0xA0 &&
-               static_cast<unsigned char>(text[i + 1]) >= 0x80) {
-      std::snprintf(escaped, sizeof escaped, "\\u%04X", static_cast<unsigned char>(text[++i]));
-      out.append(escaped);
-    } else {
-      out.push_back(text[i]);
-    }
-  }
-  return out;
 }
 
 bool HasErrors(const std::vector<Finding>& findings) {
@@ -172,7 +148,7 @@ void FindingRecorder::NoteOtherLine(int number, std::string_view data, bool conv
   const int numbers = CountNumbers(chars);
   if (numbers != 10) {
     Add(number, last + 1, Severity::Warning,
-        "数が" + Num(numbers) + (numbers < 10 ? "個しかありません" : "個あります") +
+        "数が" + std::to_string(numbers) + (numbers < 10 ? "個しかありません" : "個あります") +
             "（1行に10個。10個目の数として行末の「" + Joined(chars, static_cast<std::size_t>(last), chars.size()) +
             "」が読まれます）");
   }
@@ -211,7 +187,7 @@ void FindingRecorder::NoteFrameRejected(int f, double p0) {
                    : "2つ目の数がありません（ここから後は16進数として読まれないため、" + FrameName(f) +
                          "を確かめられません）");
   } else if (lines_ < top + 4) {
-    Add(top + 1, 0, Severity::Error, FrameName(f) + "が" + Num(lines_ - top) + "行しかありません（1データは6行）");
+    Add(top + 1, 0, Severity::Error, FrameName(f) + "が" + std::to_string(lines_ - top) + "行しかありません（1データは6行）");
   } else {
     const char* parity = p0 == 0 ? "偶数" : "奇数";
     Add(top + 1, 1, Severity::Error,
@@ -227,7 +203,7 @@ void FindingRecorder::NoteShortLastFrame(const TelemetryStore& store, int f) {
   const int lines = lastNonBlank_ - top;
   if (lines >= kRowsPerFrame) return;
   Add(top + 1, 0, Severity::Warning,
-      FrameName(f) + "が" + Num(lines) + "行しかありません" +
+      FrameName(f) + "が" + std::to_string(lines) + "行しかありません" +
           (store.FramePresent(f) ? "（1データは6行。足りない行は00として解析されます）"
                                  : "（1データは6行。このデータは解析されません）"));
 }
@@ -247,7 +223,7 @@ std::vector<Finding> FindingRecorder::Take() {
   }
   if (firstBeyond_ > 0) {
     Add(firstBeyond_, 0, Severity::Warning,
-        Num(firstBeyond_) + "行目から後は解析されません（解析するのは120行、20データまで）");
+        std::to_string(firstBeyond_) + "行目から後は解析されません（解析するのは120行、20データまで）");
   }
   // A warning where an error stands says the same thing less plainly.
   std::vector<Finding> findings;

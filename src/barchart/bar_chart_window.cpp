@@ -13,14 +13,15 @@
 #include <memory>
 
 #include "analysis/items.h"
-#include "barchart/chart_text.h"
-#include "linegraph/item_menu.h"
+#include "analysis/chart_text.h"
+#include "ui/item_menu.h"
 #include "linegraph/line_graph_window.h"
-#include "shell/path_label.h"
-#include "shell/app_context.h"
-#include "shell/chooser.h"
-#include "shell/printing.h"
-#include "shell/window_rules.h"
+#include "ui/path_label.h"
+#include "ui/app_context.h"
+#include "ui/chooser.h"
+#include "ui/controls.h"
+#include "ui/printing.h"
+#include "ui/window_rules.h"
 
 namespace murelka {
 
@@ -31,15 +32,9 @@ const char* const kTwoFramesNeeded = "データ数が２個以上のファイル
 const char* const kChooseItemForGraph = "項目別の選択を先にして下さい。";
 const char* const kAskLineGraph = "折れ線グラフ表示をしますか？";
 
-QString ForDisplay(QString text) {
-  text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-  return text;
-}
-
-QPushButton* MakeButton(QWidget* parent, const char* name, const QString& text, int topTwips) {
-  auto* button = new QPushButton(text, parent);
-  button->setObjectName(QString::fromLatin1(name));
-  button->setGeometry(TwipsRect(8400, topTwips, 1095, 705));
+// The buttons stand in a column at the right, each `topTwips` down.
+QPushButton* MakeColumnButton(QWidget* parent, const char* name, const QString& text, int topTwips) {
+  QPushButton* button = MakeButton(parent, name, text, TwipsRect(8400, topTwips, 1095, 705));
   button->setFont(JapaneseFixedFont(11.25, true));
   button->setAutoDefault(false);
   return button;
@@ -89,13 +84,13 @@ BarChartWindow::BarChartWindow(AppContext& ctx, QString& title, QWidget* opener)
   blue.setColor(QPalette::Text, QColor(0, 0, 255));
   chartTextEdit->setPalette(blue);
 
-  allItemsButton = MakeButton(client, "allItemsButton", QStringLiteral("全項目"), 1920);
-  chooseItemButton = MakeButton(client, "chooseItemButton", QStringLiteral("項目別"), 2640);
-  saveButton = MakeButton(client, "saveButton", QStringLiteral("保存"), 3360);
-  printButton = MakeButton(client, "printButton", QStringLiteral("印刷"), 4080);
-  lineGraphButton = MakeButton(client, "lineGraphButton", QStringLiteral("折れ線"), 4800);
-  backButton = MakeButton(client, "backButton", QStringLiteral("戻る"), 5520);
-  endButton = MakeButton(client, "endButton", QStringLiteral("終了"), 6240);
+  allItemsButton = MakeColumnButton(client, "allItemsButton", QStringLiteral("全項目"), 1920);
+  chooseItemButton = MakeColumnButton(client, "chooseItemButton", QStringLiteral("項目別"), 2640);
+  saveButton = MakeColumnButton(client, "saveButton", QStringLiteral("保存"), 3360);
+  printButton = MakeColumnButton(client, "printButton", QStringLiteral("印刷"), 4080);
+  lineGraphButton = MakeColumnButton(client, "lineGraphButton", QStringLiteral("折れ線"), 4800);
+  backButton = MakeColumnButton(client, "backButton", QStringLiteral("戻る"), 5520);
+  endButton = MakeColumnButton(client, "endButton", QStringLiteral("終了"), 6240);
 
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);

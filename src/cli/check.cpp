@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "analysis/analysis.h"
+#include "analysis/printable.h"
 #include "cli/command_line.h"
 #include "cli/dump_input.h"
 #include "cli/output.h"
@@ -62,7 +63,7 @@ int RunCheck(const std::vector<std::string>& dumps) {
     int frames = 0;
     while (frames < kMaxFrames && store.FramePresent(frames)) ++frames;
     if (outcome.report.empty()) {  // nothing to analyse, as the other commands say
-      Out(PrintableName(name) + ": " + std::string(kNoFrameMessage) + "（警告" + std::to_string(warnings) + "件）\n");
+      Out(PrintableName(name) + ": " + std::string(kNothingToAnalyseMessage) + "（警告" + std::to_string(warnings) + "件）\n");
       worst = std::max<int>(worst, kNoFrame);
       continue;
     }

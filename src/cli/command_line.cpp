@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "analysis/findings.h"
+#include "analysis/printable.h"
 #include "cli/output.h"
 
 namespace murelka {

@@ -12,7 +12,7 @@
 #include <string>
 #include <unistd.h>
 
-#include "analysis/dumpfile.h"
+#include "files/temporary_files.h"
 #include "analysis/store.h"
 #include "cli/command_line.h"
 #include "cli/many_dumps.h"
@@ -21,9 +21,9 @@
 #include "cli/recording_input.h"
 #include "cli/svg_picture.h"
 #include "cli/trend_command.h"
-#include "linegraph/graph_drawing.h"
-#include "linegraph/picture_file.h"
-#include "linegraph/waterfall_drawing.h"
+#include "drawing/graph_drawing.h"
+#include "drawing/picture_file.h"
+#include "drawing/waterfall_drawing.h"
 #include "recording/recording_copy.h"
 #include "recording/recording_kind.h"
 #include "recording/spectrogram.h"

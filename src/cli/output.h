@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "analysis/findings.h"
+#include "analysis/printable.h"
 
 namespace murelka {
 

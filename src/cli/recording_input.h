@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "analysis/dumpfile.h"
+#include "files/dump_file.h"
 
 namespace murelka {
 

@@ -2,19 +2,19 @@
 
 #include <QAction>
 #include <QDir>
-#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPainter>
 #include <QVBoxLayout>
 
-#include "linegraph/picture_file.h"
-#include "linegraph/item_menu.h"
-#include "shell/app_context.h"
-#include "shell/chooser.h"
-#include "shell/file_names.h"
-#include "shell/printing.h"
-#include "shell/window_rules.h"
+#include "drawing/picture_file.h"
+#include "ui/item_menu.h"
+#include "ui/app_context.h"
+#include "ui/chooser.h"
+#include "ui/file_names.h"
+#include "ui/messages.h"
+#include "ui/printing.h"
+#include "ui/window_rules.h"
 
 namespace murelka {
 
@@ -83,10 +83,6 @@ LineGraphWindow::LineGraphWindow(AppContext& ctx, const QString& title, QWidget*
     screen_.fill(kGraphBackground);
   }
   canvas_ = new GraphCanvas(image_, screen_, this);
-  nameEdit = new QLineEdit(canvas_);
-  nameEdit->setObjectName(QStringLiteral("nameEdit"));
-  nameEdit->setGeometry(TwipsRect(9480, 6900, 255, 285));
-  nameEdit->setVisible(false);
 
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
@@ -99,7 +95,6 @@ LineGraphWindow::LineGraphWindow(AppContext& ctx, const QString& title, QWidget*
   setFixedSize(image_.width(), image_.height() + menuBar->sizeHint().height());
   CentreOnScreen(*this);
 
-  nameEdit->clear();
   const std::string heading = title.toStdString();
   Paint([&](QPainter& painter, QSize size, GraphState& state) {
     DrawInitialGraph(painter, size, ctx_.store, heading, state);
@@ -127,17 +122,12 @@ void LineGraphWindow::Redraw(const ItemInfo& item) {
 
 void LineGraphWindow::SaveGraph() {
   ctx_.ui.message(this, QString::fromUtf8(kSaveBmpNotice));
-  ShowChooser(ctx_, *this, ChooserMode::GraphPicture, {.nameEdit = nameEdit});
-  const QString name = nameEdit->text();
-  if (!name.isEmpty()) {
-    const QString path = QDir(CurrentFolder()).absoluteFilePath(name);
-    QString reason;
-    if (!WriteGraphPicture(DiskPath(path), image_, reason)) {
-      ctx_.ui.complain(
-          this, QStringLiteral("ファイルを保存できませんでした。\n%1\n%2").arg(QDir::toNativeSeparators(path), reason));
-    }
-  }
-  nameEdit->clear();
+  const QString name = ShowChooser(ctx_, *this, ChooserMode::GraphPicture);
+  if (name.isEmpty()) return;
+  const QString path = QDir(CurrentFolder()).absoluteFilePath(name);
+  QString reason;
+  if (!WriteGraphPicture(DiskPath(path), image_, reason))
+    ctx_.ui.complain(this, SaveFailedMessage(QDir::toNativeSeparators(path), reason));
 }
 
 void LineGraphWindow::PrintGraph() { PrintImageAfterDialog(ctx_.ui, this, image_); }

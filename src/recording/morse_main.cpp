@@ -19,7 +19,7 @@
 #include <string>
 #include <string_view>
 
-#include "analysis/findings.h"
+#include "analysis/printable.h"
 #include "recording/frame_lines.h"
 #include "recording/recording_copy.h"
 

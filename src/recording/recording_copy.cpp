@@ -6,7 +6,7 @@
 #include <cstdio>
 
 #include "analysis/codepage.h"
-#include "analysis/findings.h"
+#include "analysis/printable.h"
 
 namespace murelka {
 
