@@ -18,8 +18,10 @@ const std::string_view kUsage =
     "       murelka-cli trend  DUMP... --item NAME -o FILE\n"
     "       murelka-cli check  DUMP...\n"
     "       murelka-cli tidy   CAPTURE [-o FILE]\n"
-    "       murelka-cli morse  RECORDING... [-o FILE]\n"
+    "       murelka-cli morse  RECORDING... [-o FILE] [--raw-rate HZ]\n"
     "       murelka-cli waterfall RECORDING -o PICTURE\n"
+    "       murelka-cli listen [--input ID] [--folder DIR] [--wav] [--rate HZ] [--tone HZ] [--wpm N]\n"
+    "       murelka-cli listen --inputs\n"
     "       (every DUMP may be a recording; with a recording: [--tone HZ] [--wpm N] [--channel N])\n"
     "       murelka-cli --help | --version\n";
 
@@ -43,9 +45,18 @@ const std::string_view kHelp =
     "          when they do not make whole frames that pass the frame check\n"
     "  morse   the copy of the CW beacon in each recording (WAV, FLAC, Ogg Vorbis\n"
     "          or Opus, MP3): a line beginning with # (the recording, its length,\n"
-    "          the tone and its drift, the speed, the SNR), then one frame a line\n"
+    "          the tone and its drift, the speed, the SNR), then one frame a line;\n"
+    "          from a pipe (morse -), each frame as soon as it is complete and the\n"
+    "          # line at the end, also when ended by Ctrl-C (status 0)\n"
+    "  --raw-rate HZ  morse: the recordings have no header, 16-bit little-endian\n"
+    "          mono at HZ (arecord -t raw -f S16_LE -c 1 -r HZ)\n"
     "  waterfall the spectrogram of a recording (200-3,000 Hz over time) with the\n"
     "          tone's track and the characters copied: PNG, or SVG for PICTURE.svg\n"
+    "  listen  the CW beacon live from a sound card's input (the default one, or\n"
+    "          --input ID of those --inputs lists): each frame's line as soon as it\n"
+    "          is complete; the audio kept in FOLDER/FO-29_<start, UTC>.flac\n"
+    "          (--wav: .wav; --folder: ~/Music, else home), the copy beside it\n"
+    "          (.txt); Ctrl-C ends it; --rate: the card's rate (48000)\n"
     "  --tone HZ  the beacon's tone (200 to 3,000 Hz) instead of searching for it\n"
     "  --wpm N    its speed (8 to 40 words a minute) instead of measuring it\n"
     "  --channel N  the channel of a stereo recording to decode (mixed otherwise)\n"
@@ -128,10 +139,15 @@ bool RecordingOption(std::string_view option, const char* text, CommandLine& lin
   const bool number = end != text && *end == '\0';
   if (option == "--tone" && number && value >= 200 && value <= 3000) return line.toneHz = value, true;
   if (option == "--wpm" && number && value >= 8 && value <= 40) return line.wpm = value, true;
+  if (option == "--raw-rate" && number && value >= 8000 && value <= 192000 && value == static_cast<int>(value))
+    return line.rawRateHz = value, true;
   if (option == "--channel" && number && value >= 1 && value <= 8 && value == static_cast<int>(value))
     return line.channel = static_cast<int>(value), true;
   problem = std::string(option) + " " + text + ": " +
-            (option == "--tone" ? "200 to 3000 Hz" : option == "--wpm" ? "8 to 40 words a minute" : "a channel from 1 to 8");
+            (option == "--tone"       ? "200 to 3000 Hz"
+             : option == "--wpm"      ? "8 to 40 words a minute"
+             : option == "--raw-rate" ? "8000 to 192000 samples a second"
+                                      : "a channel from 1 to 8");
   return false;
 }
 
@@ -171,7 +187,8 @@ bool ParseCommandLine(int argc, char** argv, CommandLine& line, std::string& pro
       }
       (output ? line.output : itemName) = argv[i];
       seen = true;
-    } else if ((arg == "--tone" || arg == "--wpm" || arg == "--channel") && rule->recording) {
+    } else if (((arg == "--tone" || arg == "--wpm" || arg == "--channel") && rule->recording) ||
+               (arg == "--raw-rate" && rule->name == "morse")) {
       if (++i >= argc) {
         problem = std::string(arg) + " needs a number";
         return false;

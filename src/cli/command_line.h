@@ -36,6 +36,7 @@ struct CommandLine {
   double toneHz = 0;  // --tone
   double wpm = 0;     // --wpm
   int channel = 0;    // --channel
+  double rawRateHz = 0;  // --raw-rate (morse): headerless 16-bit little-endian mono at this rate
 };
 
 // Reads argv[1] (the command) and the arguments after it. False with the

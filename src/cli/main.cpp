@@ -38,10 +38,11 @@ ReportEncoding ReportEncodingFor(bool utf8) { return utf8 ? ReportEncoding::Utf8
 
 // The pictures need Qt's drawing; they live in a program of its own so that the
 // text commands start without loading Qt. It reads the same command line.
-int RunPictureHelper(char** argv) {
+// The helper `name` in this process's place, with `argv` (argv[0] replaced by its path).
+int RunHelper(const std::string& name, char** argv) {
   std::string helper, problem;
-  if (!FindHelper("murelka-graph", helper, problem)) {
-    Err("murelka-cli: cannot start murelka-graph: " + problem + "\n");
+  if (!FindHelper(name, helper, problem)) {
+    Err("murelka-cli: cannot start " + name + ": " + problem + "\n");
     return kWriteFailed;
   }
   argv[0] = helper.data();
@@ -56,9 +57,11 @@ int main(int argc, char** argv) {
   const std::string_view first = argc >= 2 ? argv[1] : "";
   if (first == "--help" || first == "-h") return WriteOutput("", std::string(kUsage).append(kHelp));
   if (first == "--version") return WriteOutput("", "murelka-cli " MURELKA_VERSION "\n");
+  // Listening needs Qt Multimedia and the audio libraries: all in murelka-listen.
+  if (first == "listen") return RunHelper("murelka-listen", argv + 1);
   CommandLine line;
   if (std::string problem; !ParseCommandLine(argc, argv, line, problem)) return UsageError(problem);
-  if (line.command == "graph" || line.command == "trend" || line.command == "waterfall") return RunPictureHelper(argv);
+  if (line.command == "graph" || line.command == "trend" || line.command == "waterfall") return RunHelper("murelka-graph", argv);
   UseRecordingOptions(line);
   RemoveTemporaryFilesOnSignals();  // Ctrl-C in a batch leaves no temporary file
   if (line.command == "check" && !line.output.empty())

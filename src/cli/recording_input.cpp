@@ -39,6 +39,7 @@ void UseRecordingOptions(const CommandLine& line) {
   if (line.toneHz > 0) options.insert(options.end(), {"--tone", Number(line.toneHz)});
   if (line.wpm > 0) options.insert(options.end(), {"--wpm", Number(line.wpm)});
   if (line.channel > 0) options.insert(options.end(), {"--channel", std::to_string(line.channel)});
+  if (line.rawRateHz > 0) options.insert(options.end(), {"--raw-rate", Number(line.rawRateHz)});
 }
 
 // The audio libraries (libsndfile and its eight codec libraries, liquid-dsp,
@@ -115,12 +116,40 @@ DumpLoad CopyOfRecording(const std::string& name) {
 
 namespace murelka {
 
+namespace {
+
+// `morse -` from a pipe to the standard output: the helper takes this
+// process's place (its signals, its output), prints each frame as it is
+// complete and ends at Ctrl-C with what it copied. Returns only on failure.
+int RunLiveMorse() {
+  std::string helper, problem;
+  if (!FindHelper("murelka-morse", helper, problem)) {
+    Err(PathLine("-", "cannot start murelka-morse: " + problem));
+    return kWriteFailed;
+  }
+  std::vector<std::string> args{helper, "--live"};
+  for (const std::string& option : DecoderOptions()) args.push_back(option);
+  args.insert(args.end(), {"--", "-"});
+  std::vector<char*> argv;
+  for (std::string& arg : args) argv.push_back(arg.data());
+  argv.push_back(nullptr);
+  execv(helper.c_str(), argv.data());
+  Err(PathLine("-", "cannot start " + helper + ": " + std::strerror(errno)));
+  return kWriteFailed;
+}
+
+}  // namespace
+
 int RunMorse(const CommandLine& line, const std::vector<std::string>& recordings) {
+  struct stat in;
+  if (recordings.size() == 1 && recordings[0] == "-" && (line.output.empty() || line.output == "-") &&
+      fstat(STDIN_FILENO, &in) == 0 && !S_ISREG(in.st_mode) && (line.rawRateHz > 0 || IsRecordingFile("-")))
+    return RunLiveMorse();
   int worst = kDone;
   std::string copies;
   bool any = false;
   for (const std::string& name : recordings) {
-    if (!IsRecordingFile(name)) {
+    if (line.rawRateHz == 0 && !IsRecordingFile(name)) {
       // A dump or a copy is read by the other commands; here it is a mistake.
       struct stat st;
       const bool missing = name != "-" && stat(name.c_str(), &st) != 0;

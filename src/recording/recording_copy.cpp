@@ -25,7 +25,8 @@ RecordingCopy CopyRecording(const std::string& path, const RecordingCopyOptions&
                             std::int64_t* frames) {
   RecordingCopy copy;
   RecordingReader reader;
-  if (!reader.Open(path, options.channel, copy.problem)) return copy;
+  reader.StopWhen(options.stop);
+  if (!reader.Open(path, options.channel, copy.problem, options.rawRateHz)) return copy;
   copy.format = reader.Format();
   if (rateHz) *rateHz = copy.format.sampleRateHz;
   if (frames) *frames = copy.format.frames;
@@ -44,10 +45,12 @@ RecordingCopy CopyRecording(const std::string& path, const RecordingCopyOptions&
   std::int64_t silentRun = 0, skipped = 0;
   double skippedSeconds = 0;
   auto take = [&] {
-    for (CopiedCharacter& c : decoder.TakeCharacters()) {
+    std::vector<CopiedCharacter> decided = decoder.TakeCharacters();
+    for (CopiedCharacter& c : decided) {
       c.startSeconds += skippedSeconds, c.endSeconds += skippedSeconds;
       copy.characters.push_back(c);
     }
+    if (options.eachCharacters && !decided.empty()) options.eachCharacters(decided);
     for (TrackPoint& p : decoder.TakeTrack()) {
       p.seconds += skippedSeconds;
       copy.track.push_back(p);
@@ -94,15 +97,18 @@ std::string RecordingLength(double seconds) {
   return text;
 }
 
-std::string CopyFileText(const std::string& name, const RecordingCopy& copy) {
+std::string CopyHeading(const std::string& name, const RecordingCopy& copy) {
   const BeaconSummary& s = copy.summary;
   // The file's name without its folders; ASCII but for the name, which code
   // page 932 holds as the reader reads it.
   const std::string file = name.substr(name.find_last_of('/') + 1);
-  std::string text = "# " + Utf8ToCp932(PrintableName(file)) + ", " + RecordingLength(s.seconds) + ", tone " +
+  return "# " + Utf8ToCp932(PrintableName(file)) + ", " + RecordingLength(s.seconds) + ", tone " +
                      Rounded(s.toneHz) + " Hz (drift " + Rounded(s.toneLowHz) + "-" + Rounded(s.toneHighHz) +
                      " Hz), " + Rounded(s.wpm) + " wpm, SNR " + Rounded(s.snrDb) + " dB in 2,500 Hz\n";
-  return text + CopyText(copy.characters);
+}
+
+std::string CopyFileText(const std::string& name, const RecordingCopy& copy) {
+  return CopyHeading(name, copy) + CopyText(copy.characters);
 }
 
 std::string NoCopyMessage(const RecordingCopy& copy, const RecordingCopyOptions& options) {

@@ -4,6 +4,7 @@
 // fuzz target use it.
 #pragma once
 
+#include <csignal>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -19,6 +20,12 @@ struct RecordingCopyOptions {
   double toneHz = 0;  // 0: searched for
   double wpm = 0;     // 0: measured
   int channel = 0;    // 0: channels mixed
+  double rawRateHz = 0;  // > 0: headerless 16-bit little-endian mono at this rate
+  // Set by a signal handler: the reading ends there and what was heard is
+  // decided, as at the end of the recording (a live pipe ended by Ctrl-C).
+  const volatile std::sig_atomic_t* stop = nullptr;
+  // Sees the characters as they are decided, in order (a live copy).
+  std::function<void(const std::vector<CopiedCharacter>&)> eachCharacters;
 };
 
 enum class RecordingCopyStatus { Copied, Unreadable, NoBeacon, Cancelled };
@@ -46,6 +53,9 @@ std::string WaterfallTitle(const std::string& name, const RecordingCopy& copy);
 
 // "M:SS" (or "H:MM:SS"), the length of a recording.
 std::string RecordingLength(double seconds);
+
+// The heading line of a copy (below), with its LF.
+std::string CopyHeading(const std::string& name, const RecordingCopy& copy);
 
 // The copy as a file holds it, in code page 932 with LF line ends: the heading
 // line "# NAME, LENGTH, tone HZ Hz (drift LOW-HIGH Hz), SPEED wpm, SNR DB dB in

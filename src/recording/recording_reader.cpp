@@ -1,5 +1,6 @@
 #include "recording/recording_reader.h"
 
+#include <poll.h>
 #include <sndfile.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -19,6 +20,7 @@ struct RecordingReader::PipeStream {
   // The head kept for going back: headers and FLAC's metadata blocks are smaller.
   static constexpr std::size_t kKeptHeadBytes = 1 << 20;
   int fd = -1;
+  const volatile std::sig_atomic_t* stop = nullptr;  // see StopWhen
   std::string head;         // the first bytes read, up to kKeptHeadBytes
   sf_count_t position = 0;  // where the next read starts
   sf_count_t readSoFar = 0; // bytes taken from the pipe
@@ -27,6 +29,9 @@ struct RecordingReader::PipeStream {
   sf_count_t Take(char* out, sf_count_t count) {
     sf_count_t got = 0;
     while (got < count) {
+      if (stop && *stop) break;
+      pollfd ready{fd, POLLIN, 0};
+      if (poll(&ready, 1, kStopCheckMilliseconds) == 0) continue;
       const ssize_t n = ::read(fd, out + got, static_cast<std::size_t>(count - got));
       if (n < 0 && errno == EINTR) continue;
       if (n <= 0) break;
@@ -89,8 +94,13 @@ RecordingReader::~RecordingReader() {
   if (file_) sf_close(static_cast<SNDFILE*>(file_));
 }
 
-bool RecordingReader::Open(const std::string& path, int channel, std::string& problem) {
+bool RecordingReader::Open(const std::string& path, int channel, std::string& problem, double rawRateHz) {
   SF_INFO info{};
+  if (rawRateHz > 0) {
+    info.format = SF_FORMAT_RAW | SF_FORMAT_PCM_16 | SF_ENDIAN_LITTLE;
+    info.samplerate = static_cast<int>(rawRateHz);
+    info.channels = 1;
+  }
   // The standard input by its descriptor: libsndfile reads a pipe forward only,
   // which WAV and FLAC allow.
   SNDFILE* file = nullptr;
@@ -98,6 +108,7 @@ bool RecordingReader::Open(const std::string& path, int channel, std::string& pr
   if (path == "-" && fstat(STDIN_FILENO, &st) == 0 && !S_ISREG(st.st_mode)) {
     pipe_ = std::make_unique<PipeStream>();
     pipe_->fd = STDIN_FILENO;
+    pipe_->stop = stop_;
     static SF_VIRTUAL_IO io = PipeIo();
     file = sf_open_virtual(&io, SFM_READ, &info, pipe_.get());
   } else {
@@ -132,17 +143,19 @@ bool RecordingReader::Open(const std::string& path, int channel, std::string& pr
   channel_ = channel;
   // Integer samples come as ±1 without clipping at the format's edge.
   sf_command(file, SFC_SET_NORM_FLOAT, nullptr, SF_TRUE);
-  interleaved_.resize(kRecordingBlockFrames * static_cast<std::size_t>(info.channels));
-  mono_.reserve(kRecordingBlockFrames);
+  if (pipe_) blockFrames_ = static_cast<std::size_t>(format_.sampleRateHz * kPipeBlockSeconds);
+  interleaved_.resize(blockFrames_ * static_cast<std::size_t>(info.channels));
+  mono_.reserve(blockFrames_);
   return true;
 }
 
 const std::vector<float>& RecordingReader::NextBlock() {
   mono_.clear();
-  if (file_ == nullptr || !problem_.empty()) return mono_;
+  if (file_ == nullptr || !problem_.empty() || (stop_ && *stop_)) return mono_;
   auto* file = static_cast<SNDFILE*>(file_);
-  const sf_count_t frames = sf_readf_float(file, interleaved_.data(), kRecordingBlockFrames);
+  const sf_count_t frames = sf_readf_float(file, interleaved_.data(), static_cast<sf_count_t>(blockFrames_));
   if (frames <= 0) {
+    if (stop_ && *stop_) return mono_;  // stopped, not failed
     // The end, or an error: libsndfile tells them apart by its error code.
     if (sf_error(file) != SF_ERR_NO_ERROR) problem_ = sf_strerror(file);
     return mono_;

@@ -46,8 +46,68 @@ for f in u8.wav s24.wav s32.wav f32.wav f64.wav c.flac c.ogg c.mp3 c.opus r48.wa
   check "every kind of file: $f" cmp <("$cli" morse "kind-$f.data" | tail -n +2) keyed.txt
 done
 for f in clean.wav kind-c.flac.data kind-c.ogg.data kind-c.mp3.data kind-c.opus.data; do
-  check "the standard input, a pipe: $f" cmp <(cat "$f" | "$cli" morse - | tail -n +2) keyed.txt
+  # From a pipe the frames come as they are copied and the # line last.
+  check "the standard input, a pipe: $f" cmp <(cat "$f" | "$cli" morse - | grep -v '^#') keyed.txt
 done
+check "a pipe: the # line comes last" sh -c "cat clean.wav | '$cli' morse - | tail -n 1 | grep -q '^# (standard input), 1:40, tone 74[0-9] Hz'"
+sox clean.wav -t raw raw.s16
+check "--raw-rate: headerless samples through a pipe" cmp <(cat raw.s16 | "$cli" morse --raw-rate 8000 - | grep -v '^#') keyed.txt
+check "--raw-rate: a headerless file" cmp <("$cli" morse --raw-rate 8000 raw.s16 | tail -n +2) keyed.txt
+status_is "--raw-rate out of range" 1 "--raw-rate 4000: 8000 to 192000 samples a second" morse --raw-rate 4000 -
+
+# Live from a pipe, as from arecord (a WAV header whose lengths are unknown):
+# the samples are written quickly up to a point and then held back. Frame 1
+# ends at lead + its Morse length; its line must come while the input is held
+# 1.5 s past its end (before the next frame's H can be decided), and Ctrl-C in
+# frame 2 must print what was copied so far, with status 0.
+cat >pace.py <<'PY'
+import os, struct, sys, time
+data = open(sys.argv[1], 'rb').read()
+start = data.find(b'data') + 8
+head = bytearray(data[:start])
+head[4:8] = struct.pack('<I', 0x7FFFF000 + 36); head[start - 4:start] = struct.pack('<I', 0x7FFFF000)
+hold = start + int(float(sys.argv[2]) * 8000) * 2
+out = sys.stdout.buffer
+out.write(bytes(head)); out.write(data[start:hold]); out.flush()
+for _ in range(1200):  # until the go file appears, at most 2 minutes
+    if os.path.exists(sys.argv[3]): break
+    time.sleep(0.1)
+out.write(data[hold:]); out.flush()
+PY
+frame_end="$(python3 - "$frame1" <<'PY'
+import sys
+code = {'H': '....', 'I': '..', '0': '-----', '1': '.----', '2': '..---', '3': '...--', '4': '....-', '5': '.....',
+        '6': '-....', '7': '--...', '8': '---..', '9': '----.', 'A': '.-', 'B': '-...', 'C': '-.-.', 'D': '-..',
+        'E': '.', 'F': '..-.'}
+units = 0
+for w, word in enumerate(sys.argv[1].split()):
+    units += 7 if w else 0
+    for c, ch in enumerate(word):
+        units += (3 if c else 0) + sum(1 if e == '.' else 3 for e in code[ch]) + len(code[ch]) - 1
+print(1 + units * 1.2 / 20)  # the lead, then 1.2 / wpm seconds a unit
+PY
+)"
+live() {  # live HOLD_SECONDS: the CLI reading the paced pipe in the background
+  rm -f go live.out; mkfifo -m 600 live.fifo 2>/dev/null
+  python3 pace.py clean.wav "$1" go >live.fifo & pacer=$!
+  "$cli" morse - <live.fifo >live.out 2>live.err & reader=$!
+}
+first_line() {  # waits up to a minute for the first frame line
+  for _ in $(seq 600); do grep -q '^HI' live.out 2>/dev/null && return 0; sleep 0.1; done; return 1
+}
+live "$(python3 -c "print($frame_end + 1.5)")"
+check "live: frame 1's line while the input is held" first_line
+touch go; wait "$reader"; live_status=$?; wait "$pacer"
+check "live: status 0 at the end" test "$live_status" -eq 0
+check "live: the whole copy" cmp <(grep -v '^#' live.out) keyed.txt
+live "$(python3 -c "print($frame_end + 15)")"
+check "live, Ctrl-C: frame 1 first" first_line
+sleep 3; kill -INT "$reader"; wait "$reader"; live_status=$?; kill "$pacer" 2>/dev/null; wait "$pacer" 2>/dev/null
+check "live, Ctrl-C: status 0" test "$live_status" -eq 0
+check "live, Ctrl-C: frame 1 whole" cmp <(head -n 1 live.out) <(head -n 1 keyed.txt)
+check "live, Ctrl-C: frame 2 begun, as far as it was heard" \
+  sh -c "sed -n 2p live.out | grep -q '^HI HI E2 B4 41' && test \$(sed -n 2p live.out | wc -w) -lt 26"
+check "live, Ctrl-C: the # line last" sh -c "tail -n 1 live.out | grep -q '^# (standard input), 1:0[0-9], tone 74[0-9] Hz'"
 check "the standard input, a file" cmp <("$cli" morse - <clean.wav | tail -n +2) keyed.txt
 check "the standard input: its heading" sh -c "cat clean.wav | '$cli' report - >/dev/null"
 check "--channel 2 of a stereo recording" cmp <("$cli" morse --channel 2 beacon-right.wav | tail -n +2) keyed.txt
