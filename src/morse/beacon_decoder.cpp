@@ -45,12 +45,12 @@ constexpr long kAcquireSteps = 60;
 constexpr long kMinAcquireSteps = 20;  // at the end of a shorter recording
 constexpr long kAcquireEverySteps = 20;
 // The tone candidate: the strongest bin of the averaged spectra, this far over
-// the band's median (noise alone: about 2.4; a -11 dB beacon: about 20).
+// the band's median (estimated: noise alone about 2.4, a -11 dB beacon about 20).
 constexpr double kAcquireProminence = 4;
 constexpr double kMinCarrierPower = 1e-10;  // -97 dB of full scale: rounding noise is no beacon
 constexpr double kMinCarrierShare = 1e-6;   // nor is the rounding of a large DC offset or hum (-60 dB)
 constexpr long kEdgeSteps = 15;             // the window's first and last 1.5 s show where the tone drifts
-constexpr double kEdgeProminence = 6;  // a -5 dB beacon stands about 15 times over the floor there
+constexpr double kEdgeProminence = 6;  // estimated: a -5 dB beacon about 15 times over the floor there
 constexpr double kFixedToneSearchHz = 30;  // a given tone is looked for this far either side
 constexpr double kMaxStartRateHzPerSecond = 5;
 constexpr double kSnrFloorDb = -60;

@@ -222,16 +222,20 @@ TEST(BeaconDecoder, FindsNoBeaconWhereThereIsNone) {
   const std::size_t n = static_cast<std::size_t>(20 * fs);
   std::mt19937_64 random(4);
   std::normal_distribution<float> gauss(0, 0.1f);
+  // The best candidate's SNR: noise alone has none worth the name, silence
+  // and DC none at all (the floor, -60 dB); the steady tone of amplitude 0.1
+  // in noise of 0.1 at 8 kHz is at (0.1^2/2) / (0.1^2 * 2500/8000) = 2.0 dB.
   struct Case {
     const char* name;
+    double lowSnrDb, highSnrDb;
     std::vector<float> samples;
   };
   std::vector<Case> cases(5);
-  cases[0].name = "noise";
-  cases[1].name = "silence";
-  cases[2].name = "DC";
-  cases[3].name = "steady tone in noise";
-  cases[4].name = "chords changing at random";
+  cases[0] = {"noise", -60, -15, {}};
+  cases[1] = {"silence", -60, -60, {}};
+  cases[2] = {"DC", -60, -60, {}};
+  cases[3] = {"steady tone in noise", 1, 3, {}};
+  cases[4] = {"chords changing at random", -60, 60, {}};
   std::uniform_real_distribution<double> pitch(200, 2000), length(0.05, 0.6);
   double nextChange = 0, f1 = 0, f2 = 0;
   for (std::size_t i = 0; i < n; ++i) {
@@ -255,6 +259,8 @@ TEST(BeaconDecoder, FindsNoBeaconWhereThereIsNone) {
     EXPECT_FALSE(d.summary.found) << c.name;
     for (const CopiedCharacter& ch : d.characters) EXPECT_EQ(ch.character, '?') << c.name << ": " << d.copy;
     EXPECT_NEAR(d.summary.seconds, 20, 1e-9) << c.name;
+    EXPECT_GE(d.summary.snrDb, c.lowSnrDb) << c.name;
+    EXPECT_LE(d.summary.snrDb, c.highSnrDb) << c.name;
   }
 }
 
