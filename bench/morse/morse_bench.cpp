@@ -6,7 +6,8 @@
 //   morse_bench speed [--minutes M]     decoding speed on a 48 kHz recording, in real time
 //   morse_bench memory [--minutes M]    peak memory decoding a 48 kHz recording streamed
 // Options of a signal: --rate --tone --wpm --snr --drift --fade --fade-period
-//   --frames --seed --dropout START:LENGTH --decision S
+//   --frames --seed --dropout START:LENGTH --decision S (the decoder's delay)
+//   --fixed (the decoder is given the tone and the speed)
 #include <sndfile.h>
 #include <sys/resource.h>
 
