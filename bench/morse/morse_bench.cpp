@@ -2,13 +2,12 @@
 //   morse_bench case [options]          one made signal: its copy and character error rate
 //   morse_bench cer DIR [--frames N] [--from DB] [--to DB]
 //                                       error rate against SNR, ours and multimon-ng's,
-//                                       on the same WAV files (made in DIR)
+//                                       on the same raw 16-bit 22,050 Hz files (made in DIR)
 //   morse_bench speed [--minutes M]     decoding speed on a 48 kHz recording, in real time
 //   morse_bench memory [--minutes M]    peak memory decoding a 48 kHz recording streamed
 // Options of a signal: --rate --tone --wpm --snr --drift --fade --fade-period
 //   --frames --seed --dropout START:LENGTH --decision S (the decoder's delay)
 //   --fixed (the decoder is given the tone and the speed)
-#include <sndfile.h>
 #include <sys/resource.h>
 
 #include <algorithm>
