@@ -161,7 +161,7 @@ int RunCer(Options o) {
     // The same level for every ratio: signal and noise together at 0.2 of full
     // scale (RMS), which multimon-ng's level detector takes (it copies nothing
     // from a quiet file) and 16 bits hold without clipping.
-    const double noisePerCarrierPower = s.sampleRateHz / kSnrBandwidthHz / std::pow(10.0, snr / 10);
+    const double noisePerCarrierPower = NoisePerCarrierPower(snr, s.sampleRateHz);
     s.amplitude = 0.2 * std::sqrt(2 / (noisePerCarrierPower + 0.45));
     s.seed = o.signal.seed + static_cast<std::uint64_t>(std::lround(100 - snr));
     const std::string text = BeaconFrames(o.frames, s.seed);

@@ -56,6 +56,8 @@ TEST(BeaconDecoder, DecodesEachCaseWithinItsErrorRate) {
       {"clean, 8 kHz, 20 wpm, 1000 Hz", 8000, 20, 1000, kNoNoise},
       {"clean, 44.1 kHz, 12 wpm, 300 Hz", 44100, 12, 300, kNoNoise},
       {"clean, 48 kHz, 30 wpm, 2900 Hz", 48000, 30, 2900, kNoNoise},
+      {"+10 dB, 8 kHz, 20 wpm", 8000, 20, 1100, 10, 0, 0, false, 0.0, true},
+      {"+5 dB, 22.05 kHz, 20 wpm", 22050, 20, 600, 5, 0, 0, false, 0.0, true},
       {"0 dB, 8 kHz, 20 wpm, 1500 Hz", 8000, 20, 1500, 0, 0, 0, false, 0.0, true},
       {"0 dB, 8 kHz, 12 wpm", 8000, 12, 700, 0, 0, 0, false, 0.0, true},
       {"0 dB, 8 kHz, 30 wpm", 8000, 30, 2200, 0, 0, 0, false, 0.0, true},
@@ -224,7 +226,7 @@ TEST(BeaconDecoder, FindsNoBeaconWhereThereIsNone) {
   std::normal_distribution<float> gauss(0, 0.1f);
   // The best candidate's SNR: noise alone has none worth the name, silence
   // and DC none at all (the floor, -60 dB); the steady tone of amplitude 0.1
-  // in noise of 0.1 at 8 kHz is at (0.1^2/2) / (0.1^2 * 2500/8000) = 2.0 dB.
+  // in noise of 0.1 at 8 kHz is at (0.1^2/2) / (0.1^2 * 2500/4000) = -1.0 dB.
   struct Case {
     const char* name;
     double lowSnrDb, highSnrDb;
@@ -234,7 +236,7 @@ TEST(BeaconDecoder, FindsNoBeaconWhereThereIsNone) {
   cases[0] = {"noise", -60, -15, {}};
   cases[1] = {"silence", -60, -60, {}};
   cases[2] = {"DC", -60, -60, {}};
-  cases[3] = {"steady tone in noise", 1, 3, {}};
+  cases[3] = {"steady tone in noise", -2, 0, {}};
   cases[4] = {"chords changing at random", -60, 60, {}};
   std::uniform_real_distribution<double> pitch(200, 2000), length(0.05, 0.6);
   double nextChange = 0, f1 = 0, f2 = 0;
