@@ -2,12 +2,12 @@
 //   morse_bench case [options]          one made signal: its copy and character error rate
 //   morse_bench cer DIR [--frames N] [--from DB] [--to DB]
 //                                       error rate against SNR, ours and multimon-ng's,
-//                                       on the same WAV files (made in DIR)
+//                                       on the same raw 16-bit 22,050 Hz files (made in DIR)
 //   morse_bench speed [--minutes M]     decoding speed on a 48 kHz recording, in real time
 //   morse_bench memory [--minutes M]    peak memory decoding a 48 kHz recording streamed
 // Options of a signal: --rate --tone --wpm --snr --drift --fade --fade-period
-//   --frames --seed --dropout START:LENGTH --decision S
-#include <sndfile.h>
+//   --frames --seed --dropout START:LENGTH --decision S (the decoder's delay)
+//   --fixed (the decoder is given the tone and the speed)
 #include <sys/resource.h>
 
 #include <algorithm>
@@ -161,7 +161,7 @@ int RunCer(Options o) {
     // The same level for every ratio: signal and noise together at 0.2 of full
     // scale (RMS), which multimon-ng's level detector takes (it copies nothing
     // from a quiet file) and 16 bits hold without clipping.
-    const double noisePerCarrierPower = s.sampleRateHz / kSnrBandwidthHz / std::pow(10.0, snr / 10);
+    const double noisePerCarrierPower = NoisePerCarrierPower(snr, s.sampleRateHz);
     s.amplitude = 0.2 * std::sqrt(2 / (noisePerCarrierPower + 0.45));
     s.seed = o.signal.seed + static_cast<std::uint64_t>(std::lround(100 - snr));
     const std::string text = BeaconFrames(o.frames, s.seed);

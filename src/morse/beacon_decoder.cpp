@@ -45,12 +45,12 @@ constexpr long kAcquireSteps = 60;
 constexpr long kMinAcquireSteps = 20;  // at the end of a shorter recording
 constexpr long kAcquireEverySteps = 20;
 // The tone candidate: the strongest bin of the averaged spectra, this far over
-// the band's median (noise alone: about 2.4; a -11 dB beacon: about 20).
+// the band's median (estimated: noise alone about 2.4, a -14 dB beacon about 20).
 constexpr double kAcquireProminence = 4;
 constexpr double kMinCarrierPower = 1e-10;  // -97 dB of full scale: rounding noise is no beacon
 constexpr double kMinCarrierShare = 1e-6;   // nor is the rounding of a large DC offset or hum (-60 dB)
 constexpr long kEdgeSteps = 15;             // the window's first and last 1.5 s show where the tone drifts
-constexpr double kEdgeProminence = 6;  // a -5 dB beacon stands about 15 times over the floor there
+constexpr double kEdgeProminence = 6;  // estimated: a -8 dB beacon about 15 times over the floor there
 constexpr double kFixedToneSearchHz = 30;  // a given tone is looked for this far either side
 constexpr double kMaxStartRateHzPerSecond = 5;
 constexpr double kSnrFloorDb = -60;
@@ -294,13 +294,13 @@ struct BeaconDecoder::State {
     // The candidate's power: its bins less the floor. With the Hann window's
     // sum of squares K, a carrier of power P gives N K P / 2 over its bins,
     // and noise of one-sided density N0 gives fs K N0 / 2 a bin (the noise in
-    // 2,500 Hz counted as in the summary: 2,500 N0 / 2).
+    // 2,500 Hz counted as in the summary: 2,500 N0).
     double sum = 0;
     for (int i = std::max(0, peak - 3); i <= std::min(kSpectrumBins - 1, peak + 3); ++i) sum += average[i] - floor;
     double windowSquares = 0;
     for (float w : window) windowSquares += static_cast<double>(w) * w;
     const double carrierPower = std::max(sum, 0.0) * 2 / (kFftSize * windowSquares);
-    const double snr = floor > 0 ? 2 * std::max(sum, 0.0) * kWorkRateHz / (kFftSize * floor * 2500) : 0;
+    const double snr = floor > 0 ? std::max(sum, 0.0) * kWorkRateHz / (kFftSize * floor * 2500) : 0;
     const double snrDb = snr > 0 ? std::max(10 * std::log10(snr), kSnrFloorDb) : kSnrFloorDb;
     if (!candidateSeen || snrDb > candidateSnrDb) candidateSnrDb = snrDb;
     candidateSeen = true;
@@ -653,12 +653,13 @@ BeaconSummary BeaconDecoder::Summary() const {
     summary.toneHighHz = s.toneHighHz;
     summary.wpm = 1.2 / s.UnitSeconds();
     // Per unit, a key-down unit holds the carrier's energy P T / N0 over the
-    // noise's (N0 one-sided): over 2,500 Hz that is (P T / N0) / (2,500 T),
-    // doubled as the noise is counted in 2,500 Hz of its two-sided density
-    // (the sample variance times 2,500 / fs, as weak-signal programs count it).
+    // noise's (N0 the one-sided density): the carrier over the noise in
+    // 2,500 Hz, 2,500 N0 (what a 2,500 Hz band-pass and a power meter read;
+    // white noise of variance sigma^2 sampled at fs has N0 = sigma^2 / (fs/2)),
+    // is that over 2,500 T.
     const double keyDown = s.keyDownCount ? s.keyDownSum / s.keyDownCount : 0;
     const double keyUp = s.keyUpCount ? s.keyUpSum / s.keyUpCount : 0;
-    const double snr = keyUp > 0 ? 2 * (keyDown - keyUp) / keyUp / (2500 * s.UnitSeconds()) : 0;
+    const double snr = keyUp > 0 ? (keyDown - keyUp) / keyUp / (2500 * s.UnitSeconds()) : 0;
     summary.snrDb = snr > 0 ? 10 * std::log10(snr) : kSnrFloorDb;
   } else {
     summary.snrDb = s.candidateSnrDb;

@@ -51,7 +51,7 @@ struct BeaconSummary {
   double toneLowHz = 0;   // the range it drifted over
   double toneHighHz = 0;
   double wpm = 0;
-  double snrDb = 0;       // key-down carrier over the noise in 2,500 Hz; when not
+  double snrDb = 0;       // key-down carrier over the noise in 2,500 Hz (one-sided); when not
                           // found, the best candidate's
   double seconds = 0;     // the length of what was pushed
 };

@@ -18,7 +18,7 @@ constexpr int kPhasesPerUnit = 16;
 // On the beacon's grid, a grid half a unit off loses the units next to every
 // edge (all of a dot, a third of a dash): noise and a steady tone lose nothing.
 constexpr double kMaxHalfUnitShare = 0.7;
-// The keyed units must stand out of the noise (unit SNR 0 dB; a -11 dB beacon
+// The keyed units must stand out of the noise (unit SNR 0 dB; a -14 dB beacon
 // at 20 wpm is at 11 dB) and be keyed part of the time (the beacon about 45 %).
 constexpr double kMinUnitSnr = 1;
 constexpr double kMinDutyCycle = 0.15;

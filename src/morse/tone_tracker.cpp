@@ -14,7 +14,7 @@ constexpr double kSmoothing = 0.2;
 constexpr double kSearchHz = 5;
 // The noise floor around the tone is measured over this span either side.
 constexpr double kFloorSpanHz = 100;
-// A peak this far above the floor is the tone (a keyed carrier at -16 dB in
+// A peak this far above the floor is the tone (a keyed carrier at -19 dB in
 // 2,500 Hz stands about 8 dB above it in 2 Hz bins).
 constexpr double kPeakOverFloor = 4;
 // Alpha-beta gains: the tone follows a measurement by a third, the rate learns slowly.

@@ -56,15 +56,17 @@ TEST(BeaconDecoder, DecodesEachCaseWithinItsErrorRate) {
       {"clean, 8 kHz, 20 wpm, 1000 Hz", 8000, 20, 1000, kNoNoise},
       {"clean, 44.1 kHz, 12 wpm, 300 Hz", 44100, 12, 300, kNoNoise},
       {"clean, 48 kHz, 30 wpm, 2900 Hz", 48000, 30, 2900, kNoNoise},
-      {"0 dB, 8 kHz, 20 wpm, 1500 Hz", 8000, 20, 1500, 0, 0, 0, false, 0.0, true},
-      {"0 dB, 8 kHz, 12 wpm", 8000, 12, 700, 0, 0, 0, false, 0.0, true},
-      {"0 dB, 8 kHz, 30 wpm", 8000, 30, 2200, 0, 0, 0, false, 0.0, true},
-      {"-5 dB, 48 kHz, 20 wpm", 48000, 20, 900, -5, 0, 0, false, 0.02, true},
-      {"-8 dB, 8 kHz, 20 wpm", 8000, 20, 1200, -8, 0, 0, false, 0.2, true},
-      {"-3 dB, drift 2.4 Hz/s", 8000, 20, 1000, -3, 60},
-      {"0 dB, 8 dB spin fading every 20 s", 8000, 20, 800, 0, 0, 8},
-      {"-5 dB, drift -2.4 Hz/s and 6 dB fading", 8000, 20, 1800, -5, -60, 6, false, 0.08},
-      {"-5 dB, tone and speed given", 8000, 20, 1000, -5, 0, 0, true, 0.02},
+      {"+10 dB, 8 kHz, 20 wpm", 8000, 20, 1100, 10, 0, 0, false, 0.0, true},
+      {"+5 dB, 22.05 kHz, 20 wpm", 22050, 20, 600, 5, 0, 0, false, 0.0, true},
+      {"-3 dB, 8 kHz, 20 wpm, 1500 Hz", 8000, 20, 1500, -3, 0, 0, false, 0.0, true},
+      {"-3 dB, 8 kHz, 12 wpm", 8000, 12, 700, -3, 0, 0, false, 0.0, true},
+      {"-3 dB, 8 kHz, 30 wpm", 8000, 30, 2200, -3, 0, 0, false, 0.0, true},
+      {"-8 dB, 48 kHz, 20 wpm", 48000, 20, 900, -8, 0, 0, false, 0.02, true},
+      {"-11 dB, 8 kHz, 20 wpm", 8000, 20, 1200, -11, 0, 0, false, 0.2, true},
+      {"-6 dB, drift 2.4 Hz/s", 8000, 20, 1000, -6, 60},
+      {"-3 dB, 8 dB spin fading every 20 s", 8000, 20, 800, -3, 0, 8},
+      {"-8 dB, drift -2.4 Hz/s and 6 dB fading", 8000, 20, 1800, -8, -60, 6, false, 0.08},
+      {"-8 dB, tone and speed given", 8000, 20, 1000, -8, 0, 0, true, 0.02},
   };
   for (const DecoderCase& c : cases) {
     BeaconSignalSettings s;
@@ -104,7 +106,7 @@ TEST(BeaconDecoder, DecodesEachCaseWithinItsErrorRate) {
 // written as sure is seldom wrong.
 TEST(BeaconDecoder, MarksWhatItCannotDecide) {
   BeaconSignalSettings s;
-  s.snrDb = -9;
+  s.snrDb = -12;
   s.toneHz = 1300;
   const std::string text = BeaconFrames(3, 11, 24);
   BeaconSignal signal(text, s);
@@ -124,14 +126,14 @@ TEST(BeaconDecoder, MarksWhatItCannotDecide) {
       wrong += copied[i][j] != '?' && copied[i][j] != keyed[i][j];
     }
   }
-  EXPECT_GT(marked, 0u) << "-9 dB leaves some characters undecided; the copy:\n" << d.copy;
+  EXPECT_GT(marked, 0u) << "-12 dB leaves some characters undecided; the copy:\n" << d.copy;
   EXPECT_LE(static_cast<double>(wrong) / digits, 0.01) << d.copy;
 }
 
 // A group lost entirely in a dropout keeps its place as "??".
 TEST(BeaconDecoder, KeepsThePlaceOfAGroupLostInADropout) {
   BeaconSignalSettings s;
-  s.snrDb = 6;
+  s.snrDb = 3;
   const std::string text = "HI HI 12 34 56 78 9A BC\nHI HI 12 34 57 78 9A BC\n";
   const BeaconSignal plan(text, s);
   // Around the third group of the first frame ("56"), from the gap before it to the gap after.
@@ -147,7 +149,7 @@ TEST(BeaconDecoder, KeepsThePlaceOfAGroupLostInADropout) {
 TEST(BeaconDecoder, GivesTheSameCopyForAnyBlockSize) {
   BeaconSignalSettings s;
   s.sampleRateHz = 44100;
-  s.snrDb = -6;
+  s.snrDb = -9;
   s.toneHz = 640;
   s.driftHz = 40;
   BeaconSignal signal(BeaconFrames(1, 3, 6), s);
@@ -170,7 +172,7 @@ TEST(BeaconDecoder, HandsOutEachCharacterSoonAfterItEnds) {
   for (double wpm : {8.0, 20.0, 40.0}) {
     BeaconSignalSettings s;
     s.wpm = wpm;
-    s.snrDb = 3;
+    s.snrDb = 0;
     BeaconSignal signal(BeaconFrames(1, 5, wpm < 10 ? 4 : 10), s);
     const std::vector<float> samples = signal.GenerateAll();
     BeaconDecoder decoder(SettingsFor(s));
@@ -193,7 +195,7 @@ TEST(BeaconDecoder, HandsOutEachCharacterSoonAfterItEnds) {
 // The track follows the drifting tone and tells key-down from key-up.
 TEST(BeaconDecoder, TracksTheDriftingTone) {
   BeaconSignalSettings s;
-  s.snrDb = 0;
+  s.snrDb = -3;
   s.toneHz = 1000;
   s.driftHz = 60;
   BeaconSignal signal(BeaconFrames(1, 9, 8), s);
@@ -222,16 +224,20 @@ TEST(BeaconDecoder, FindsNoBeaconWhereThereIsNone) {
   const std::size_t n = static_cast<std::size_t>(20 * fs);
   std::mt19937_64 random(4);
   std::normal_distribution<float> gauss(0, 0.1f);
+  // The best candidate's SNR: noise alone has none worth the name, silence
+  // and DC none at all (the floor, -60 dB); the steady tone of amplitude 0.1
+  // in noise of 0.1 at 8 kHz is at (0.1^2/2) / (0.1^2 * 2500/4000) = -1.0 dB.
   struct Case {
     const char* name;
+    double lowSnrDb, highSnrDb;
     std::vector<float> samples;
   };
   std::vector<Case> cases(5);
-  cases[0].name = "noise";
-  cases[1].name = "silence";
-  cases[2].name = "DC";
-  cases[3].name = "steady tone in noise";
-  cases[4].name = "chords changing at random";
+  cases[0] = {"noise", -60, -15, {}};
+  cases[1] = {"silence", -60, -60, {}};
+  cases[2] = {"DC", -60, -60, {}};
+  cases[3] = {"steady tone in noise", -2, 0, {}};
+  cases[4] = {"chords changing at random", -60, 60, {}};
   std::uniform_real_distribution<double> pitch(200, 2000), length(0.05, 0.6);
   double nextChange = 0, f1 = 0, f2 = 0;
   for (std::size_t i = 0; i < n; ++i) {
@@ -255,6 +261,8 @@ TEST(BeaconDecoder, FindsNoBeaconWhereThereIsNone) {
     EXPECT_FALSE(d.summary.found) << c.name;
     for (const CopiedCharacter& ch : d.characters) EXPECT_EQ(ch.character, '?') << c.name << ": " << d.copy;
     EXPECT_NEAR(d.summary.seconds, 20, 1e-9) << c.name;
+    EXPECT_GE(d.summary.snrDb, c.lowSnrDb) << c.name;
+    EXPECT_LE(d.summary.snrDb, c.highSnrDb) << c.name;
   }
 }
 

@@ -92,8 +92,7 @@ BeaconSignal::BeaconSignal(std::string_view text, const BeaconSignalSettings& se
   sampleCount_ = static_cast<std::size_t>(std::ceil(seconds * settings_.sampleRateHz));
   if (std::isfinite(settings_.snrDb)) {
     const double carrierPower = settings_.amplitude * settings_.amplitude / 2;
-    const double noiseVariance =
-        carrierPower / std::pow(10.0, settings_.snrDb / 10) * settings_.sampleRateHz / kSnrBandwidthHz;
+    const double noiseVariance = carrierPower * NoisePerCarrierPower(settings_.snrDb, settings_.sampleRateHz);
     noiseSigma_ = std::sqrt(noiseVariance);
   }
 }

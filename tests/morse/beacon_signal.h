@@ -4,6 +4,7 @@
 // and listening by hand (murelka-beacon-signal writes it as a WAV file).
 #pragma once
 
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <limits>
@@ -17,8 +18,17 @@ namespace murelka {
 // No noise at all.
 inline constexpr double kNoNoise = std::numeric_limits<double>::infinity();
 // The bandwidth the signal-to-noise ratio is given in: carrier power over the
-// noise power in 2,500 Hz (a voice channel's width).
+// noise power in 2,500 Hz (a voice channel's width) of the one-sided spectrum.
 inline constexpr double kSnrBandwidthHz = 2500;
+
+// The white noise's variance per sample over the carrier's power A^2/2 at a
+// signal-to-noise ratio of snrDb, sampled at sampleRateHz. The variance
+// sigma^2 spreads over 0 to fs/2 (one-sided), so kSnrBandwidthHz of it hold
+// sigma^2 * kSnrBandwidthHz / (fs/2), what a band-pass of that width followed
+// by a power meter reads; hence sigma^2 = (A^2/2) / SNR * fs / (2 * 2,500).
+inline double NoisePerCarrierPower(double snrDb, double sampleRateHz) {
+  return sampleRateHz / (2 * kSnrBandwidthHz) / std::pow(10.0, snrDb / 10);
+}
 
 struct SignalDropout {
   double startSeconds = 0;

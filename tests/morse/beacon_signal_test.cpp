@@ -24,7 +24,8 @@ TEST(BeaconSignal, KeysStandardMorseTiming) {
   EXPECT_NEAR(signal.Seconds(), 1 + (2 * 50 - 7) * 0.06 + 1, 1e-3);
 }
 
-// The noise's variance per sample is (A^2/2) / SNR * fs / 2,500.
+// The noise's variance per sample is (A^2/2) / SNR * fs / (2 * 2,500): the
+// noise in 2,500 Hz of its one-sided spectrum is SNR times under the carrier.
 TEST(BeaconSignal, AddsNoiseAtTheGivenRatio) {
   BeaconSignalSettings s;
   s.sampleRateHz = 48000;
@@ -35,7 +36,7 @@ TEST(BeaconSignal, AddsNoiseAtTheGivenRatio) {
   double power = 0;
   for (float v : x) power += static_cast<double>(v) * v;
   power /= x.size();
-  EXPECT_NEAR(power, 0.005 / 0.1 * 48000 / 2500, 0.02 * 0.005 / 0.1 * 48000 / 2500);
+  EXPECT_NEAR(power, 0.005 / 0.1 * 48000 / 5000, 0.02 * 0.005 / 0.1 * 48000 / 5000);
 }
 
 // The carrier's amplitude and tone, and a dropout silences it.
