@@ -106,7 +106,9 @@ TEST_F(GraphDrawing, MarkerCentresSitAtEveryFramesRatio) {
         const double ratio =
             bothSigns ? NumericValue(ItemValueText(*store, item, f)) / largest : Ratio(*store, item, f);
         const double cx = g.PX(f), cy = g.PY(ratio);
-        if (bothSigns) EXPECT_TRUE(cy >= 3 && cy <= 484) << item.barChartName << " frame " << f << ": inside";
+        if (bothSigns) {
+          EXPECT_TRUE(cy >= 3 && cy <= 484) << item.barChartName << " frame " << f << ": inside";
+        }
         if (cx < 3 || cx > 655 || cy < 3 || cy > 484) continue;  // cut off at the edge
         for (int dy = -2; dy <= 2; ++dy)
           for (int dx = -2; dx <= 2; ++dx)
