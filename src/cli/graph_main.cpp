@@ -26,7 +26,7 @@
 #include "drawing/waterfall_drawing.h"
 #include "recording/recording_copy.h"
 #include "recording/recording_kind.h"
-#include "recording/spectrogram.h"
+#include "recording/waterfall_columns.h"
 
 namespace murelka {
 namespace {
@@ -60,10 +60,10 @@ int RunWaterfall(const CommandLine& line) {
   }
   RecordingCopyOptions options;
   options.toneHz = line.toneHz, options.wpm = line.wpm, options.channel = line.channel;
-  std::unique_ptr<Spectrogram> spectrogram;
+  std::unique_ptr<WaterfallColumns> spectrogram;
   double rateHz = 0;
   RecordingCopy copy = CopyRecording(name, options, [&](const float* samples, std::size_t count) {
-    if (!spectrogram) spectrogram = std::make_unique<Spectrogram>(rateHz);
+    if (!spectrogram) spectrogram = std::make_unique<WaterfallColumns>(rateHz);
     spectrogram->Push(samples, count);
     return true;
   }, &rateHz);

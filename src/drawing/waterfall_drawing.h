@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "morse/beacon_decoder.h"
-#include "recording/spectrogram.h"
+#include "recording/waterfall_columns.h"
 
 class QPainter;
 

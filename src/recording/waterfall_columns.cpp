@@ -1,4 +1,4 @@
-#include "recording/spectrogram.h"
+#include "recording/waterfall_columns.h"
 
 #include <fftw3.h>
 
@@ -8,7 +8,7 @@
 
 namespace murelka {
 
-struct Spectrogram::Fft {
+struct WaterfallColumns::Fft {
   int size = 0;
   float* in = nullptr;
   fftwf_complex* out = nullptr;
@@ -25,7 +25,7 @@ struct Spectrogram::Fft {
   }
 };
 
-Spectrogram::Spectrogram(double sampleRateHz) {
+WaterfallColumns::WaterfallColumns(double sampleRateHz) {
   const int n = std::max(16, static_cast<int>(std::lround(sampleRateHz / kSpectrogramBinHz)));
   fft_ = std::make_unique<Fft>(n);
   window_.resize(n);
@@ -38,9 +38,9 @@ Spectrogram::Spectrogram(double sampleRateHz) {
   data_.rows = std::max(1, highBin - lowBin_ + 1);
 }
 
-Spectrogram::~Spectrogram() = default;
+WaterfallColumns::~WaterfallColumns() = default;
 
-void Spectrogram::Push(const float* samples, std::size_t count) {
+void WaterfallColumns::Push(const float* samples, std::size_t count) {
   const std::size_t n = history_.size();
   for (std::size_t i = 0; i < count; ++i) {
     // A ring of the last n samples: filled_ is where the next one goes.
@@ -53,7 +53,7 @@ void Spectrogram::Push(const float* samples, std::size_t count) {
   }
 }
 
-void Spectrogram::Column() {
+void WaterfallColumns::Column() {
   const std::size_t n = history_.size();
   for (std::size_t i = 0; i < n; ++i) fft_->in[i] = history_[(filled_ + i) % n] * window_[i];
   fftwf_execute(fft_->plan);

@@ -25,12 +25,12 @@ struct SpectrogramData {
   std::uint8_t Level(int column, int row) const { return cells[static_cast<std::size_t>(column) * rows + row]; }
 };
 
-class Spectrogram {
+class WaterfallColumns {
  public:
-  explicit Spectrogram(double sampleRateHz);
-  ~Spectrogram();
-  Spectrogram(const Spectrogram&) = delete;
-  Spectrogram& operator=(const Spectrogram&) = delete;
+  explicit WaterfallColumns(double sampleRateHz);
+  ~WaterfallColumns();
+  WaterfallColumns(const WaterfallColumns&) = delete;
+  WaterfallColumns& operator=(const WaterfallColumns&) = delete;
 
   void Push(const float* samples, std::size_t count);
   const SpectrogramData& Data() const { return data_; }
