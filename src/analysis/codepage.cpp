@@ -5,7 +5,8 @@
 #include <cstdint>
 #include <cstring>
 #include <vector>
-#include <iconv.h>
+
+#include "analysis/text_converter.h"
 
 namespace murelka {
 
@@ -22,70 +23,16 @@ bool IsAsciiText(std::string_view bytes) {
   return (high & 0x8080808080808080ULL) == 0;
 }
 
-namespace {
-
-// One converter per direction, opened on first use and kept for the run.
-class Converter {
- public:
-  Converter(const char* to, const char* from) : cd_(iconv_open(to, from)) {}
-  ~Converter() {
-    if (cd_ != reinterpret_cast<iconv_t>(-1)) iconv_close(cd_);
-  }
-  Converter(const Converter&) = delete;
-  Converter& operator=(const Converter&) = delete;
-
-  // Converts `in`; each input unit that cannot be converted is skipped and
-  // `replacement` written in its place (`unit` tells how many bytes to skip).
-  std::string Run(std::string_view in, std::string_view replacement, bool utf8Input, std::size_t unitBytes = 1) {
-    std::string out;
-    if (cd_ == reinterpret_cast<iconv_t>(-1)) return std::string(in);
-    out.resize(in.size() * 2 + 16);
-    iconv(cd_, nullptr, nullptr, nullptr, nullptr);
-    char* src = const_cast<char*>(in.data());
-    std::size_t srcLeft = in.size();
-    std::size_t used = 0;
-    while (srcLeft > 0) {
-      char* dst = out.data() + used;
-      std::size_t dstLeft = out.size() - used;
-      const std::size_t r = iconv(cd_, &src, &srcLeft, &dst, &dstLeft);
-      used = out.size() - dstLeft;
-      if (r != static_cast<std::size_t>(-1)) break;
-      if (errno == E2BIG) {
-        out.resize(out.size() * 2);
-        continue;
-      }
-      // EILSEQ or EINVAL: an invalid or cut-off sequence. Replace one unit.
-      std::size_t skip = std::min(unitBytes, srcLeft);
-      if (utf8Input) {
-        while (skip < srcLeft && (static_cast<unsigned char>(src[skip]) & 0xC0) == 0x80) ++skip;
-      }
-      src += skip;
-      srcLeft -= skip;
-      if (out.size() - used < replacement.size()) out.resize(out.size() * 2 + replacement.size());
-      out.replace(used, replacement.size(), replacement);
-      used += replacement.size();
-      iconv(cd_, nullptr, nullptr, nullptr, nullptr);
-    }
-    out.resize(used);
-    return out;
-  }
-
- private:
-  iconv_t cd_;
-};
-
-}  // namespace
-
 std::string Cp932ToUtf8(std::string_view bytes) {
   if (IsAsciiText(bytes)) return std::string(bytes);  // the same characters in both
-  static Converter converter("UTF-8", "CP932");
+  static TextConverter converter("UTF-8", "CP932");
   return converter.Run(bytes, "\xEF\xBF\xBD", false);
 }
 
 std::string_view Utf16AsUtf8(std::string_view bytes, std::string& storage) {
   const bool little = bytes.starts_with("\xFF\xFE"), big = bytes.starts_with("\xFE\xFF");
   if (!little && !big) return bytes;
-  static Converter fromLittle("UTF-8", "UTF-16LE"), fromBig("UTF-8", "UTF-16BE");
+  static TextConverter fromLittle("UTF-8", "UTF-16LE"), fromBig("UTF-8", "UTF-16BE");
   bytes.remove_prefix(2);
   storage = "\xEF\xBB\xBF" + (little ? fromLittle : fromBig).Run(bytes, "\xEF\xBF\xBD", false, 2);
   return storage;
@@ -97,13 +44,13 @@ std::string DumpText(std::string_view bytes) {
   if (utf8) bytes.remove_prefix(kUtf8Mark.size());
   if (IsAsciiText(bytes)) return std::string(bytes);
   if (!utf8) return Cp932ToUtf8(bytes);
-  static Converter checked("UTF-8", "UTF-8");  // each byte that is not UTF-8 becomes U+FFFD
+  static TextConverter checked("UTF-8", "UTF-8");  // each byte that is not UTF-8 becomes U+FFFD
   return checked.Run(bytes, "\xEF\xBF\xBD", true);
 }
 
 std::string Utf8ToCp932(std::string_view utf8) {
   if (IsAsciiText(utf8)) return std::string(utf8);
-  static Converter converter("CP932", "UTF-8");
+  static TextConverter converter("CP932", "UTF-8");
   // A report repeats a few dozen characters many times: ask the converter once
   // per character and keep its answer for the run (bit 31: known; bits 16-17:
   // how many bytes; low 16 bits: the bytes).

@@ -10,7 +10,6 @@
 
 #include <memory>
 #include <string>
-#include <unistd.h>
 
 #include "files/temporary_files.h"
 #include "analysis/store.h"
@@ -24,6 +23,8 @@
 #include "drawing/graph_drawing.h"
 #include "drawing/picture_file.h"
 #include "drawing/waterfall_drawing.h"
+#include "platform/program_entry.h"
+#include "platform/system.h"
 #include "recording/recording_copy.h"
 #include "recording/recording_kind.h"
 #include "recording/waterfall_columns.h"
@@ -93,7 +94,7 @@ int RunWaterfall(const CommandLine& line) {
 }  // namespace
 }  // namespace murelka
 
-int main(int argc, char** argv) {
+int ProgramMain(int argc, char** argv) {
   using namespace murelka;
   CommandLine line;
   if (std::string problem; !ParseCommandLine(argc, argv, line, problem)) return UsageError(problem);
@@ -103,7 +104,7 @@ int main(int argc, char** argv) {
   OutputPlan plan;
   if (std::string problem; !PlanOutputs(line, plan, problem)) return UsageError(problem);
   RemoveTemporaryFilesOnSignals();
-  if (line.output == "-" && ::isatty(STDOUT_FILENO))
+  if (line.output == "-" && platform::IsTerminal(platform::Stream::Output))
     return UsageError("-o -: the picture is not written to a terminal (redirect the standard output)");
 
   // The platform is chosen before the application object exists: no display needed.

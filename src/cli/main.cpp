@@ -5,7 +5,6 @@
 #include <cstring>
 #include <string>
 #include <string_view>
-#include <unistd.h>
 #include <vector>
 
 #include "analysis/analysis.h"
@@ -22,6 +21,8 @@
 #include "cli/output.h"
 #include "cli/output_plan.h"
 #include "cli/recording_input.h"
+#include "platform/program_entry.h"
+#include "platform/system.h"
 #include "version.h"
 
 namespace {
@@ -46,14 +47,14 @@ int RunHelper(const std::string& name, char** argv) {
     return kWriteFailed;
   }
   argv[0] = helper.data();
-  execv(helper.c_str(), argv);
-  Err("murelka-cli: cannot start " + helper + ": " + std::strerror(errno) + "\n");
+  if (const int status = platform::RunInstead(helper, argv, problem); status >= 0) return status;
+  Err("murelka-cli: cannot start " + helper + ": " + problem + "\n");
   return kWriteFailed;
 }
 
 }  // namespace
 
-int main(int argc, char** argv) {
+int ProgramMain(int argc, char** argv) {
   const std::string_view first = argc >= 2 ? argv[1] : "";
   if (first == "--help" || first == "-h") return WriteOutput("", std::string(kUsage).append(kHelp));
   if (first == "--version") return WriteOutput("", "murelka-cli " MURELKA_VERSION "\n");
@@ -61,7 +62,8 @@ int main(int argc, char** argv) {
   if (first == "listen") return RunHelper("murelka-listen", argv + 1);
   CommandLine line;
   if (std::string problem; !ParseCommandLine(argc, argv, line, problem)) return UsageError(problem);
-  if (line.command == "graph" || line.command == "trend" || line.command == "waterfall") return RunHelper("murelka-graph", argv);
+  if (line.command == "graph" || line.command == "trend" || line.command == "waterfall")
+    return RunHelper("murelka-graph", argv);
   UseRecordingOptions(line);
   RemoveTemporaryFilesOnSignals();  // Ctrl-C in a batch leaves no temporary file
   if (line.command == "check" && !line.output.empty())
@@ -69,7 +71,8 @@ int main(int argc, char** argv) {
   const std::string_view command = line.command;
   // A terminal shows the Japanese only in UTF-8; files and pipes get the saved file's bytes.
   const bool toStdout = line.output.empty() || line.output == "-";
-  const bool utf8 = line.utf8 || (toStdout && (command == "report" || command == "chart") && ::isatty(STDOUT_FILENO));
+  const bool utf8 = line.utf8 || (toStdout && (command == "report" || command == "chart") &&
+                                  platform::IsTerminal(platform::Stream::Output));
   const ItemInfo* barItem = line.item;
   OutputPlan plan;
   if (std::string problem; !PlanOutputs(line, plan, problem)) return UsageError(problem);

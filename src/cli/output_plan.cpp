@@ -7,15 +7,13 @@
 #include <algorithm>
 #include <filesystem>
 #include <map>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include "analysis/codepage.h"
 #include "analysis/printable.h"
 #include "files/atomic_write.h"
 #include "files/file_identity.h"
 #include "cli/output.h"
+#include "platform/system.h"
 
 namespace murelka {
 
@@ -32,10 +30,9 @@ struct FileKey {
 
 FileKey KeyOf(const std::string& name, bool* file = nullptr) {
   FileKey key;
-  struct stat info {};
-  if (::stat(name.c_str(), &info) == 0) {
-    if (file) *file = S_ISREG(info.st_mode);
-    key.file = IdentityOf(info);
+  if (const platform::PathStatus status = platform::StatusOf(name); status.found) {
+    if (file) *file = status.regular;
+    key.file = status.identity;
     return key;
   }
   if (file) *file = name != "-";
@@ -50,22 +47,18 @@ FileKey KeyOf(const std::string& name, bool* file = nullptr) {
 FileKey DumpKeyOf(const std::string& dump) {
   if (dump != "-") return KeyOf(dump);
   FileKey key;
-  struct stat in {};
-  if (::fstat(STDIN_FILENO, &in) == 0 && S_ISREG(in.st_mode)) {
-    key.file = IdentityOf(in);
+  if (const platform::PathStatus in = platform::StatusOf(platform::Stream::Input); in.regular) {
+    key.file = in.identity;
   } else {
     key.path = "\n(standard input)";  // no file's path
   }
   return key;
 }
 
-bool IsFolder(const std::string& name) {
-  struct stat info {};
-  return ::stat(name.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
-}
+bool IsFolder(const std::string& name) { return platform::StatusOf(name).folder; }
 
 std::string BaseName(const std::string& path) {
-  const std::size_t slash = path.find_last_of('/');
+  const std::size_t slash = path.find_last_of(platform::kFolderSeparators);
   return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
@@ -92,18 +85,7 @@ std::string_view OwnOutputKind(std::string_view head) {
 // The first bytes of a regular file named as a dump (not a pipe, a device or
 // the standard input: those are read once, by the analysis).
 std::string HeadOf(const std::string& dump) {
-  std::string head;
-  if (dump == "-") return head;
-  const int fd = ::open(dump.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) return head;
-  struct stat info {};
-  if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode)) {
-    head.resize(64);
-    const ssize_t n = ::read(fd, head.data(), head.size());
-    head.resize(n > 0 ? static_cast<std::size_t>(n) : 0);
-  }
-  ::close(fd);
-  return head;
+  return dump == "-" ? std::string() : platform::HeadOfRegularFile(dump, 64);
 }
 
 }  // namespace
@@ -150,9 +132,9 @@ bool PlanOutputs(const CommandLine& line, OutputPlan& plan, std::string& problem
   std::vector<std::string> problems;
   // The standard output, when it is a file: `report d.txt >> d.txt` would add
   // the report to the dump.
-  struct stat out {};
-  if (plan.files.empty() && ::fstat(STDOUT_FILENO, &out) == 0 && S_ISREG(out.st_mode)) {
-    const FileKey key{IdentityOf(out), {}};
+  if (const platform::PathStatus out = platform::StatusOf(platform::Stream::Output);
+      plan.files.empty() && out.regular) {
+    const FileKey key{out.identity, {}};
     if (const auto dump = dumpAt.find(key); dump != dumpAt.end())
       problems.push_back(PrintableName(plan.dumps[dump->second]) +
                          ": the standard output is this dump; nothing is written");
@@ -190,10 +172,10 @@ int WriteOutput(const std::string& output, std::string_view bytes) {
   if (output.empty() || output == "-") {
     // A terminal obeys control characters (a dump's name in the CSV may hold
     // an escape sequence): it is shown them escaped, as in every message.
-    std::string shown;
-    if (::isatty(STDOUT_FILENO)) bytes = shown = Printable(bytes, true);
-    const std::size_t done = std::fwrite(bytes.data(), 1, bytes.size(), stdout);
-    if (done != bytes.size() || std::fflush(stdout) != 0) {
+    const bool terminal = platform::IsTerminal(platform::Stream::Output);
+    const bool written = terminal ? platform::WriteToTerminal(Printable(bytes, true))
+                                  : std::fwrite(bytes.data(), 1, bytes.size(), stdout) == bytes.size();
+    if (!written || std::fflush(stdout) != 0) {
       Err(std::string("murelka-cli: cannot write the output: ") + std::strerror(errno) + "\n");
       return kWriteFailed;
     }
