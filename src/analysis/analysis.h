@@ -7,6 +7,7 @@
 
 #include "analysis/findings.h"
 #include "analysis/store.h"
+#include "analysis/translation.h"
 
 namespace murelka {
 
@@ -30,9 +31,9 @@ struct AnalysisOutcome {
 };
 
 // The message that a rejected dump gets.
-inline constexpr std::string_view kRejectMessage = "データが正しくありません｡";
+inline constexpr std::string_view kRejectMessage = N_("データが正しくありません｡");
 // The message that a dump with no frame in it gets (an empty file, blank lines only).
-inline constexpr std::string_view kNothingToAnalyseMessage = "解析できるデータがありません。";
+inline constexpr std::string_view kNothingToAnalyseMessage = N_("解析できるデータがありません。");
 
 inline constexpr std::string_view kUtf8ByteOrderMark = "\xEF\xBB\xBF";
 
@@ -68,5 +69,7 @@ bool CheckFrames(TelemetryStore& store, std::string_view rawText, FindingRecorde
 // Frame f's block of the report: its heading, the four decoders' lines and a
 // blank line, in `encoding`.
 void AppendFrameReport(TelemetryStore& store, int f, ReportEncoding encoding, std::string& report);
+// The heading of frame f's block (UTF-8): " データ 1" between two lines of dashes.
+std::string FrameHeading(int f);
 
 }  // namespace murelka

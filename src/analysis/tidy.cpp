@@ -6,6 +6,7 @@
 #include "analysis/capture_words.h"
 #include "analysis/codepage.h"
 #include "analysis/textcell.h"
+#include "analysis/translation.h"
 
 namespace murelka {
 
@@ -40,7 +41,7 @@ TidyOutcome TidyDump(std::string_view bytes) {
     if (tokens.empty()) continue;  // a blank line
     if (std::none_of(tokens.begin(), tokens.end(), [](const CaptureWord& t) { return IsHexPair(t.text); })) {
       std::string shown(CharSlice(TrimBlanks(line), 0, 20));
-      add(number, 0, Severity::Warning, "数のない行を飛ばしました（「" + shown + "」）");
+      add(number, 0, Severity::Warning, Fill(Tr("数のない行を飛ばしました（「%1」）"), {shown}));
       continue;
     }
     for (const CaptureWord& token : tokens) {
@@ -48,21 +49,21 @@ TidyOutcome TidyDump(std::string_view bytes) {
         numbers.push_back({{Upper(token.text[0]), Upper(token.text[1])}, number, token.column});
       } else {
         add(number, token.column, Severity::Error,
-            "「" + std::string(token.text) + "」は2桁の16進数ではありません（整形できません）");
+            Fill(Tr("「%1」は2桁の16進数ではありません（整形できません）"), {token.text}));
       }
     }
   }
   if (HasErrors(outcome.findings)) return outcome;
   constexpr std::size_t kFrameBytes = kRowsPerFrame * kGridColumns;
   if (numbers.empty()) {
-    add(1, 0, Severity::Error, "2桁の16進数が1つもありません（整形できません）");
+    add(1, 0, Severity::Error, std::string(Tr("2桁の16進数が1つもありません（整形できません）")));
     return outcome;
   }
   if (const std::size_t rest = numbers.size() % kFrameBytes; rest != 0) {
     const Number& first = numbers[numbers.size() - rest];
     add(first.line, first.column, Severity::Error,
-        "ここからの" + std::to_string(rest) + "個の数は1データ（60個）になりません（数は全部で" +
-            std::to_string(numbers.size()) + "個）");
+        Fill(Tr("ここからの%1個の数は1データ（60個）になりません（数は全部で%2個）"),
+             {std::to_string(rest), std::to_string(numbers.size())}));
     return outcome;
   }
 
@@ -82,7 +83,7 @@ TidyOutcome TidyDump(std::string_view bytes) {
       std::size_t index = static_cast<std::size_t>(finding.line - 1) * kGridColumns;
       if (finding.column > 0) index += static_cast<std::size_t>(finding.column - 1) / 3;
       const Number& at = numbers[std::min(index, numbers.size() - 1)];
-      add(at.line, at.column, Severity::Error, "整形しても解析できません：" + finding.text);
+      add(at.line, at.column, Severity::Error, Fill(Tr("整形しても解析できません：%1"), {finding.text}));
     }
     std::stable_sort(outcome.findings.begin(), outcome.findings.end(),
                      [](const Finding& a, const Finding& b) { return a.line < b.line; });

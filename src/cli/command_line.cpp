@@ -4,11 +4,12 @@
 #include <array>
 
 #include "analysis/findings.h"
+#include "analysis/language_choice.h"
 #include "cli/output.h"
 
 namespace murelka {
 
-const std::string_view kUsage =
+const std::string_view kUsage = N_(
     "usage: murelka-cli report DUMP... [-o FILE|DIR] [--utf8]\n"
     "       murelka-cli chart  DUMP [--item NAME] [-o FILE] [--utf8]\n"
     "       murelka-cli csv    DUMP... [--with-dump] [-o FILE]\n"
@@ -16,9 +17,10 @@ const std::string_view kUsage =
     "       murelka-cli trend  DUMP... --item NAME -o FILE\n"
     "       murelka-cli check  DUMP...\n"
     "       murelka-cli tidy   CAPTURE [-o FILE]\n"
-    "       murelka-cli --help | --version\n";
+    "       murelka-cli --help | --version\n"
+    "       (any command may take --lang ja|en)\n");
 
-const std::string_view kHelp =
+const std::string_view kHelp = N_(
     "\n"
     "  report  the analysis report, as the result window saves it (code page 932)\n"
     "          several dumps with -o DIR: one DIR/NAME.report.txt per dump\n"
@@ -38,6 +40,11 @@ const std::string_view kHelp =
     "          when they do not make whole frames that pass the frame check\n"
     "  --utf8  write UTF-8 instead of code page 932; report and chart write UTF-8\n"
     "          anyway to a terminal when no -o is given\n"
+    "  --item  an item by its name in the windows' menus or by its CSV column,\n"
+    "          with or without the unit, in any case (the list below)\n"
+    "  --lang  ja or en: the language of the reports, charts and messages; without it\n"
+    "          LANGUAGE, LC_ALL, LC_MESSAGES and LANG choose (Japanese for ja, C,\n"
+    "          POSIX or none, English for any other)\n"
     "  DUMP    \"-\" reads the standard input\n"
     "  --      ends the options: the names after it are dumps, even if they begin with -\n"
     "\n"
@@ -46,9 +53,23 @@ const std::string_view kHelp =
     "\n"
     "exit status: 0 done, 1 usage error, 2 the dump cannot be read,\n"
     "             3 the dump is not valid, 4 the dump holds no frame (graph: fewer than two),\n"
-    "             5 the output cannot be written; several dumps: the worst of them\n";
+    "             5 the output cannot be written; several dumps: the worst of them\n");
 
-std::string UnreadableMessage(const std::string& reason) { return "ファイルを読み込めません (" + reason + ")"; }
+std::string HelpText() {
+  std::string text = std::string(Tr(kUsage)).append(Tr(kHelp));
+  text.append(Tr("\nitems (--item NAME):\n"));
+  for (int k : kMenuOrder) {
+    const ItemInfo& item = kItems[k];
+    std::string line = "  " + std::string(item.barChartName);
+    line.resize(std::max<std::size_t>(line.size() + 1, 12), ' ');
+    line.append(item.csvName);
+    line.resize(std::max<std::size_t>(line.size() + 1, 40), ' ');
+    text.append(line).append(Tr(item.title)).append("\n");
+  }
+  return text;
+}
+
+std::string UnreadableMessage(const std::string& reason) { return Fill(Tr("ファイルを読み込めません (%1)"), {reason}); }
 
 std::string PathLine(const std::string& path, std::string_view message) {
   return "murelka-cli: " + PrintableName(path) + ": " + std::string(message) + "\n";
@@ -58,7 +79,7 @@ int UsageError(std::string_view problem) {
   Err("murelka-cli: ");
   Err(problem);
   Err("\n");
-  Err(kUsage);
+  Err(Tr(kUsage));
   return kUsageError;
 }
 
@@ -70,14 +91,20 @@ std::string ItemNames() {
   return names;
 }
 
-// An item by its menu name, in any case: "spin" is Spin.
-const ItemInfo* FindItemInAnyCase(std::string_view name) {
+bool SameInAnyCase(std::string_view a, std::string_view b) {
   auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+  return a.size() == b.size() &&
+         std::equal(a.begin(), a.end(), b.begin(), [&](char x, char y) { return lower(x) == lower(y); });
+}
+
+// An item by its menu name, its CSV column or its CSV column without the unit
+// ("battery_voltage_V", "battery_voltage"), in any case: "spin" is Spin.
+const ItemInfo* FindItemInAnyCase(std::string_view name) {
   for (const ItemInfo& item : kItems) {
-    const std::string_view candidate = item.barChartName;
-    if (IsGraphable(item) && candidate.size() == name.size() &&
-        std::equal(candidate.begin(), candidate.end(), name.begin(),
-                   [&](char a, char b) { return lower(a) == lower(b); }))
+    if (!IsGraphable(item)) continue;
+    const std::string_view column = item.csvName;
+    const std::string_view withoutUnit = column.substr(0, column.rfind('_'));
+    if (SameInAnyCase(item.barChartName, name) || SameInAnyCase(column, name) || SameInAnyCase(withoutUnit, name))
       return &item;
   }
   return nullptr;

@@ -9,6 +9,7 @@
 #include <cstdio>
 
 #include "analysis/textcell.h"
+#include "analysis/translation.h"
 
 namespace murelka {
 
@@ -134,7 +135,8 @@ void DrawGraphFrame(QPainter& painter, QSize size, const TelemetryStore& store, 
     DrawFrameLine(painter, coords, i - 1, 0, i - 1, 0.04);
     DrawTextAt(painter, coords.FramePixel((i - 1) - 0.02 * n, -0.02), GraphNumberText(i));
   }
-  DrawTextAt(painter, coords.FramePixel(0.1 * n, -0.1), QStringLiteral("縦軸：最大値に対する比率、　横軸：データ数"));
+  const std::string_view axes = Tr("縦軸：最大値に対する比率、　横軸：データ数");
+  DrawTextAt(painter, coords.FramePixel(0.1 * n, -0.1), QString::fromUtf8(axes.data(), static_cast<int>(axes.size())));
 }
 
 void PlotGraphItem(QPainter& painter, QSize size, const TelemetryStore& store, const ItemInfo& item,
@@ -146,7 +148,7 @@ void PlotGraphItem(QPainter& painter, QSize size, const TelemetryStore& store, c
   painter.setPen(QPen(kGraphInk, 1));
   painter.setFont(GraphFont(kTitlePoints, true));
   DrawTextAt(painter, coords.FramePixel(n / 2.0 - 0.2 * n, 1.08),
-             QString::fromUtf8(item.title.data(), static_cast<int>(item.title.size())));
+             QString::fromUtf8(Tr(item.title).data(), static_cast<int>(Tr(item.title).size())));
   state.labelPoints = kLaterLabelPoints;
   painter.setFont(GraphFont(state.labelPoints, false));
 
