@@ -12,7 +12,7 @@ ProgressWindow::ProgressWindow(QWidget* opener) : QDialog(opener) {
   setFont(JapaneseFixedFont(9.75));
   const int frameLeft = 240, frameTop = 840;
 
-  messageLabel = new QLabel(QStringLiteral("解析中。しばらくお待ち下さい。"), this);
+  messageLabel = new QLabel(tr("解析中。しばらくお待ち下さい。"), this);
   messageLabel->setObjectName(QStringLiteral("messageLabel"));
   messageLabel->setGeometry(TwipsRect(frameLeft, 120, 3000, 330));
   messageLabel->setAlignment(Qt::AlignCenter);

@@ -11,10 +11,11 @@
 #include "shell/path_label.h"
 #include "shell/printing.h"
 #include "shell/window_rules.h"
+#include "shell/window_text.h"
 
 namespace murelka {
 
-const char* const kNoReportMessage = "開始ボタンを先に押して下さい。";
+const char* const kNoReportMessage = QT_TRANSLATE_NOOP("murelka", "開始ボタンを先に押して下さい。");
 
 namespace {
 
@@ -44,7 +45,7 @@ ResultWindow::ResultWindow(AppContext& ctx, QWidget* opener) : QDialog(opener), 
   setFont(JapaneseFixedFont(11.25, true));
   const QFont small = JapaneseFixedFont(9.75);
 
-  fileNameLabel = MakeLabel(this, "fileNameLabel", QStringLiteral("ファイル名："), TwipsRect(240, 285, 1500, 330));
+  fileNameLabel = MakeLabel(this, "fileNameLabel", tr("ファイル名："), TwipsRect(240, 285, 1500, 330));
   dumpPathLabel = new PathLabel(this);
   dumpPathLabel->setObjectName(QStringLiteral("dumpPathLabel"));
   dumpPathLabel->setGeometry(TwipsRect(1740, 240, 6135, 420));
@@ -52,7 +53,7 @@ ResultWindow::ResultWindow(AppContext& ctx, QWidget* opener) : QDialog(opener), 
   dumpPathLabel->setFrameStyle(QFrame::Box | QFrame::Plain);
   dumpPathLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
 
-  rawTextLabel = MakeLabel(this, "rawTextLabel", QStringLiteral("元データ："), TwipsRect(240, 840, 1500, 330));
+  rawTextLabel = MakeLabel(this, "rawTextLabel", tr("元データ："), TwipsRect(240, 840, 1500, 330));
   warningsLabel = MakeLabel(this, "warningsLabel", QString(), TwipsRect(1740, 840, 6135, 330));
   warningsLabel->setFont(small);
   QPalette red = warningsLabel->palette();
@@ -74,7 +75,7 @@ ResultWindow::ResultWindow(AppContext& ctx, QWidget* opener) : QDialog(opener), 
   face.setColor(QPalette::Base, face.color(QPalette::Button));
   rawTextEdit->setPalette(face);
 
-  reportLabel = MakeLabel(this, "reportLabel", QStringLiteral("解析結果："), TwipsRect(240, 2700, 1500, 330));
+  reportLabel = MakeLabel(this, "reportLabel", tr("解析結果："), TwipsRect(240, 2700, 1500, 330));
   reportTextEdit = new QPlainTextEdit(this);
   reportTextEdit->setObjectName(QStringLiteral("reportTextEdit"));
   reportTextEdit->setGeometry(TwipsRect(240, 3030, 7635, 3855));
@@ -88,11 +89,11 @@ ResultWindow::ResultWindow(AppContext& ctx, QWidget* opener) : QDialog(opener), 
   reportTextEdit->setPalette(blue);
 
   const int left = 8190, width = 1455, height = 615;
-  saveButton = MakeButton(this, "saveButton", QStringLiteral("保存"), TwipsRect(left, 1170, width, height));
-  printButton = MakeButton(this, "printButton", QStringLiteral("印刷"), TwipsRect(left, 1950, width, height));
-  barChartButton = MakeButton(this, "barChartButton", QStringLiteral("グラフ"), TwipsRect(left, 2730, width, height));
-  backButton = MakeButton(this, "backButton", QStringLiteral("戻る"), TwipsRect(left, 4230, width, height));
-  endButton = MakeButton(this, "endButton", QStringLiteral("終了"), TwipsRect(left, 6270, width, height));
+  saveButton = MakeButton(this, "saveButton", tr("保存"), TwipsRect(left, 1170, width, height));
+  printButton = MakeButton(this, "printButton", tr("印刷"), TwipsRect(left, 1950, width, height));
+  barChartButton = MakeButton(this, "barChartButton", tr("グラフ"), TwipsRect(left, 2730, width, height));
+  backButton = MakeButton(this, "backButton", tr("戻る"), TwipsRect(left, 4230, width, height));
+  endButton = MakeButton(this, "endButton", tr("終了"), TwipsRect(left, 6270, width, height));
   for (QPushButton* button : {saveButton, printButton, barChartButton, backButton, endButton})
     button->setAutoDefault(false);
 
@@ -102,7 +103,7 @@ ResultWindow::ResultWindow(AppContext& ctx, QWidget* opener) : QDialog(opener), 
   connect(backButton, &QPushButton::clicked, this, &ResultWindow::Back);
   connect(endButton, &QPushButton::clicked, this, [this] { ctx_.ui.endProgram(); });
 
-  SetUpSubWindow(*this, QStringLiteral("murelka ＰＳＫテレメトリ解析"), 9885, 7605);
+  SetUpSubWindow(*this, tr("murelka ＰＳＫテレメトリ解析"), 9885, 7605);
 }
 
 void ResultWindow::setReport(const QString& text) {
@@ -123,7 +124,7 @@ void ResultWindow::setWarnings(const QStringList& warnings) {
     warningsLabel->hide();
     return;
   }
-  const QString line = QStringLiteral("警告%1件：%2").arg(warnings.size()).arg(warnings.front());
+  const QString line = tr("警告%1件：%2").arg(warnings.size()).arg(warnings.front());
   warningsLabel->setText(warningsLabel->fontMetrics().elidedText(line, Qt::ElideRight, warningsLabel->width()));
   warningsLabel->setToolTip(warnings.join(QLatin1Char('\n')));
   warningsLabel->show();
@@ -138,8 +139,8 @@ bool ResultWindow::eventFilter(QObject* watched, QEvent* event) {
       // At most 30 lines: the message stays within the screen.
       constexpr qsizetype kShownLines = 30;
       QString text =
-          QStringLiteral("警告%1件\n").arg(warnings_.size()) + warnings_.mid(0, kShownLines).join(QLatin1Char('\n'));
-      if (warnings_.size() > kShownLines) text += QStringLiteral("\n…ほか%1件").arg(warnings_.size() - kShownLines);
+          tr("警告%1件\n").arg(warnings_.size()) + warnings_.mid(0, kShownLines).join(QLatin1Char('\n'));
+      if (warnings_.size() > kShownLines) text += tr("\n…ほか%1件").arg(warnings_.size() - kShownLines);
       ctx_.ui.message(this, text);
       return true;
     }
@@ -157,7 +158,7 @@ void ResultWindow::keyPressEvent(QKeyEvent* event) {
 
 bool ResultWindow::GuardReport() {
   if (!report_.isEmpty()) return true;
-  ctx_.ui.complain(this, QString::fromUtf8(kNoReportMessage));
+  ctx_.ui.complain(this, WindowText(kNoReportMessage));
   return false;
 }
 

@@ -11,6 +11,7 @@
 
 #include "shell/printing.h"
 #include "shell/window_rules.h"
+#include "shell/window_text.h"
 
 namespace murelka {
 
@@ -22,12 +23,12 @@ void PrepareMessageBox(QMessageBox& box, bool question) {
   box.setFont(JapaneseFixedFont(9.75));
   if (question) {
     box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
-    box.button(QMessageBox::Yes)->setText(QStringLiteral("はい(&Y)"));
-    box.button(QMessageBox::No)->setText(QStringLiteral("いいえ(&N)"));
+    box.button(QMessageBox::Yes)->setText(WindowText(QT_TRANSLATE_NOOP("murelka", "はい(&Y)")));
+    box.button(QMessageBox::No)->setText(WindowText(QT_TRANSLATE_NOOP("murelka", "いいえ(&N)")));
     box.setDefaultButton(QMessageBox::Yes);
   } else {
     box.setStandardButtons(QMessageBox::Ok);
-    box.button(QMessageBox::Ok)->setText(QStringLiteral("ＯＫ"));  // as the program's own windows write it
+    box.button(QMessageBox::Ok)->setText(WindowText(QT_TRANSLATE_NOOP("murelka", "ＯＫ")));  // as the program's own windows write it
   }
 }
 
