@@ -38,13 +38,13 @@ TEST(LanguageChoice, FollowsTheSettingsInLinuxOrder) {
       {nullptr, nullptr, nullptr, "de_DE.UTF-8", "en"},
       {nullptr, nullptr, nullptr, "en_US.UTF-8", "en"},
       {nullptr, nullptr, nullptr, "sr_RS@latin", "en"},
-      {"en", nullptr, nullptr, "ja_JP.UTF-8", "en"},   // LANGUAGE first
-      {"", nullptr, nullptr, "de_DE.UTF-8", "en"},     // empty: not set
-      {":", nullptr, nullptr, "ja_JP.UTF-8", "ja"},    // colons only: not set
+      {"en", nullptr, nullptr, "ja_JP.UTF-8", "en"},                 // LANGUAGE first
+      {"", nullptr, nullptr, "de_DE.UTF-8", "en"},                   // empty: not set
+      {":", nullptr, nullptr, "ja_JP.UTF-8", "ja"},                  // colons only: not set
       {nullptr, "ja_JP.UTF-8", "de_DE.UTF-8", "de_DE.UTF-8", "ja"},  // LC_ALL before LC_MESSAGES
       {nullptr, "", "de_DE.UTF-8", "ja_JP.UTF-8", "en"},             // LC_MESSAGES before LANG
-      {"fr:ja", nullptr, nullptr, "de_DE.UTF-8", "ja"},  // the first listed language there is
-      {"fr:sv", nullptr, nullptr, "ja_JP.UTF-8", "en"},  // none there: English
+      {"fr:ja", nullptr, nullptr, "de_DE.UTF-8", "ja"},              // the first listed language there is
+      {"fr:sv", nullptr, nullptr, "ja_JP.UTF-8", "en"},              // none there: English
       {"de:en_GB", nullptr, nullptr, nullptr, "en"},
   };
   for (const auto& c : cases) {

@@ -158,8 +158,7 @@ struct ReportTexts {
 
 ReportTexts MakeReportTexts(std::string (*encode)(std::string_view)) {
   ReportTexts texts;
-  for (int f = 0; f < kMaxFrames; ++f)
-    texts.headers[f] = encode(FrameHeading(f));
+  for (int f = 0; f < kMaxFrames; ++f) texts.headers[f] = encode(FrameHeading(f));
   // A run ends with the flag that ends a line (Right, PairHigh) or where the
   // byte changes; a PairHigh's partner, the PairLow before it, is in its run.
   for (std::size_t i = 0; i < kStatusFlags.size();) {

@@ -60,7 +60,7 @@ int CountNumbers(const std::vector<std::string_view>& chars) {
 // What is wrong with a character that should be a blank between two numbers,
 // or with a blank or tab where a digit should stand.
 std::string SeparatorText(int position, std::string_view c, bool blankExpected) {
-  const std::string_view pattern = c == "\t"        ? Tr("%1文字目がタブです（数と数の間は空白1つ）")
+  const std::string_view pattern = c == "\t" ? Tr("%1文字目がタブです（数と数の間は空白1つ）")
                                    : blankExpected ? Tr("%1文字目が空白ではありません（数と数の間は空白1つ）")
                                                    : Tr("%1文字目の空白が余分です（数と数の間は空白1つ）");
   return Fill(pattern, {Num(position)});
@@ -205,18 +205,21 @@ void FindingRecorder::NoteFrameRejected(int f, double p0) {
     // A blank or short line at or before the second half's first line: the
     // rows after it were never read as numbers.
     Add(stopLine_, 0, Severity::Error,
-        stopBlank_ ? std::string(Tr(kBlankStopError))
-                   : Fill(Tr("2つ目の数がありません（ここから後は16進数として読まれないため、データ%1を確かめられません）"),
-                          {Num(f + 1)}));
+        stopBlank_
+            ? std::string(Tr(kBlankStopError))
+            : Fill(Tr("2つ目の数がありません（ここから後は16進数として読まれないため、データ%1を確かめられません）"),
+                   {Num(f + 1)}));
   } else if (lines_ < top + 4) {
     Add(top + 1, 0, Severity::Error,
         Fill(Tr("データ%1が%2行しかありません（1データは6行）"), {Num(f + 1), Num(lines_ - top)}));
   } else {
     const bool even = p0 == 0;
     Add(top + 1, 1, Severity::Error,
-        Fill(even ? Tr("データ%1の1行目と4行目がどちらも偶数で始まっています（前半と後半の一方は偶数、他方は奇数のバイトで始まります）")
-                  : Tr("データ%1の1行目と4行目がどちらも奇数で始まっています（前半と後半の一方は偶数、他方は奇数のバイトで始まります）"),
-             {Num(f + 1)}));
+        Fill(
+            even
+                ? Tr("データ%1の1行目と4行目がどちらも偶数で始まっています（前半と後半の一方は偶数、他方は奇数のバイトで始まります）")
+                : Tr("データ%1の1行目と4行目がどちらも奇数で始まっています（前半と後半の一方は偶数、他方は奇数のバイトで始まります）"),
+            {Num(f + 1)}));
     Add(top + 4, 1, Severity::Error,
         Fill(even ? Tr("データ%1の後半（4行目）も偶数で始まっています（行の抜けや重なりを確かめてください）")
                   : Tr("データ%1の後半（4行目）も奇数で始まっています（行の抜けや重なりを確かめてください）"),

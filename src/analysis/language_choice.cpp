@@ -13,9 +13,7 @@ namespace {
 constexpr std::string_view kFallbackLanguage = "en";
 
 // "de_DE.UTF-8@euro" -> "de".
-std::string_view LanguagePart(std::string_view locale) {
-  return locale.substr(0, locale.find_first_of("_.@"));
-}
+std::string_view LanguagePart(std::string_view locale) { return locale.substr(0, locale.find_first_of("_.@")); }
 
 bool IsCOrPosix(std::string_view locale) {
   const std::string_view name = locale.substr(0, locale.find_first_of(".@"));

@@ -12,10 +12,10 @@ namespace murelka {
 
 // The settings, as the environment holds them (nullptr: not set).
 struct LocaleSettings {
-  const char* language = nullptr;     // LANGUAGE: a list, "de:en"
-  const char* lcAll = nullptr;        // LC_ALL
-  const char* lcMessages = nullptr;   // LC_MESSAGES
-  const char* lang = nullptr;         // LANG
+  const char* language = nullptr;    // LANGUAGE: a list, "de:en"
+  const char* lcAll = nullptr;       // LC_ALL
+  const char* lcMessages = nullptr;  // LC_MESSAGES
+  const char* lang = nullptr;        // LANG
 };
 
 LocaleSettings LocaleSettingsFromEnvironment();

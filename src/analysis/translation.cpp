@@ -15,8 +15,9 @@ const Catalogue* gCatalogue = nullptr;  // nullptr: the own language
 std::string_view Tr(std::string_view japanese) {
   if (gCatalogue == nullptr) return japanese;
   const CatalogueEntry* const end = gCatalogue->entries + gCatalogue->size;
-  const CatalogueEntry* const found = std::lower_bound(
-      gCatalogue->entries, end, japanese, [](const CatalogueEntry& e, std::string_view key) { return e.japanese < key; });
+  const CatalogueEntry* const found =
+      std::lower_bound(gCatalogue->entries, end, japanese,
+                       [](const CatalogueEntry& e, std::string_view key) { return e.japanese < key; });
   return found != end && found->japanese == japanese ? found->translated : japanese;
 }
 

@@ -68,7 +68,8 @@ int main(int argc, char** argv) {
   // A terminal shows the Japanese only in UTF-8; files and pipes get the saved file's bytes.
   // Another language is UTF-8 everywhere (English is plain ASCII in practice).
   const bool toStdout = line.output.empty() || line.output == "-";
-  const bool utf8 = line.utf8 || !InOwnLanguage() || (toStdout && (command == "report" || command == "chart") && ::isatty(STDOUT_FILENO));
+  const bool utf8 = line.utf8 || !InOwnLanguage() ||
+                    (toStdout && (command == "report" || command == "chart") && ::isatty(STDOUT_FILENO));
   const ItemInfo* barItem = line.item;
   OutputPlan plan;
   if (std::string problem; !PlanOutputs(line, plan, problem)) return UsageError(problem);

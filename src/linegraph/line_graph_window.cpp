@@ -19,7 +19,8 @@
 
 namespace murelka {
 
-const char* const kSaveBmpNotice = QT_TRANSLATE_NOOP("murelka", "BMP画像形式で保存します。ファイル名の拡張子を BMPにして下さい。");
+const char* const kSaveBmpNotice =
+    QT_TRANSLATE_NOOP("murelka", "BMP画像形式で保存します。ファイル名の拡張子を BMPにして下さい。");
 
 namespace {
 
@@ -134,8 +135,8 @@ void LineGraphWindow::SaveGraph() {
     const QString path = QDir(CurrentFolder()).absoluteFilePath(name);
     QString reason;
     if (!WriteGraphPicture(DiskPath(path), image_, reason)) {
-      ctx_.ui.complain(
-          this, tr("ファイルを保存できませんでした。\n%1\n%2").arg(QDir::toNativeSeparators(path), reason));
+      ctx_.ui.complain(this,
+                       tr("ファイルを保存できませんでした。\n%1\n%2").arg(QDir::toNativeSeparators(path), reason));
     }
   }
   nameEdit->clear();

@@ -16,7 +16,8 @@ namespace murelka {
 
 const char* const kCannotReadMessage = QT_TRANSLATE_NOOP("murelka", "ファイルを読み込めませんでした。");
 const char* const kNotRegularFileMessage = QT_TRANSLATE_NOOP("murelka", "通常のファイルではありません。");
-const char* const kDumpNotReplacedMessage = QT_TRANSLATE_NOOP("murelka", "解析したデータファイルです。上書きせずに、別の名前で保存して下さい。");
+const char* const kDumpNotReplacedMessage =
+    QT_TRANSLATE_NOOP("murelka", "解析したデータファイルです。上書きせずに、別の名前で保存して下さい。");
 
 namespace {
 
@@ -54,7 +55,8 @@ AnalysisOutcome AnalyseWithProgress(AppContext& ctx, QWidget* owner, std::string
 }  // namespace
 
 const char* const kTidyQuestion = QT_TRANSLATE_NOOP("murelka", "整形して解析しますか？");
-const char* const kTidiedNote = QT_TRANSLATE_NOOP("murelka", "整形した写しを解析しています（ファイルは変わっていません）");
+const char* const kTidiedNote =
+    QT_TRANSLATE_NOOP("murelka", "整形した写しを解析しています（ファイルは変わっていません）");
 
 QStringList FindingsForWindow(const std::vector<Finding>& findings) {
   QStringList lines;

@@ -37,7 +37,8 @@ struct ModeLook {
 ModeLook LookOf(ChooserMode mode) {
   switch (mode) {
     case ChooserMode::OpenDump: return {QT_TRANSLATE_NOOP("murelka", "murelka データ加工ファイルの選択"), true};
-    case ChooserMode::ReportText: return {QT_TRANSLATE_NOOP("murelka", "murelka 解析ファイルに名前を付けて保存"), false};
+    case ChooserMode::ReportText:
+      return {QT_TRANSLATE_NOOP("murelka", "murelka 解析ファイルに名前を付けて保存"), false};
     case ChooserMode::ChartText: return {QT_TRANSLATE_NOOP("murelka", "murelka グラフに名前を付けて保存"), false};
     case ChooserMode::GraphPicture: return {QT_TRANSLATE_NOOP("murelka", "murelka グラフに名前を付けて保存"), false};
   }
@@ -371,8 +372,7 @@ void FileChooser::Ok() {
 
   // A file of that name is replaced only when the user says so, however the
   // name was given (typed, a full path, picked in the list).
-  if (Exists(diskPath) && kind != FileKind::Folder && !ctx_.ui.ask(this, tr("上書き保存しますか？")))
-    return;
+  if (Exists(diskPath) && kind != FileKind::Folder && !ctx_.ui.ask(this, tr("上書き保存しますか？"))) return;
 
   switch (mode_) {
     case ChooserMode::ReportText:
@@ -401,8 +401,8 @@ void FileChooser::Ok() {
 bool FileChooser::WriteText(const QString& text, const QByteArray& diskPath, const QString& shownPath) {
   std::string reason;
   if (SaveText(diskPath.toStdString(), text.toStdString(), reason)) return true;
-  ctx_.ui.complain(this, tr("ファイルを保存できませんでした。\n%1\n%2")
-                             .arg(shownPath, QString::fromLocal8Bit(reason.c_str())));
+  ctx_.ui.complain(
+      this, tr("ファイルを保存できませんでした。\n%1\n%2").arg(shownPath, QString::fromLocal8Bit(reason.c_str())));
   return false;
 }
 

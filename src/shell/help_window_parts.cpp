@@ -47,7 +47,8 @@ QStringList DistributorLines(const QString& section) {
   if (!InOwnLanguage()) {
     const std::string_view language = CurrentLanguage();
     const QStringList lines = SectionLines(
-        text, section + QLatin1Char('.') + QString::fromLatin1(language.data(), static_cast<qsizetype>(language.size())),
+        text,
+        section + QLatin1Char('.') + QString::fromLatin1(language.data(), static_cast<qsizetype>(language.size())),
         found);
     if (found) return lines;
   }

@@ -30,9 +30,9 @@ const char* const kSampleDumpLines[12] = {
 
 // The guide in the language in use: its file name is the translation of "murelka.txt".
 QString UserGuidePath() {
-  return QDir::cleanPath(QDir(QCoreApplication::applicationDirPath())
-                             .filePath(QStringLiteral(MURELKA_GUIDE_DIR "/") +
-                                       WindowText(QT_TRANSLATE_NOOP("murelka", "murelka.txt"))));
+  return QDir::cleanPath(
+      QDir(QCoreApplication::applicationDirPath())
+          .filePath(QStringLiteral(MURELKA_GUIDE_DIR "/") + WindowText(QT_TRANSLATE_NOOP("murelka", "murelka.txt"))));
 }
 
 HowToUseWindow::HowToUseWindow(QWidget* opener, UiServices* ui) : QDialog(opener) {
@@ -64,8 +64,7 @@ HowToUseWindow::HowToUseWindow(QWidget* opener, UiServices* ui) : QDialog(opener
   AddRule(layout);
   QLabel* note = AddLabel(
       layout,
-      tr(
-          "衛星から得られたデータを、このように空白行のないよう編集加工して下さい。データ解析は、20組（1200個の16進数）まで処理が可能です。 詳細については、murelka.txt を参照して下さい。"));
+      tr("衛星から得られたデータを、このように空白行のないよう編集加工して下さい。データ解析は、20組（1200個の16進数）まで処理が可能です。 詳細については、murelka.txt を参照して下さい。"));
   note->setWordWrap(true);
   layout->addStretch();
   okButton = AddOk(this, layout);

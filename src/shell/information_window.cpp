@@ -25,8 +25,7 @@ InformationWindow::InformationWindow(QWidget* opener) : QDialog(opener) {
   AddLabel(layout, QStringLiteral("Ver " MURELKA_VERSION), Qt::AlignCenter);
   QLabel* about = AddLabel(
       layout,
-      tr(
-          "1996年(平成8年)8月17日に打ち上げられた、日本の人工衛星FO-29 から送信されるＰＳＫテレメトリ（太陽電池パネルの温度、発生電流、送信電力、姿勢などの衛星の状態を表すデータ)を自動的に解析するプログラムです。 "));
+      tr("1996年(平成8年)8月17日に打ち上げられた、日本の人工衛星FO-29 から送信されるＰＳＫテレメトリ（太陽電池パネルの温度、発生電流、送信電力、姿勢などの衛星の状態を表すデータ)を自動的に解析するプログラムです。 "));
   about->setWordWrap(true);
   AddRule(layout);
   QLabel* contact = AddLabel(layout, DistributorLines(QStringLiteral("contact")).join(QLatin1Char('\n')));

@@ -40,8 +40,7 @@ int UsageError(const char* problem, const char* what) {
 }  // namespace
 
 int main(int argc, char* argv[]) {
-  if (std::string problem; !murelka::TakeLanguageOption(argc, argv, problem))
-    return UsageError(problem.c_str(), "");
+  if (std::string problem; !murelka::TakeLanguageOption(argc, argv, problem)) return UsageError(problem.c_str(), "");
   // Answered before any window is made, so that they need no display.
   if (argc == 2 && std::strcmp(argv[1], "--help") == 0) {
     std::fputs(kUsage, stdout);

@@ -52,7 +52,8 @@ QString PrintFailureMessage(const QPrinter& printer) {
   if (printer.outputFormat() == QPrinter::PdfFormat) {
     // No printer, or one the print system does not know (any more): Qt then
     // falls back to a PDF file of no name.
-    if (printer.outputFileName().isEmpty()) return message + WindowText(QT_TRANSLATE_NOOP("murelka", "プリンタがありません。"));
+    if (printer.outputFileName().isEmpty())
+      return message + WindowText(QT_TRANSLATE_NOOP("murelka", "プリンタがありません。"));
     return message + WindowText(QT_TRANSLATE_NOOP("murelka", "ファイル：%1")).arg(printer.outputFileName());
   }
   return message + WindowText(QT_TRANSLATE_NOOP("murelka", "プリンタ：%1")).arg(printer.printerName());

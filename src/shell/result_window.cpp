@@ -138,8 +138,7 @@ bool ResultWindow::eventFilter(QObject* watched, QEvent* event) {
         (key && (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter || key->key() == Qt::Key_Space))) {
       // At most 30 lines: the message stays within the screen.
       constexpr qsizetype kShownLines = 30;
-      QString text =
-          tr("警告%1件\n").arg(warnings_.size()) + warnings_.mid(0, kShownLines).join(QLatin1Char('\n'));
+      QString text = tr("警告%1件\n").arg(warnings_.size()) + warnings_.mid(0, kShownLines).join(QLatin1Char('\n'));
       if (warnings_.size() > kShownLines) text += tr("\n…ほか%1件").arg(warnings_.size() - kShownLines);
       ctx_.ui.message(this, text);
       return true;

@@ -28,7 +28,8 @@ void PrepareMessageBox(QMessageBox& box, bool question) {
     box.setDefaultButton(QMessageBox::Yes);
   } else {
     box.setStandardButtons(QMessageBox::Ok);
-    box.button(QMessageBox::Ok)->setText(WindowText(QT_TRANSLATE_NOOP("murelka", "ＯＫ")));  // as the program's own windows write it
+    box.button(QMessageBox::Ok)
+        ->setText(WindowText(QT_TRANSLATE_NOOP("murelka", "ＯＫ")));  // as the program's own windows write it
   }
 }
 

@@ -79,12 +79,9 @@ TEST_F(WindowLanguageTest, EveryWindowSpeaksTheLanguageChosen) {
     const char *language, *lcAll, *lang, *option;
     bool english;
   } settings[] = {
-      {nullptr, nullptr, "C", nullptr, false},
-      {nullptr, nullptr, "ja_JP.UTF-8", nullptr, false},
-      {nullptr, nullptr, nullptr, nullptr, false},
-      {nullptr, nullptr, "de_DE.UTF-8", nullptr, true},
-      {"en", nullptr, "ja_JP.UTF-8", nullptr, true},
-      {nullptr, nullptr, "C", "en", true},
+      {nullptr, nullptr, "C", nullptr, false},        {nullptr, nullptr, "ja_JP.UTF-8", nullptr, false},
+      {nullptr, nullptr, nullptr, nullptr, false},    {nullptr, nullptr, "de_DE.UTF-8", nullptr, true},
+      {"en", nullptr, "ja_JP.UTF-8", nullptr, true},  {nullptr, nullptr, "C", "en", true},
       {nullptr, "de_DE.UTF-8", nullptr, "ja", false},
   };
   WriteFile("sample2.txt", SampleBytes());
@@ -115,7 +112,8 @@ TEST_F(WindowLanguageTest, EveryWindowSpeaksTheLanguageChosen) {
     std::vector<std::pair<const char*, std::unique_ptr<QWidget>>> windows;
     windows.emplace_back("main window", std::make_unique<MainWindow>(ctx));
     windows.emplace_back("chooser", std::make_unique<FileChooser>(ctx, opener, ChooserMode::OpenDump, ChooserTarget{}));
-    windows.emplace_back("save chooser", std::make_unique<FileChooser>(ctx, opener, ChooserMode::ReportText, ChooserTarget{}));
+    windows.emplace_back("save chooser",
+                         std::make_unique<FileChooser>(ctx, opener, ChooserMode::ReportText, ChooserTarget{}));
     windows.emplace_back("result window", std::make_unique<ResultWindow>(ctx, &opener));
     windows.emplace_back("progress window", std::make_unique<ProgressWindow>(&opener));
     windows.emplace_back("bar chart window", std::make_unique<BarChartWindow>(ctx, title, &opener));

@@ -78,8 +78,9 @@ int main(int argc, char** argv) {
     QDir::setCurrent(out.path());
     QFile dump(out.filePath("nine.txt"));
     dump.open(QIODevice::WriteOnly);
-    dump.write("9C 03 63 08 01 5B 00 01 00 00\r\n00 00 30 F7 78 7E 60 93 90\r\nAB 52 A8 01 DA 88 8B 8B 8D 8D\r\n"
-               "D5 02 00 0A 20 00 C8 40 00 00\r\n2E A3 EC 4E 02 08 0C 8A 89 8A\r\n00 00 00 83 89 B3 F7 00 00 00\r\n");
+    dump.write(
+        "9C 03 63 08 01 5B 00 01 00 00\r\n00 00 30 F7 78 7E 60 93 90\r\nAB 52 A8 01 DA 88 8B 8B 8D 8D\r\n"
+        "D5 02 00 0A 20 00 C8 40 00 00\r\n2E A3 EC 4E 02 08 0C 8A 89 8A\r\n00 00 00 83 89 B3 F7 00 00 00\r\n");
     dump.close();
     ResultWindow result(ctx, &main);
     result.setFileCaption(out.filePath("nine.txt"));
