@@ -195,7 +195,7 @@ bool ParseCommandLine(int argc, char** argv, CommandLine& line, std::string& pro
   if (haveItem) {
     line.item = FindItemInAnyCase(itemName);
     if (line.item == nullptr) {
-      problem = "unknown item '" + itemName + "'; valid names: " + ItemNames();
+      problem = "unknown item '" + itemName + "'; valid names: " + ItemNames() + " (or the CSV columns: see --help)";
       return false;
     }
   }
