@@ -44,12 +44,17 @@ commands=(
   "unwritable output|err|chart $sample -o $work/no/such/folder|ファイルを保存できません|cannot save the file"
   "cw findings|err|report $cw -o $work/cw.txt|最初のHIより前の行は読み飛ばします|skipped the lines before the first HI"
   "cw item it lacks|err|chart $cw --item Vol5|「＋５Ｖ安定化電圧」はこの記録にありません|'+5V regulated voltage' is not in this file"
-  "graph of one frame|err|graph $work/one.txt --item Spin -o $work/one.bmp|データ数が２個以上のファイルを選択して下さい。|Choose a file of two frames or more."
-  "graph|graph.svg|graph $sample --item spin_period -o $work/graph.svg|縦軸：最大値に対する比率|Up: ratio to the greatest value"
-  "trend|trend.svg|trend $sample --item Battery_Voltage_V -o $work/trend.svg|ダンプの更新日時 (UTC)|Time the dump was modified (UTC)"
   "tidy|err|tidy $work/capture.txt -o $work/tidied.txt|数のない行を飛ばしました|skipped a line without numbers"
   "help|out|--help|バッテリ端子電圧|Battery voltage"
 )
+# The picture commands, where murelka-graph is built (with the windows).
+if [ -x "$(dirname "$cli")/murelka-graph" ]; then
+  commands+=(
+    "graph of one frame|err|graph $work/one.txt --item Spin -o $work/one.bmp|データ数が２個以上のファイルを選択して下さい。|Choose a file of two frames or more."
+    "graph|graph.svg|graph $sample --item spin_period -o $work/graph.svg|縦軸：最大値に対する比率|Up: ratio to the greatest value"
+    "trend|trend.svg|trend $sample --item Battery_Voltage_V -o $work/trend.svg|ダンプの更新日時 (UTC)|Time the dump was modified (UTC)"
+  )
+fi
 for setting in "${settings[@]}"; do
   IFS='|' read -r assignments options language <<<"$setting"
   for command in "${commands[@]}"; do
