@@ -5,7 +5,7 @@
 
 #include "analysis/analysis.h"
 #include "analysis/codepage.h"
-#include "barchart/chart_text.h"
+#include "analysis/chart_text.h"
 
 namespace {
 

@@ -9,12 +9,12 @@
 #include <string>
 
 #include "analysis/analysis.h"
-#include "analysis/dumpfile.h"
+#include "files/dump_file.h"
 #include "analysis/items.h"
 #include "analysis/store.h"
-#include "linegraph/bmp_file.h"
-#include "linegraph/graph_drawing.h"
-#include "linegraph/picture_file.h"
+#include "drawing/bmp_file.h"
+#include "drawing/graph_drawing.h"
+#include "drawing/picture_file.h"
 
 namespace murelka {
 namespace {
@@ -22,7 +22,7 @@ namespace {
 const TelemetryStore& TwentyFrames() {
   static const TelemetryStore store = [] {
     TelemetryStore s;
-    const DumpLoad load = LoadDumpFile(std::string(MURELKA_SOURCE_DIR) + "/tests/charts/data/twenty_frames.txt");
+    const DumpLoad load = LoadDumpFile(std::string(MURELKA_SOURCE_DIR) + "/tests/data/twenty_frames.txt");
     if (!load.ok || !RunAnalysis(s, load.bytes).accepted || s.LastFrame != 19) std::abort();
     return s;
   }();

@@ -7,7 +7,7 @@
 #include <QSvgGenerator>
 #include <cstdio>
 
-#include "shell/satellite_drawing.h"
+#include "drawing/satellite_drawing.h"
 
 int main(int argc, char* argv[]) {
   if (argc != 2) {

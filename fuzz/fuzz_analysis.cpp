@@ -13,7 +13,7 @@
 #include "analysis/cw.h"
 #include "analysis/items.h"
 #include "analysis/textcell.h"
-#include "barchart/chart_text.h"
+#include "analysis/chart_text.h"
 #include "fuzz_support.h"
 
 namespace {

@@ -35,10 +35,11 @@
 #include <utility>
 
 #include "analysis/analysis.h"
+#include "analysis/printable.h"
 #include "analysis/items.h"
 #include "analysis/textcell.h"
-#include "linegraph/bmp_file.h"
-#include "linegraph/graph_drawing.h"
+#include "drawing/bmp_file.h"
+#include "drawing/graph_drawing.h"
 #include "fuzz_support.h"
 
 // The pixel loops steer nothing: they are kept out of the coverage that guides

@@ -127,6 +127,14 @@
         <source>いいえ(&amp;N)</source>
         <translation>&amp;No</translation>
     </message>
+    <message>
+        <source>ファイルを保存できませんでした。
+%1
+%2</source>
+        <translation>The file could not be saved.
+%1
+%2</translation>
+    </message>
 </context>
 <context>
     <name>murelka::BarChartWindow</name>
@@ -209,14 +217,6 @@
         <source>上書き保存しますか？</source>
         <translation>Replace the file?</translation>
     </message>
-    <message>
-        <source>ファイルを保存できませんでした。
-%1
-%2</source>
-        <translation>The file could not be saved.
-%1
-%2</translation>
-    </message>
 </context>
 <context>
     <name>murelka::HowToUseWindow</name>
@@ -261,7 +261,7 @@
     </message>
     <message>
         <source>1996年(平成8年)8月17日に打ち上げられた、日本の人工衛星FO-29 から送信されるＰＳＫテレメトリ（太陽電池パネルの温度、発生電流、送信電力、姿勢などの衛星の状態を表すデータ)を自動的に解析するプログラムです。 </source>
-        <translation>A program that analyses the PSK telemetry sent by FO-29, the Japanese satellite launched on 17 August 1996: the data that tell the satellite's state (the solar panels' temperatures, the current they make, transmitter power, attitude and more). </translation>
+        <translation>A program that analyses the PSK telemetry sent by FO-29, the Japanese satellite launched on 17 August 1996: the data that tell the satellite&apos;s state (the solar panels&apos; temperatures, the current they make, transmitter power, attitude and more). </translation>
     </message>
     <message>
         <source>murelka について</source>
@@ -293,14 +293,6 @@
     <message>
         <source>murelka 折れ線グラフ表示</source>
         <translation>murelka Line graph</translation>
-    </message>
-    <message>
-        <source>ファイルを保存できませんでした。
-%1
-%2</source>
-        <translation>The file could not be saved.
-%1
-%2</translation>
     </message>
 </context>
 <context>

@@ -25,7 +25,7 @@
 
 #include "peak.h"
 
-#include "shell/window_rules.h"
+#include "ui/window_rules.h"
 #include "version.h"
 
 int main(int argc, char* argv[]) {

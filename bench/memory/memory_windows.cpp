@@ -22,13 +22,13 @@
 
 #include "analysis/store.h"
 #include "barchart/bar_chart_window.h"
-#include "shell/app_setup.h"
+#include "app/app_setup.h"
 #include "linegraph/line_graph_window.h"
-#include "shell/analyse_dump.h"
-#include "shell/app_context.h"
+#include "result/analyse_dump.h"
+#include "ui/app_context.h"
 #include "scripted_ui_services.h"
-#include "shell/main_window.h"
-#include "shell/result_window.h"
+#include "app/main_window.h"
+#include "result/result_window.h"
 
 int main(int argc, char* argv[]) {
   if (argc < 3 || (std::strcmp(argv[1], "windows") != 0 && std::strcmp(argv[1], "repeat") != 0)) {

@@ -12,15 +12,15 @@
 
 #ifdef STARTUP_MAIN_WINDOW
 #include "analysis/store.h"
-#include "shell/app_context.h"
-#include "shell/app_setup.h"
-#include "shell/services.h"
-#include "shell/main_window.h"
+#include "ui/app_context.h"
+#include "app/app_setup.h"
+#include "ui/services.h"
+#include "app/main_window.h"
 #endif
 #ifdef STARTUP_FLOOR
 #include <QLabel>
 
-#include "shell/window_rules.h"
+#include "ui/window_rules.h"
 #include "version.h"
 #endif
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "analysis/findings.h"
+#include "analysis/frame_report.h"
 #include "analysis/store.h"
 #include "analysis/translation.h"
 
@@ -17,10 +18,6 @@ class ProgressSink {
   virtual ~ProgressSink() = default;
   virtual void FrameReported(int frameIndex, int frameCount) = 0;
 };
-
-// The encoding of the report: UTF-8 inside the program, code page 932 for a
-// file written straight away (the same bytes as the UTF-8 report converted).
-enum class ReportEncoding { Utf8, Cp932 };
 
 struct AnalysisOutcome {
   bool accepted = false;          // false: the frame check rejected the dump (grids cleared)
@@ -51,25 +48,5 @@ struct ProgressStep {
   int barWidth;
 };
 ProgressStep ComputeProgressStep(int frameIndex, int frameCount, int frameWidth);
-
-// The analysis stages, exposed for tests and tools.
-// Splits the text into lines (CR LF, a CR alone or a LF alone end a line),
-// stores the first rows' cells, each hexadecimal cell as the decimal text of
-// its value up to the first row without a column-1 cell (the rows after it as
-// read), and sets FrameCount; returns the raw text. Rows from `rowsStored` on
-// are left as they were (the analysis empties them with ClearGrids(rowsStored)).
-// `knownAscii`: the caller has found the text plain ASCII already.
-// `findings`, when given, gathers what the reading finds.
-std::string ReadAndConvertDumpText(TelemetryStore& store, std::string_view utf8Text, int& rowsStored,
-                                   bool knownAscii = false, FindingRecorder* findings = nullptr);
-// True when every frame passed; false when the dump must be rejected.
-// `findings`, when given, gathers why, and what the check finds in passing frames.
-bool CheckFrames(TelemetryStore& store, std::string_view rawText, FindingRecorder* findings = nullptr);
-
-// Frame f's block of the report: its heading, the four decoders' lines and a
-// blank line, in `encoding`.
-void AppendFrameReport(TelemetryStore& store, int f, ReportEncoding encoding, std::string& report);
-// The heading of frame f's block (UTF-8): " データ 1" between two lines of dashes.
-std::string FrameHeading(int f);
 
 }  // namespace murelka

@@ -56,7 +56,6 @@ bool IsCopyLine(std::string_view line) {
   return 2 * pairs > words && 4 * longer <= words;
 }
 
-std::string Num(int n) { return std::to_string(n); }
 
 }  // namespace
 
@@ -102,7 +101,7 @@ CwCopy ReadCwCopy(std::string_view text) {
       warn(copy.frames.back().line, 0,
            Fill(count + 1 == kCwChannelCount ? Tr("データ%1は数が%2個しかありません（%3は不明とします）")
                                              : Tr("データ%1は数が%2個しかありません（%3〜6Dは不明とします）"),
-                {Num(static_cast<int>(copy.frames.size())), Num(count), first}));
+                {std::to_string(static_cast<int>(copy.frames.size())), std::to_string(count), first}));
     }
     open = false;
   };
@@ -136,8 +135,8 @@ CwCopy ReadCwCopy(std::string_view text) {
           const bool inLine = runColumn > 1;
           warn(runLine, inLine ? runColumn : 0,
                inLine ? Fill(Tr("%1行目%2文字目から後は解析されません（解析するのは20データまで）"),
-                             {Num(runLine), Num(runColumn)})
-                      : Fill(Tr("%1行目から後は解析されません（解析するのは20データまで）"), {Num(runLine)}));
+                             {std::to_string(runLine), std::to_string(runColumn)})
+                      : Fill(Tr("%1行目から後は解析されません（解析するのは20データまで）"), {std::to_string(runLine)}));
           beyondNoted = true;
           break;
         }
@@ -153,7 +152,7 @@ CwCopy ReadCwCopy(std::string_view text) {
         if (!extraNoted && !copy.frames.empty()) {
           warn(number, token.column,
                Fill(Tr("データ%1の25個目からの数は読みません（1データは24個。次のHIまで読み飛ばします）"),
-                    {Num(static_cast<int>(copy.frames.size()))}));
+                    {std::to_string(static_cast<int>(copy.frames.size()))}));
           extraNoted = true;
         }
         continue;

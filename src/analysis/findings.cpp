@@ -3,15 +3,13 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "analysis/codepage.h"
+#include "analysis/printable.h"
 #include "analysis/textcell.h"
 #include "analysis/translation.h"
 
 namespace murelka {
 
 namespace {
-
-std::string Num(int n) { return std::to_string(n); }
 
 // The characters (code points) of a UTF-8 text.
 std::vector<std::string_view> Characters(std::string_view text) {
@@ -63,7 +61,7 @@ std::string SeparatorText(int position, std::string_view c, bool blankExpected) 
   const std::string_view pattern = c == "\t" ? Tr("%1文字目がタブです（数と数の間は空白1つ）")
                                    : blankExpected ? Tr("%1文字目が空白ではありません（数と数の間は空白1つ）")
                                                    : Tr("%1文字目の空白が余分です（数と数の間は空白1つ）");
-  return Fill(pattern, {Num(position)});
+  return Fill(pattern, {std::to_string(position)});
 }
 
 constexpr std::string_view kBlankStopError = N_("空行です（データの間や途中に空行は入れません）");
@@ -75,33 +73,11 @@ constexpr std::string_view kShortStopWarning = N_("2つ目の数がありませ�
 
 std::string FindingLine(std::string_view file, const Finding& finding) {
   std::string line = PrintableName(file);
-  line.append(":").append(Num(finding.line));
-  if (finding.column > 0) line.append(":").append(Num(finding.column));
+  line.append(":").append(std::to_string(finding.line));
+  if (finding.column > 0) line.append(":").append(std::to_string(finding.column));
   line.append(finding.severity == Severity::Error ? ": error: " : ": warning: ");
   line.append(Printable(finding.text));
   return line;
-}
-
-std::string PrintableName(std::string_view name) { return Printable(NameAsUtf8(name)); }
-
-std::string Printable(std::string_view text) {
-  std::string out;
-  out.reserve(text.size());
-  char escaped[8];
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    const auto byte = static_cast<unsigned char>(text[i]);
-    if (byte < 0x20 || byte == 0x7F) {
-      std::snprintf(escaped, sizeof escaped, "\\x%02X", byte);
-      out.append(escaped);
-    } else if (byte == 0xC2 && i + 1 < text.size() && static_cast<unsigned char>(text[i + 1]) < 0xA0 &&
-               static_cast<unsigned char>(text[i + 1]) >= 0x80) {
-      std::snprintf(escaped, sizeof escaped, "\\u%04X", static_cast<unsigned char>(text[++i]));
-      out.append(escaped);
-    } else {
-      out.push_back(text[i]);
-    }
-  }
-  return out;
 }
 
 bool HasErrors(const std::vector<Finding>& findings) {
@@ -172,7 +148,7 @@ void FindingRecorder::NoteOtherLine(int number, std::string_view data, bool conv
     Add(number, last + 1, Severity::Warning,
         Fill(numbers < 10 ? Tr("数が%1個しかありません（1行に10個。10個目の数として行末の「%2」が読まれます）")
                           : Tr("数が%1個あります（1行に10個。10個目の数として行末の「%2」が読まれます）"),
-             {Num(numbers), Joined(chars, static_cast<std::size_t>(last), chars.size())}));
+             {std::to_string(numbers), Joined(chars, static_cast<std::size_t>(last), chars.size())}));
   }
 }
 
@@ -208,10 +184,10 @@ void FindingRecorder::NoteFrameRejected(int f, double p0) {
         stopBlank_
             ? std::string(Tr(kBlankStopError))
             : Fill(Tr("2つ目の数がありません（ここから後は16進数として読まれないため、データ%1を確かめられません）"),
-                   {Num(f + 1)}));
+                   {std::to_string(f + 1)}));
   } else if (lines_ < top + 4) {
     Add(top + 1, 0, Severity::Error,
-        Fill(Tr("データ%1が%2行しかありません（1データは6行）"), {Num(f + 1), Num(lines_ - top)}));
+        Fill(Tr("データ%1が%2行しかありません（1データは6行）"), {std::to_string(f + 1), std::to_string(lines_ - top)}));
   } else {
     const bool even = p0 == 0;
     Add(top + 1, 1, Severity::Error,
@@ -219,11 +195,11 @@ void FindingRecorder::NoteFrameRejected(int f, double p0) {
             even
                 ? Tr("データ%1の1行目と4行目がどちらも偶数で始まっています（前半と後半の一方は偶数、他方は奇数のバイトで始まります）")
                 : Tr("データ%1の1行目と4行目がどちらも奇数で始まっています（前半と後半の一方は偶数、他方は奇数のバイトで始まります）"),
-            {Num(f + 1)}));
+            {std::to_string(f + 1)}));
     Add(top + 4, 1, Severity::Error,
         Fill(even ? Tr("データ%1の後半（4行目）も偶数で始まっています（行の抜けや重なりを確かめてください）")
                   : Tr("データ%1の後半（4行目）も奇数で始まっています（行の抜けや重なりを確かめてください）"),
-             {Num(f + 1)}));
+             {std::to_string(f + 1)}));
   }
 }
 
@@ -234,7 +210,7 @@ void FindingRecorder::NoteShortLastFrame(const TelemetryStore& store, int f) {
   Add(top + 1, 0, Severity::Warning,
       Fill(store.FramePresent(f) ? Tr("データ%1が%2行しかありません（1データは6行。足りない行は00として解析されます）")
                                  : Tr("データ%1が%2行しかありません（1データは6行。このデータは解析されません）"),
-           {Num(f + 1), Num(lines)}));
+           {std::to_string(f + 1), std::to_string(lines)}));
 }
 
 std::vector<Finding> FindingRecorder::Take() {
@@ -252,7 +228,7 @@ std::vector<Finding> FindingRecorder::Take() {
   }
   if (firstBeyond_ > 0) {
     Add(firstBeyond_, 0, Severity::Warning,
-        Fill(Tr("%1行目から後は解析されません（解析するのは120行、20データまで）"), {Num(firstBeyond_)}));
+        Fill(Tr("%1行目から後は解析されません（解析するのは120行、20データまで）"), {std::to_string(firstBeyond_)}));
   }
   // A warning where an error stands says the same thing less plainly.
   std::vector<Finding> findings;

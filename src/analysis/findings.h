@@ -26,13 +26,6 @@ struct Finding {
 // column applies), the form compilers use, so that editors can jump to it.
 std::string FindingLine(std::string_view file, const Finding& finding);
 
-// `text` safe to show on a terminal: control characters (C0, DEL and, in
-// UTF-8, C1), which a dump or a file name may hold and which a terminal would
-// obey, written as \xHH or \uHHHH.
-std::string Printable(std::string_view text);
-// A file name as the messages write it: UTF-8 text (NameAsUtf8), Printable.
-std::string PrintableName(std::string_view name);
-
 bool HasErrors(const std::vector<Finding>& findings);
 
 // Gathers the findings while the dump is read and checked. A line in the

@@ -6,7 +6,7 @@
 #include <cmath>
 #include <cstring>
 
-#include "analysis/analysis.h"
+#include "analysis/reader.h"
 #include "analysis/codepage.h"
 #include "analysis/findings.h"
 #include "analysis/textcell.h"

@@ -13,15 +13,16 @@
 #include <memory>
 
 #include "analysis/items.h"
-#include "barchart/chart_text.h"
-#include "linegraph/item_menu.h"
+#include "analysis/chart_text.h"
+#include "ui/item_menu.h"
 #include "linegraph/line_graph_window.h"
-#include "shell/path_label.h"
-#include "shell/app_context.h"
-#include "shell/chooser.h"
-#include "shell/printing.h"
-#include "shell/window_rules.h"
-#include "shell/window_text.h"
+#include "ui/path_label.h"
+#include "ui/app_context.h"
+#include "ui/chooser.h"
+#include "ui/controls.h"
+#include "ui/printing.h"
+#include "ui/window_rules.h"
+#include "ui/window_text.h"
 
 namespace murelka {
 
@@ -32,15 +33,9 @@ const char* const kTwoFramesNeeded = QT_TRANSLATE_NOOP("murelka", "データ数�
 const char* const kChooseItemForGraph = QT_TRANSLATE_NOOP("murelka", "項目別の選択を先にして下さい。");
 const char* const kAskLineGraph = QT_TRANSLATE_NOOP("murelka", "折れ線グラフ表示をしますか？");
 
-QString ForDisplay(QString text) {
-  text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-  return text;
-}
-
-QPushButton* MakeButton(QWidget* parent, const char* name, const QString& text, int topTwips) {
-  auto* button = new QPushButton(text, parent);
-  button->setObjectName(QString::fromLatin1(name));
-  button->setGeometry(TwipsRect(8400, topTwips, 1095, 705));
+// The buttons stand in a column at the right, each `topTwips` down.
+QPushButton* MakeColumnButton(QWidget* parent, const char* name, const QString& text, int topTwips) {
+  QPushButton* button = MakeButton(parent, name, text, TwipsRect(8400, topTwips, 1095, 705));
   button->setFont(JapaneseFixedFont(11.25, true));
   button->setAutoDefault(false);
   return button;
@@ -90,13 +85,13 @@ BarChartWindow::BarChartWindow(AppContext& ctx, QString& title, QWidget* opener)
   blue.setColor(QPalette::Text, QColor(0, 0, 255));
   chartTextEdit->setPalette(blue);
 
-  allItemsButton = MakeButton(client, "allItemsButton", tr("全項目"), 1920);
-  chooseItemButton = MakeButton(client, "chooseItemButton", tr("項目別"), 2640);
-  saveButton = MakeButton(client, "saveButton", tr("保存"), 3360);
-  printButton = MakeButton(client, "printButton", tr("印刷"), 4080);
-  lineGraphButton = MakeButton(client, "lineGraphButton", tr("折れ線"), 4800);
-  backButton = MakeButton(client, "backButton", tr("戻る"), 5520);
-  endButton = MakeButton(client, "endButton", tr("終了"), 6240);
+  allItemsButton = MakeColumnButton(client, "allItemsButton", tr("全項目"), 1920);
+  chooseItemButton = MakeColumnButton(client, "chooseItemButton", tr("項目別"), 2640);
+  saveButton = MakeColumnButton(client, "saveButton", tr("保存"), 3360);
+  printButton = MakeColumnButton(client, "printButton", tr("印刷"), 4080);
+  lineGraphButton = MakeColumnButton(client, "lineGraphButton", tr("折れ線"), 4800);
+  backButton = MakeColumnButton(client, "backButton", tr("戻る"), 5520);
+  endButton = MakeColumnButton(client, "endButton", tr("終了"), 6240);
 
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);

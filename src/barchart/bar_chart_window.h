@@ -5,7 +5,7 @@
 #include <QDialog>
 #include <QString>
 
-#include "shell/path_label.h"
+#include "ui/path_label.h"
 
 class QAction;
 class QLabel;

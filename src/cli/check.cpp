@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "analysis/analysis.h"
+#include "analysis/printable.h"
 #include "cli/command_line.h"
 #include "cli/dump_input.h"
 #include "cli/output.h"
@@ -52,7 +53,7 @@ int RunCheck(const std::vector<std::string>& dumps) {
     int frames = 0;
     while (frames < kMaxFrames && store.FramePresent(frames)) ++frames;
     if (outcome.report.empty()) {  // nothing to analyse, as the other commands say
-      Out(PrintableName(name) + ": " + std::string(Tr(kNoFrameMessage)) +
+      Out(PrintableName(name) + ": " + std::string(Tr(kNothingToAnalyseMessage)) +
           Fill(Tr("（警告%1件）"), {std::to_string(warnings)}) + "\n");
       worst = std::max<int>(worst, kNoFrame);
       continue;

@@ -5,6 +5,7 @@
 
 #include "analysis/findings.h"
 #include "analysis/language_choice.h"
+#include "analysis/printable.h"
 #include "cli/output.h"
 
 namespace murelka {

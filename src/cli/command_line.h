@@ -17,7 +17,6 @@ extern const std::string_view kUsage;
 extern const std::string_view kHelp;
 
 // The messages said about a dump (after "murelka-cli: PATH: ").
-inline constexpr std::string_view kNoFrameMessage = N_("解析できるデータがありません。");
 inline constexpr std::string_view kTooFewFramesMessage = N_("データ数が２個以上のファイルを選択して下さい。");
 std::string UnreadableMessage(const std::string& reason);
 

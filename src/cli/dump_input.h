@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "analysis/dumpfile.h"
+#include "files/dump_file.h"
 #include "analysis/findings.h"
 
 namespace murelka {

@@ -11,7 +11,7 @@
 #include <string>
 #include <unistd.h>
 
-#include "analysis/dumpfile.h"
+#include "files/temporary_files.h"
 #include "analysis/store.h"
 #include "cli/command_line.h"
 #include "cli/many_dumps.h"
@@ -19,8 +19,8 @@
 #include "cli/output_plan.h"
 #include "cli/svg_picture.h"
 #include "cli/trend_command.h"
-#include "linegraph/graph_drawing.h"
-#include "linegraph/picture_file.h"
+#include "drawing/graph_drawing.h"
+#include "drawing/picture_file.h"
 
 namespace murelka {
 namespace {

@@ -27,7 +27,7 @@ int AnalyseDump(const std::string& path, AnalysisOutcome& outcome, ReportEncodin
   SayFindings(path, outcome.findings);  // the warnings of an accepted dump
   const int frames = outcome.report.empty() ? 0 : TheStore().LastFrame + 1;
   if (frames < minimumFrames) {
-    Err(PathLine(path, Tr(minimumFrames > 1 ? kTooFewFramesMessage : kNoFrameMessage)));
+    Err(PathLine(path, Tr(minimumFrames > 1 ? kTooFewFramesMessage : kNothingToAnalyseMessage)));
     return kNoFrame;
   }
   if (item && !TheStore().ItemHeld[item->k]) {

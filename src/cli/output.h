@@ -7,6 +7,7 @@
 
 #include "analysis/findings.h"
 #include "analysis/translation.h"
+#include "analysis/printable.h"
 
 namespace murelka {
 

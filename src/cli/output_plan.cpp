@@ -10,7 +10,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "analysis/dumpfile.h"
+#include "analysis/printable.h"
+#include "files/atomic_write.h"
+#include "files/file_identity.h"
 #include "cli/output.h"
 
 namespace murelka {
@@ -21,8 +23,7 @@ namespace {
 // there yet by its path with the folders resolved. `file` is false for what
 // loses nothing when written (standard output, devices, pipes, folders).
 struct FileKey {
-  bool exists = false;
-  std::uint64_t device = 0, inode = 0;
+  FileIdentity file;  // known: an existing file
   std::string path;
   auto operator<=>(const FileKey&) const = default;
 };
@@ -32,9 +33,7 @@ FileKey KeyOf(const std::string& name, bool* file = nullptr) {
   struct stat info {};
   if (::stat(name.c_str(), &info) == 0) {
     if (file) *file = S_ISREG(info.st_mode);
-    key.exists = true;
-    key.device = info.st_dev;
-    key.inode = info.st_ino;
+    key.file = IdentityOf(info);
     return key;
   }
   if (file) *file = name != "-";
@@ -51,9 +50,7 @@ FileKey DumpKeyOf(const std::string& dump) {
   FileKey key;
   struct stat in {};
   if (::fstat(STDIN_FILENO, &in) == 0 && S_ISREG(in.st_mode)) {
-    key.exists = true;
-    key.device = in.st_dev;
-    key.inode = in.st_ino;
+    key.file = IdentityOf(in);
   } else {
     key.path = "\n(standard input)";  // no file's path
   }
@@ -103,7 +100,7 @@ bool PlanOutputs(const CommandLine& line, OutputPlan& plan, std::string& problem
   // the report to the dump.
   struct stat out {};
   if (plan.files.empty() && ::fstat(STDOUT_FILENO, &out) == 0 && S_ISREG(out.st_mode)) {
-    const FileKey key{true, static_cast<std::uint64_t>(out.st_dev), static_cast<std::uint64_t>(out.st_ino), {}};
+    const FileKey key{IdentityOf(out), {}};
     if (const auto dump = dumpAt.find(key); dump != dumpAt.end())
       problems.push_back(PrintableName(plan.dumps[dump->second]) +
                          ": the standard output is this dump; nothing is written");

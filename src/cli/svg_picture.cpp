@@ -5,7 +5,7 @@
 #include <QPainter>
 #include <QSvgGenerator>
 
-#include "linegraph/graph_drawing.h"
+#include "drawing/graph_drawing.h"
 
 namespace murelka {
 

@@ -10,9 +10,9 @@
 #include "cli/output.h"
 #include "cli/output_plan.h"
 #include "cli/svg_picture.h"
-#include "linegraph/graph_drawing.h"
-#include "linegraph/picture_file.h"
-#include "linegraph/trend_drawing.h"
+#include "drawing/graph_drawing.h"
+#include "drawing/picture_file.h"
+#include "drawing/trend_drawing.h"
 
 namespace murelka {
 

@@ -2,25 +2,24 @@
 
 #include <QAction>
 #include <QDir>
-#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPainter>
 #include <QVBoxLayout>
 
-#include "linegraph/picture_file.h"
-#include "linegraph/item_menu.h"
-#include "shell/app_context.h"
-#include "shell/chooser.h"
-#include "shell/file_names.h"
-#include "shell/printing.h"
-#include "shell/window_rules.h"
-#include "shell/window_text.h"
+#include "drawing/picture_file.h"
+#include "ui/item_menu.h"
+#include "ui/app_context.h"
+#include "ui/chooser.h"
+#include "ui/file_names.h"
+#include "ui/messages.h"
+#include "ui/printing.h"
+#include "ui/window_rules.h"
+#include "ui/window_text.h"
 
 namespace murelka {
 
-const char* const kSaveBmpNotice =
-    QT_TRANSLATE_NOOP("murelka", "BMP画像形式で保存します。ファイル名の拡張子を BMPにして下さい。");
+const char* const kSaveBmpNotice = QT_TRANSLATE_NOOP("murelka", "BMP画像形式で保存します。ファイル名の拡張子を BMPにして下さい。");
 
 namespace {
 
@@ -85,10 +84,6 @@ LineGraphWindow::LineGraphWindow(AppContext& ctx, const QString& title, QWidget*
     screen_.fill(kGraphBackground);
   }
   canvas_ = new GraphCanvas(image_, screen_, this);
-  nameEdit = new QLineEdit(canvas_);
-  nameEdit->setObjectName(QStringLiteral("nameEdit"));
-  nameEdit->setGeometry(TwipsRect(9480, 6900, 255, 285));
-  nameEdit->setVisible(false);
 
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
@@ -101,7 +96,6 @@ LineGraphWindow::LineGraphWindow(AppContext& ctx, const QString& title, QWidget*
   setFixedSize(image_.width(), image_.height() + menuBar->sizeHint().height());
   CentreOnScreen(*this);
 
-  nameEdit->clear();
   const std::string heading = title.toStdString();
   Paint([&](QPainter& painter, QSize size, GraphState& state) {
     DrawInitialGraph(painter, size, ctx_.store, heading, state);
@@ -129,17 +123,12 @@ void LineGraphWindow::Redraw(const ItemInfo& item) {
 
 void LineGraphWindow::SaveGraph() {
   ctx_.ui.message(this, WindowText(kSaveBmpNotice));
-  ShowChooser(ctx_, *this, ChooserMode::GraphPicture, {.nameEdit = nameEdit});
-  const QString name = nameEdit->text();
-  if (!name.isEmpty()) {
-    const QString path = QDir(CurrentFolder()).absoluteFilePath(name);
-    QString reason;
-    if (!WriteGraphPicture(DiskPath(path), image_, reason)) {
-      ctx_.ui.complain(this,
-                       tr("ファイルを保存できませんでした。\n%1\n%2").arg(QDir::toNativeSeparators(path), reason));
-    }
-  }
-  nameEdit->clear();
+  const QString name = ShowChooser(ctx_, *this, ChooserMode::GraphPicture);
+  if (name.isEmpty()) return;
+  const QString path = QDir(CurrentFolder()).absoluteFilePath(name);
+  QString reason;
+  if (!WriteGraphPicture(DiskPath(path), image_, reason))
+    ctx_.ui.complain(this, SaveFailedMessage(QDir::toNativeSeparators(path), reason));
 }
 
 void LineGraphWindow::PrintGraph() { PrintImageAfterDialog(ctx_.ui, this, image_); }

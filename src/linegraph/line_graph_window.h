@@ -8,11 +8,10 @@
 #include <functional>
 #include <QString>
 
-#include "linegraph/graph_drawing.h"
+#include "drawing/graph_drawing.h"
 
 class QAction;
 class QPainter;
-class QLineEdit;
 class QMenu;
 class QMenuBar;
 
@@ -34,7 +33,6 @@ class LineGraphWindow : public QDialog {
   QAction* printAction;
   QAction* backAction;
   QAction* endAction;
-  QLineEdit* nameEdit;  // never visible: the chooser puts the chosen name here
 
   // The persistent picture: what the window shows, saves and prints.
   const QImage& image() const { return image_; }

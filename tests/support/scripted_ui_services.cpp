@@ -3,7 +3,7 @@
 #include <QDialog>
 #include <QStringList>
 
-#include "shell/printing.h"
+#include "ui/printing.h"
 
 namespace murelka {
 

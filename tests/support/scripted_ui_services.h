@@ -24,7 +24,7 @@
 #include <stdexcept>
 #include <vector>
 
-#include "shell/services.h"
+#include "ui/services.h"
 
 namespace murelka {
 

@@ -22,7 +22,7 @@
 
 #include "analysis/store.h"
 #include "scripted_ui_services.h"
-#include "shell/app_context.h"
+#include "ui/app_context.h"
 
 namespace murelka {
 

@@ -1,0 +1,60 @@
+// Writing output files whole or not at all: one at a time, or many as a batch
+// with one flush to the disk.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace murelka {
+
+// Writes `bytes` to a temporary file beside `path`, then renames it over `path`:
+// an existing file is replaced only by a complete new one. A symbolic link
+// stays and its file is replaced; a device or a pipe is written into as it is.
+// On failure returns false with the system's reason and leaves `path` as it was.
+// One exception: when the folder does not let the user create the temporary
+// file, an existing file the user may write is written in place (emptied,
+// written, flushed), and a failure part way leaves it cut short.
+bool WriteFileAtomically(const std::string& path, std::string_view bytes, std::string& reason);
+// A text saved as the program saves it (SavedText: code page 932), written so.
+bool SaveText(const std::string& path, std::string_view utf8, std::string& reason);
+
+// Many files written as WriteFileAtomically writes one, with one flush to the
+// disk for all of them: Write puts each file's bytes into its temporary file
+// (a device or a pipe is written into at once); Commit flushes the file
+// systems of the temporary files once per folder and only then renames each
+// over its name. A file whose flush fails is not renamed: every existing file
+// is replaced only by a complete new one. Temporary files not committed are
+// removed when the batch ends.
+// (RemoveTemporaryFilesOnSignals, temporary_files.h, removes the temporary
+// files of an interrupted save or batch.)
+
+class AtomicFileBatch {
+ public:
+  AtomicFileBatch() = default;
+  AtomicFileBatch(const AtomicFileBatch&) = delete;
+  AtomicFileBatch& operator=(const AtomicFileBatch&) = delete;
+  ~AtomicFileBatch();
+
+  // False with the system's reason when the file could not be written.
+  bool Write(const std::string& path, std::string_view bytes, std::string& reason);
+  // Files written and not yet committed (the first of each folder holds an open file).
+  std::size_t Waiting() const { return waiting_.size(); }
+
+  struct Failure {
+    std::string path;    // as given to Write
+    std::string reason;  // the system's reason
+  };
+  std::vector<Failure> Commit();
+
+ private:
+  struct WaitingFile {
+    int fd = -1;  // open for the first file of its folder, -1 for the others
+    std::string temp, path, requested;
+    std::string folder;  // of the temporary file: one flush covers a folder's files
+  };
+  std::vector<WaitingFile> waiting_;
+};
+
+}  // namespace murelka

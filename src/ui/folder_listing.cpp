@@ -1,0 +1,45 @@
+#include "ui/folder_listing.h"
+
+#include <QDir>
+#include <algorithm>
+
+namespace murelka {
+
+std::vector<QRegularExpression> NameFilters(const QString& pattern) {
+  std::vector<QRegularExpression> filters;
+  for (const QString& part : pattern.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
+    const QString trimmed = part.trimmed();
+    filters.push_back(QRegularExpression::fromWildcard(trimmed == QStringLiteral("*.*") ? QStringLiteral("*") : trimmed,
+                                                       Qt::CaseInsensitive));
+  }
+  if (filters.empty()) filters.push_back(QRegularExpression::fromWildcard(QStringLiteral("*")));
+  return filters;
+}
+
+QStringList Ancestry(const QString& path) {
+  QStringList chain{QStringLiteral("/")};
+  QString walked;
+  for (const QString& part : path.split(QLatin1Char('/'), Qt::SkipEmptyParts)) {
+    walked += QLatin1Char('/') + part;
+    chain << walked;
+  }
+  return chain;
+}
+
+std::vector<FolderEntry> VisibleEntries(const QString& folder, FileKind kind) {
+  std::vector<FolderEntry> entries;
+  for (FolderEntry& entry : ReadFolder(DiskPath(folder)))
+    if (entry.kind == kind && !entry.bytes.startsWith('.')) entries.push_back(std::move(entry));
+  std::sort(entries.begin(), entries.end(), [](const FolderEntry& a, const FolderEntry& b) {
+    const int order = QString::compare(a.shown, b.shown, Qt::CaseInsensitive);
+    return order != 0 ? order < 0 : a.bytes < b.bytes;
+  });
+  return entries;
+}
+
+QString FolderLabel(const QString& path) {
+  const QString name = QDir(path).dirName();
+  return QDir(path).isRoot() || name.isEmpty() ? QDir::toNativeSeparators(path) : name;
+}
+
+}  // namespace murelka
