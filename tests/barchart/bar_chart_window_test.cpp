@@ -177,7 +177,7 @@ TEST_F(BarChartWindowTest, OneFrameShowsTheItemWithoutAsking) {
   EXPECT_TRUE(ui.calls.empty()) << Describe(ui.calls).toStdString();
 }
 
-// Row "a one-frame file asked for a line graph" of the README's bad-input table:
+// Row "a one-frame file asked for a line graph" of the bad-input table (docs/bad-input.md):
 // a real one-frame dump, an item chosen, then the line graph command.
 TEST_F(BarChartWindowTest, AOneFrameFileGetsNoLineGraph) {
   const AnalysisOutcome outcome = RunAnalysis(store,

@@ -91,7 +91,7 @@ status_is "-o onto a folder" 5 "" chart "$sample" -o "$work/dir.txt"
 check "-o failure keeps folder" test -d "$work/dir.txt"
 "$cli" report "$sample" >/dev/full 2>/dev/null; [ $? -eq 5 ] || { echo "FAIL: /dev/full stdout"; failures=$((failures + 1)); }
 
-# A name that cannot be written (row of the README's bad-input table): every
+# A name that cannot be written (row of the bad-input table (docs/bad-input.md)): every
 # command that writes says so with status 5 and leaves what was there.
 printf 'a file, not a folder' >"$work/plain"
 commands=("report $sample" "chart $sample" "csv $sample")
@@ -168,7 +168,7 @@ else
   echo "skipped: permissions (needs root to become nobody)"
 fi
 
-# Bad dumps (rows of the README's bad-input table): rejected ones get status 3
+# Bad dumps (rows of the bad-input table (docs/bad-input.md)): rejected ones get status 3
 # and the message; the others are analysed.
 printf 'Dear friend,\r\nthis is a letter, not a dump.\r\n' >"$work/letter.txt"
 head -c 4000 "$cli" >"$work/binary.bin"  # a program, not text
@@ -263,7 +263,7 @@ status_is "batch with a folder in the way" 5 "inway/x.txt.report.txt: ファイ�
   report "$work/a.txt" "$work/x.txt" -o "$work/inway"
 check "batch with a folder in the way: the other report" cmp "$work/inway/a.txt.report.txt" "$golden/sample2.report.txt"
 
-# Reports of different dumps that would share a name (rows of the README's
+# Reports of different dumps that would share a name (rows of docs/bad-input.md's
 # bad-input table): refused before anything is read or written, the dumps
 # named. The same file named twice is read and written once.
 mkdir -p "$work/same/a" "$work/same/b" "$work/same/out" "$work/same/twice"

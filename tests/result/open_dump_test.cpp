@@ -215,7 +215,7 @@ TEST_F(OpenFailureTest, UnreadableDumpSaysWhichFileAndWhy) {
   }
 }
 
-// Rows of the README's table "What bad input gets", as the windows answer them
+// Rows of the table "What bad input gets" (docs/bad-input.md), as the windows answer them
 // (missing and too large files: UnreadableDumpSaysWhichFileAndWhy above). A
 // rejected dump gets the beep and the message and no result window; a dump that
 // passes the check gets its result window, whatever its values.
