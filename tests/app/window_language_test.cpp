@@ -129,8 +129,11 @@ TEST_F(WindowLanguageTest, EveryWindowSpeaksTheLanguageChosen) {
       ASSERT_FALSE(texts.isEmpty()) << name;
       const bool japanese = std::any_of(texts.begin(), texts.end(), HasJapanese);
       EXPECT_EQ(japanese, !setting.english) << name << ": " << texts.join(" | ").toStdString();
-      if (setting.english)
-        for (const QString& text : texts) EXPECT_FALSE(HasJapanese(text)) << name << ": " << text.toStdString();
+      if (setting.english) {
+        for (const QString& text : texts) {
+          EXPECT_FALSE(HasJapanese(text)) << name << ": " << text.toStdString();
+        }
+      }
     }
     const QString mainTitle = windows[0].second->windowTitle();
     EXPECT_EQ(mainTitle, setting.english ? QStringLiteral("FO-29 PSK telemetry analysis Ver" MURELKA_VERSION)
