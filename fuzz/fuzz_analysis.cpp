@@ -14,6 +14,7 @@
 #include "analysis/items.h"
 #include "analysis/textcell.h"
 #include "analysis/chart_text.h"
+#include "analysis/codepage.h"
 #include "fuzz_support.h"
 
 namespace {
@@ -54,8 +55,12 @@ std::vector<std::string_view> FrameLabels(const std::vector<std::string_view>& l
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   static TelemetryStore store;  // one store for the run, as in the program
-  const std::string_view dump(reinterpret_cast<const char*>(data), size);
-  const AnalysisOutcome outcome = RunAnalysis(store, dump);
+  const std::string_view bytes(reinterpret_cast<const char*>(data), size);
+  const AnalysisOutcome outcome = RunAnalysis(store, bytes);
+  // A UTF-16 file is read as its UTF-8 text: lines and the CW test are the text's.
+  std::string fromUtf16;
+  const std::string_view dump = Utf16AsUtf8(bytes, fromUtf16);
+  size = dump.size();
   if (IsCwCopy(dump)) {
     // A CW beacon copy is read as one (its shape is fuzz_cw's to check).
     TelemetryStore fresh;
@@ -156,7 +161,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // Nothing of the dump before leaks into this one: a store that saw nothing
   // else gives the same texts.
   TelemetryStore fresh;
-  const AnalysisOutcome again = RunAnalysis(fresh, dump);
+  const AnalysisOutcome again = RunAnalysis(fresh, bytes);
   Require(again.accepted && again.rawText == outcome.rawText && again.report == outcome.report,
           "the analysis does not depend on the dump before");
   // (A dump without frames leaves LastFrame as it was; no view is shown for it.)

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "analysis/codepage.h"
 #include "analysis/csv.h"
 #include "analysis/cw.h"
 #include "analysis/items.h"

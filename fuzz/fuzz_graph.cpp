@@ -4,12 +4,15 @@
 //
 // What must always hold:
 // - the picture keeps its size and format, whatever is drawn;
-// - the frame (levels, ticks, labels, caption) depends on the frame count only;
+// - the frame (levels, ticks, labels, caption) depends on the frame count and
+//   on whether the item's values hold both signs (then from -1 to 1) only;
 // - an item adds its title and red to the frame, nothing else: every pixel
 //   outside the title that differs from the frame alone is red laid over the
 //   frame's greys (green equals blue and red is at least green);
 // - every frame whose ratio falls inside the picture has a red marker at its
-//   ratio; with no ratio (a maximum of 0) nothing but the title is added;
+//   ratio (the value over the maximum; for values of both signs over the
+//   largest magnitude, and then every ratio falls inside); with no ratio (a
+//   maximum of 0) nothing but the title is added;
 // - a redraw over whatever the picture held gives the picture of the first
 //   drawing, and the BMP of it has the size of a 659 x 488 24-bit picture
 //   (one item per input, chosen by the input's bytes, to keep the runs fast);
@@ -67,11 +70,11 @@ MURELKA_NO_COVERAGE bool AllWhite(const QImage& image) {
   return SameImage(image, white);
 }
 
-QImage FrameOnly(const TelemetryStore& store) {
+QImage FrameOnly(const TelemetryStore& store, bool bothSigns = false) {
   QImage image = NewGraphImage();
   QPainter painter(&image);
   GraphState state;
-  DrawGraphFrame(painter, image.size(), store, state);
+  DrawGraphFrame(painter, image.size(), store, state, bothSigns);
   return image;
 }
 
@@ -133,6 +136,7 @@ const TelemetryStore& EmptyStore(int n) {
 // from a store without values.
 struct FrameReference {
   QImage frame;
+  QImage bothSignsFrame;                // the axis from -1 to 1
   std::array<QRect, kItemCount> title;  // pixels that the title changes (empty: none)
 };
 
@@ -143,6 +147,7 @@ const FrameReference& ReferenceFor(int n) {
   slot = std::make_unique<FrameReference>();
   const TelemetryStore& empty = EmptyStore(n);
   slot->frame = FrameOnly(empty);
+  slot->bothSignsFrame = FrameOnly(empty, true);
   for (int k : kMenuOrder) {
     slot->title[k] = ChangedBox(Initial(empty, kItems[k].title), slot->frame);
   }
@@ -168,17 +173,34 @@ void CheckFrameCountWithoutDrawing(const TelemetryStore& store) {
 void CheckItems(const TelemetryStore& store, unsigned pick) {
   const int n = store.LastFrame;
   const FrameReference& reference = ReferenceFor(n);
-  const QImage frame = FrameOnly(store);
-  RequireWholePicture(frame);
-  Require(SameImage(frame, reference.frame), "the frame depends on the frame count only");
+  for (bool bothSigns : {false, true}) {
+    const QImage frame = FrameOnly(store, bothSigns);
+    RequireWholePicture(frame);
+    Require(SameImage(frame, bothSigns ? reference.bothSignsFrame : reference.frame),
+            "the frame depends on the frame count and the signs only");
+  }
 
-  // Pixel geometry of the user coordinates: x from -0.1 n to 1.1 n, y from 1.1 down to -0.2.
-  const double width = frame.width(), height = frame.height();
+  // Pixel geometry of the user coordinates: x from -0.1 n to 1.1 n, y from 1.1
+  // down to -0.2 (to -1.3 for values of both signs).
+  const double width = GraphImageSize().width(), height = GraphImageSize().height();
   auto pixelX = [&](double x) { return (x + 0.1 * n) * width / (1.2 * n); };
-  auto pixelY = [&](double y) { return (1.1 - y) * height / 1.3; };
+  auto pixelY = [&](double y, double bottom) { return (1.1 - y) * height / (1.1 - bottom); };
 
   for (int k : kMenuOrder) {
     const ItemInfo& item = kItems[k];
+    bool positive = false, negative = false;
+    double largest = 0;
+    for (int f = 0; f <= n; ++f) {
+      const double value = HoldsValue(store, item, f) ? NumericValue(ItemValueText(store, item, f)) : 0;
+      if (!std::isfinite(value)) continue;
+      positive |= value > 0, negative |= value < 0, largest = std::max(largest, std::fabs(value));
+    }
+    const bool bothSigns = positive && negative;
+    const double bottom = bothSigns ? -1.3 : -0.2;
+    const QImage& frame = bothSigns ? reference.bothSignsFrame : reference.frame;
+    // The title lands as on the frame from 0 to 1, moved with the level 1.08.
+    const int titleShift = static_cast<int>(std::lround(pixelY(1.08, bottom)) - std::lround(pixelY(1.08, -0.2)));
+    const QRect title = reference.title[k].translated(0, titleShift);
     // The item over the frame: what the first drawing does after the frame.
     QImage image = frame;
     {
@@ -189,7 +211,7 @@ void CheckItems(const TelemetryStore& store, unsigned pick) {
     }
     RequireWholePicture(image);
 
-    const double maximum = NumericValue(store.ItemMax[k]);
+    const double maximum = bothSigns ? largest : NumericValue(store.ItemMax[k]);
     bool anyRatio = false;
     for (int f = 0; f <= n; ++f) {
       if (!HoldsValue(store, item, f)) continue;  // a value that the file does not give
@@ -198,12 +220,14 @@ void CheckItems(const TelemetryStore& store, unsigned pick) {
       anyRatio = true;
       // The 5 x 5 pixels around the centre lie inside the marker's disc (radius
       // 5.5 pixels), and only the disc covers them all: the line is 3 wide.
-      const double x = std::floor(pixelX(f)), y = std::floor(pixelY(ratio));
-      if (x < 2 || y < 2 || x + 2 >= width || y + 2 >= height) continue;
+      const double x = std::floor(pixelX(f)), y = std::floor(pixelY(ratio, bottom));
+      const bool inside = !(x < 2 || y < 2 || x + 2 >= width || y + 2 >= height);
+      if (bothSigns) Require(inside, "values of both signs lie inside the picture");
+      if (!inside) continue;
       Require(RedBlock(image, static_cast<int>(x), static_cast<int>(y)), "a frame's ratio has its red marker");
     }
 
-    const Added added = AddedOutside(image, frame, reference.title[k]);
+    const Added added = AddedOutside(image, frame, title);
     Require(added.onlyRed, "beside the title an item adds only red");
     if (!anyRatio) Require(!added.any, "with no ratio an item adds its title only");
 
@@ -211,7 +235,7 @@ void CheckItems(const TelemetryStore& store, unsigned pick) {
     // way: the first drawing by its title, then a redraw over another picture.
     if (kMenuOrder[pick % kMenuOrder.size()] != k) continue;
     Require(SameImage(Initial(store, item.title), image), "the first drawing is the frame and the item");
-    QImage previous = reference.frame;  // another picture: the frame without the item
+    QImage previous = frame;  // another picture: the frame without the item
     {
       QPainter painter(&previous);
       painter.fillRect(QRect(0, 0, 100, 100), Qt::blue);
@@ -232,9 +256,9 @@ void CheckItems(const TelemetryStore& store, unsigned pick) {
     constexpr int kNoGraph[] = {-1, 17, 18, kItemCount, 1000};
     RedrawGraph(painter, other.size(), store, kNoGraph[pick % 5], state);
   }
-  Require(SameImage(other, frame), "an item without a graph draws the frame only");
+  Require(SameImage(other, reference.frame), "an item without a graph draws the frame only");
   if (pick % 7 == 0)
-    Require(SameImage(Initial(store, "no such title"), frame), "an unknown title draws the frame only");
+    Require(SameImage(Initial(store, "no such title"), reference.frame), "an unknown title draws the frame only");
 }
 
 }  // namespace

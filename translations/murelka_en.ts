@@ -135,6 +135,28 @@
 %1
 %2</translation>
     </message>
+    <message>
+        <source>録音を解読できませんでした。</source>
+        <translation>The recording could not be decoded.</translation>
+    </message>
+    <message>
+        <source>murelka-morse がありません（%1）</source>
+        <translation>murelka-morse is missing (%1)</translation>
+    </message>
+    <message>
+        <source>録音を解読中。お待ち下さい。</source>
+        <translation>Decoding the recording. Please wait.</translation>
+    </message>
+    <message>
+        <source>murelka-graph がありません</source>
+        <translation>murelka-graph is missing</translation>
+    </message>
+    <message>
+        <source>ウォーターフォールを描けませんでした。
+</source>
+        <translation>The waterfall could not be drawn.
+</translation>
+    </message>
 </context>
 <context>
     <name>murelka::BarChartWindow</name>
@@ -313,12 +335,20 @@
         <source>ファイルの種類：</source>
         <translation>File type:</translation>
     </message>
+    <message>
+        <source>録音 (*.wav *.flac *.ogg *.opus *.mp3)</source>
+        <translation>Recordings (*.wav *.flac *.ogg *.opus *.mp3)</translation>
+    </message>
 </context>
 <context>
     <name>murelka::ProgressWindow</name>
     <message>
         <source>解析中。しばらくお待ち下さい。</source>
         <translation>Analysing. Please wait.</translation>
+    </message>
+    <message>
+        <source>中止</source>
+        <translation>Cancel</translation>
     </message>
 </context>
 <context>
@@ -370,10 +400,9 @@
 </translation>
     </message>
     <message>
-        <source>
-…ほか%1件</source>
-        <translation>
-… and %1 more</translation>
+        <source>ウォーター
+フォール</source>
+        <translation>Waterfall</translation>
     </message>
 </context>
 <context>
@@ -381,6 +410,25 @@
     <message>
         <source>murelka バージョン情報</source>
         <translation>murelka Version</translation>
+    </message>
+</context>
+<context>
+    <name>murelka::WaterfallWindow</name>
+    <message>
+        <source>保存</source>
+        <translation>Save</translation>
+    </message>
+    <message>
+        <source>印刷</source>
+        <translation>Print</translation>
+    </message>
+    <message>
+        <source>戻る</source>
+        <translation>Back</translation>
+    </message>
+    <message>
+        <source>ウォーターフォール</source>
+        <translation>Waterfall</translation>
     </message>
 </context>
 </TS>

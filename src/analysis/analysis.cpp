@@ -12,15 +12,17 @@ namespace murelka {
 
 AnalysisOutcome RunAnalysis(TelemetryStore& store, std::string_view dumpBytes, ProgressSink* progress,
                             ReportEncoding encoding) {
+  std::string fromUtf16;
+  dumpBytes = Utf16AsUtf8(dumpBytes, fromUtf16);
   if (IsCwCopy(dumpBytes)) return RunCwAnalysis(store, dumpBytes, progress, encoding);
   store.ItemHeld.fill(true);
   AnalysisOutcome outcome;
   // A UTF-8 byte order mark (as Windows editors write one) is not text.
-  if (dumpBytes.starts_with(kUtf8ByteOrderMark)) dumpBytes.remove_prefix(kUtf8ByteOrderMark.size());
-  std::string converted;  // plain ASCII is read as it is
   std::string_view text = dumpBytes;
-  const bool ascii = IsAsciiText(dumpBytes);
-  if (!ascii) text = converted = Cp932ToUtf8(dumpBytes);
+  if (text.starts_with(kUtf8ByteOrderMark)) text.remove_prefix(kUtf8ByteOrderMark.size());
+  std::string converted;  // plain ASCII is read as it is
+  const bool ascii = IsAsciiText(text);
+  if (!ascii) text = converted = DumpText(dumpBytes);
   // Every analysis starts from empty grids, so no row of an earlier, longer dump
   // can stand in for a frame of this one: the rows read are all written, the
   // others emptied.

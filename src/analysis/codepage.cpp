@@ -1,5 +1,6 @@
 #include "analysis/codepage.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
@@ -35,7 +36,7 @@ class Converter {
 
   // Converts `in`; each input unit that cannot be converted is skipped and
   // `replacement` written in its place (`unit` tells how many bytes to skip).
-  std::string Run(std::string_view in, std::string_view replacement, bool utf8Input) {
+  std::string Run(std::string_view in, std::string_view replacement, bool utf8Input, std::size_t unitBytes = 1) {
     std::string out;
     if (cd_ == reinterpret_cast<iconv_t>(-1)) return std::string(in);
     out.resize(in.size() * 2 + 16);
@@ -54,7 +55,7 @@ class Converter {
         continue;
       }
       // EILSEQ or EINVAL: an invalid or cut-off sequence. Replace one unit.
-      std::size_t skip = 1;
+      std::size_t skip = std::min(unitBytes, srcLeft);
       if (utf8Input) {
         while (skip < srcLeft && (static_cast<unsigned char>(src[skip]) & 0xC0) == 0x80) ++skip;
       }
@@ -79,6 +80,25 @@ std::string Cp932ToUtf8(std::string_view bytes) {
   if (IsAsciiText(bytes)) return std::string(bytes);  // the same characters in both
   static Converter converter("UTF-8", "CP932");
   return converter.Run(bytes, "\xEF\xBF\xBD", false);
+}
+
+std::string_view Utf16AsUtf8(std::string_view bytes, std::string& storage) {
+  const bool little = bytes.starts_with("\xFF\xFE"), big = bytes.starts_with("\xFE\xFF");
+  if (!little && !big) return bytes;
+  static Converter fromLittle("UTF-8", "UTF-16LE"), fromBig("UTF-8", "UTF-16BE");
+  bytes.remove_prefix(2);
+  storage = "\xEF\xBB\xBF" + (little ? fromLittle : fromBig).Run(bytes, "\xEF\xBF\xBD", false, 2);
+  return storage;
+}
+
+std::string DumpText(std::string_view bytes) {
+  constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF";
+  const bool utf8 = bytes.starts_with(kUtf8Mark);
+  if (utf8) bytes.remove_prefix(kUtf8Mark.size());
+  if (IsAsciiText(bytes)) return std::string(bytes);
+  if (!utf8) return Cp932ToUtf8(bytes);
+  static Converter checked("UTF-8", "UTF-8");  // each byte that is not UTF-8 becomes U+FFFD
+  return checked.Run(bytes, "\xEF\xBF\xBD", true);
 }
 
 std::string Utf8ToCp932(std::string_view utf8) {

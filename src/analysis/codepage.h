@@ -11,6 +11,16 @@ bool IsAsciiText(std::string_view bytes);
 
 // Bytes that are not valid code page 932 each become U+FFFD.
 std::string Cp932ToUtf8(std::string_view bytes);
+// The text of a dump file (or a capture) as UTF-8. A byte order mark says the
+// encoding: after a UTF-8 mark (as Windows editors write one) the bytes are
+// UTF-8, each sequence that is not becoming U+FFFD; without one, code page 932.
+// The mark is not text.
+std::string DumpText(std::string_view bytes);
+// A file that begins with a UTF-16 byte order mark (LE or BE: Windows
+// Notepad's "Unicode") as UTF-8 under a UTF-8 mark, kept in `storage`; any
+// other file's bytes as they are.
+std::string_view Utf16AsUtf8(std::string_view bytes, std::string& storage);
+
 // Characters that code page 932 cannot hold become '?'.
 std::string Utf8ToCp932(std::string_view utf8);
 

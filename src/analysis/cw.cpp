@@ -59,11 +59,6 @@ bool IsCopyLine(std::string_view line) {
 
 }  // namespace
 
-std::string DumpText(std::string_view bytes) {
-  if (bytes.starts_with(kUtf8ByteOrderMark)) bytes.remove_prefix(kUtf8ByteOrderMark.size());
-  return IsAsciiText(bytes) ? std::string(bytes) : Cp932ToUtf8(bytes);
-}
-
 bool IsCwCopy(std::string_view bytes) {
   if (bytes.starts_with(kUtf8ByteOrderMark)) bytes.remove_prefix(kUtf8ByteOrderMark.size());
   // Line by line up to the first line of numbers that decides (for a dump,
@@ -72,8 +67,8 @@ bool IsCwCopy(std::string_view bytes) {
     const std::size_t end = std::min(bytes.find_first_of("\r\n", start), bytes.size());
     const std::string_view line = bytes.substr(start, end - start);
     start = end + 1;
-    // The first word, from the line's start.
-    if (line.empty() || IsWordSeparator(line[0]) || !IsCopyLine(line)) continue;
+    // The first word, from the line's start; a comment line decides nothing.
+    if (line.empty() || line[0] == '#' || IsWordSeparator(line[0]) || !IsCopyLine(line)) continue;
     const std::string_view first = line.substr(0, std::min(line.find_first_of(" \t,"), line.size()));
     if (IsHi(first)) return true;
     if (IsHexPair(first)) return false;
@@ -108,6 +103,8 @@ CwCopy ReadCwCopy(std::string_view text) {
   const auto lines = SplitLines(text);
   for (std::size_t n = 0; n < lines.size() && !beyondNoted; ++n) {
     const int number = static_cast<int>(n) + 1;
+    // A comment (the decoder of recordings heads its copy with one): not a note, no warning.
+    if (lines[n].starts_with('#')) continue;
     const auto tokens = CaptureWords(lines[n]);
     if (tokens.empty()) continue;
     // Notes around the frames are not read: before the first HI line, and

@@ -66,7 +66,4 @@ CwCopy ReadCwCopy(std::string_view text);
 AnalysisOutcome RunCwAnalysis(TelemetryStore& store, std::string_view bytes, ProgressSink* progress = nullptr,
                               ReportEncoding encoding = ReportEncoding::Utf8);
 
-// The file's bytes as text: a byte order mark skipped, code page 932 to UTF-8.
-std::string DumpText(std::string_view bytes);
-
 }  // namespace murelka

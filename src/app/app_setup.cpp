@@ -10,6 +10,7 @@
 
 #include "analysis/translation.h"
 #include "app/picture.h"
+#include "ui/enter_key_filter.h"
 #include "ui/window_rules.h"
 #include "ui/window_translations.h"
 
@@ -105,6 +106,7 @@ void SetUpApplication(QApplication& app) {
   // Message boxes, pop-up menus and Qt's dialogs in the windows' own face.
   QApplication::setFont(JapaneseFixedFont(9.75));
   QApplication::setWindowIcon(SatelliteIcon());
+  app.installEventFilter(new EnterKeyFilter(&app));  // Enter presses the focused button, as Space does
 }
 
 }  // namespace murelka

@@ -62,7 +62,8 @@ MainWindow::MainWindow(AppContext& ctx) : ctx_(ctx) {
   fileTypeCombo = new QComboBox(client);
   fileTypeCombo->setObjectName(QStringLiteral("fileTypeCombo"));
   fileTypeCombo->setGeometry(TwipsRect(3840, 3330, 2805, 450));
-  fileTypeCombo->addItems({QStringLiteral("*.*"), QStringLiteral("*.txt")});
+  fileTypeCombo->addItems(
+      {QStringLiteral("*.*"), QStringLiteral("*.txt"), tr("録音 (*.wav *.flac *.ogg *.opus *.mp3)")});
 
   connect(openButton, &QPushButton::clicked, this, &MainWindow::Open);
   connect(endButton, &QPushButton::clicked, this, [this] { ctx_.ui.endProgram(); });

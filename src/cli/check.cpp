@@ -1,5 +1,7 @@
 #include <algorithm>
 #include <cerrno>
+#include <fcntl.h>
+#include <unistd.h>
 #include <cstdio>
 #include <cstring>
 
@@ -8,6 +10,8 @@
 #include "cli/command_line.h"
 #include "cli/dump_input.h"
 #include "cli/output.h"
+#include "cli/recording_input.h"
+#include "recording/recording_kind.h"
 
 namespace murelka {
 
@@ -22,7 +26,15 @@ void Out(const std::string& text) {
 
 }  // namespace
 
-DumpLoad LoadNamedDump(const std::string& name) { return LoadDumpFile(name == "-" ? "/dev/stdin" : name); }
+DumpLoad LoadNamedDump(const std::string& name) {
+  if (name == "-" && ::fcntl(STDIN_FILENO, F_GETFD) < 0 && errno == EBADF) {
+    DumpLoad closed;
+    closed.reason = "the standard input is closed";
+    return closed;
+  }
+  if (IsRecordingFile(name)) return CopyOfRecording(name);
+  return LoadDumpFile(name == "-" ? "/dev/stdin" : name);
+}
 
 void SayFindings(const std::string& name, const std::vector<Finding>& findings) {
   for (const Finding& finding : findings) Err(FindingLine(name, finding) + "\n");
@@ -31,7 +43,12 @@ void SayFindings(const std::string& name, const std::vector<Finding>& findings) 
 int RunCheck(const std::vector<std::string>& dumps) {
   int worst = kDone;
   for (const std::string& name : dumps) {
+    std::fflush(stdout);  // the lines of the dumps before come before what a decoder says
     const DumpLoad dump = LoadNamedDump(name);
+    if (!dump.ok && dump.status != 0) {  // a recording that gave no copy, said on stderr
+      worst = std::max(worst, dump.status);
+      continue;
+    }
     if (!dump.ok) {
       Out(PrintableName(name) + ": " + UnreadableMessage(dump.reason) + "\n");
       worst = std::max<int>(worst, kUnreadable);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdlib>
 
 #include "analysis/findings.h"
 #include "analysis/language_choice.h"
@@ -18,6 +19,11 @@ const std::string_view kUsage =
        "       murelka-cli trend  DUMP... --item NAME -o FILE\n"
        "       murelka-cli check  DUMP...\n"
        "       murelka-cli tidy   CAPTURE [-o FILE]\n"
+       "       murelka-cli morse  RECORDING... [-o FILE] [--raw-rate HZ]\n"
+       "       murelka-cli waterfall RECORDING -o PICTURE\n"
+       "       murelka-cli listen [--input ID] [--folder DIR] [--wav] [--rate HZ] [--tone HZ] [--wpm N]\n"
+       "       murelka-cli listen --inputs\n"
+       "       (every DUMP may be a recording; with a recording: [--tone HZ] [--wpm N] [--channel N])\n"
        "       murelka-cli --help | --version\n"
        "       (any command may take --lang ja|en)\n");
 
@@ -39,6 +45,23 @@ const std::string_view kHelp =
        "          any count a line, lines of text among them) as a dump: ten a line,\n"
        "          six lines a frame, in the order read; status 3 and nothing written\n"
        "          when they do not make whole frames that pass the frame check\n"
+       "  morse   the copy of the CW beacon in each recording (WAV, FLAC, Ogg Vorbis\n"
+       "          or Opus, MP3): a line beginning with # (the recording, its length,\n"
+       "          the tone and its drift, the speed, the SNR), then one frame a line;\n"
+       "          from a pipe (morse -), each frame as soon as it is complete and the\n"
+       "          # line at the end, also when ended by Ctrl-C (status 0)\n"
+       "  --raw-rate HZ  morse: the recordings have no header, 16-bit little-endian\n"
+       "          mono at HZ (arecord -t raw -f S16_LE -c 1 -r HZ)\n"
+       "  waterfall the spectrogram of a recording (200-3,000 Hz over time) with the\n"
+       "          tone's track and the characters copied: PNG, or SVG for PICTURE.svg\n"
+       "  listen  the CW beacon live from a sound card's input (the default one, or\n"
+       "          --input ID of those --inputs lists): each frame's line as soon as it\n"
+       "          is complete; the audio kept in FOLDER/FO-29_<start, UTC>.flac\n"
+       "          (--wav: .wav; --folder: ~/Music, else home), the copy beside it\n"
+       "          (.txt); Ctrl-C ends it; --rate: the card's rate (48000)\n"
+       "  --tone HZ  the beacon's tone (200 to 3,000 Hz) instead of searching for it\n"
+       "  --wpm N    its speed (8 to 40 words a minute) instead of measuring it\n"
+       "  --channel N  the channel of a stereo recording to decode (mixed otherwise)\n"
        "  --utf8  write UTF-8 instead of code page 932; report and chart write UTF-8\n"
        "          anyway to a terminal when no -o is given\n"
        "  --item  an item by its name in the windows' menus or by its CSV column,\n"
@@ -46,14 +69,16 @@ const std::string_view kHelp =
        "  --lang  ja or en: the language of the reports, charts and messages; without it\n"
        "          LANGUAGE, LC_ALL, LC_MESSAGES and LANG choose (Japanese for ja, C,\n"
        "          POSIX or none, English for any other)\n"
-       "  DUMP    \"-\" reads the standard input\n"
+       "  DUMP    \"-\" reads the standard input; a recording (told by its content,\n"
+       "          not its name) is decoded first and read as its copy\n"
        "  --      ends the options: the names after it are dumps, even if they begin with -\n"
        "\n"
        "The lines of check also go to stderr: the errors after a rejected dump's\n"
        "message, the warnings of a dump that is analysed.\n"
        "\n"
        "exit status: 0 done, 1 usage error, 2 the dump cannot be read,\n"
-       "             3 the dump is not valid, 4 the dump holds no frame (graph: fewer than two),\n"
+       "             3 the dump is not valid, 4 the dump holds no frame (graph: fewer than two;\n"
+       "             a recording: no beacon found),\n"
        "             5 the output cannot be written; several dumps: the worst of them\n");
 
 std::string HelpText() {
@@ -113,22 +138,45 @@ const ItemInfo* FindItemInAnyCase(std::string_view name) {
 
 struct CommandRule {
   std::string_view name;
-  bool manyDumps;     // more than one dump allowed
-  bool utf8;          // --utf8 allowed
-  bool item;          // --item allowed
-  bool needsPicture;  // --item and -o FILE required
-  bool withDump;      // --with-dump allowed
+  bool manyDumps;    // more than one dump allowed
+  bool utf8;         // --utf8 allowed
+  bool item;         // --item allowed
+  bool needsItem;    // --item required
+  bool needsOutput;  // -o FILE required
+  bool withDump;     // --with-dump allowed
+  bool recording;    // --tone, --wpm, --channel allowed
 };
 
-constexpr std::array<CommandRule, 7> kCommands{{
-    {"report", true, true, false, false, false},
-    {"chart", false, true, true, false, false},
-    {"csv", true, false, false, false, true},
-    {"graph", false, false, true, true, false},
-    {"trend", true, false, true, true, false},
-    {"check", true, false, false, false, false},
-    {"tidy", false, false, false, false, false},
+constexpr std::array<CommandRule, 9> kCommands{{
+    {"report", true, true, false, false, false, false, true},
+    {"chart", false, true, true, false, false, false, true},
+    {"csv", true, false, false, false, false, true, true},
+    {"graph", false, false, true, true, true, false, true},
+    {"trend", true, false, true, true, true, false, true},
+    {"check", true, false, false, false, false, false, true},
+    {"tidy", false, false, false, false, false, false, false},
+    {"morse", true, false, false, false, false, false, true},
+    {"waterfall", false, false, false, false, true, false, true},
 }};
+
+// A number of --tone, --wpm or --channel within its range.
+bool RecordingOption(std::string_view option, const char* text, CommandLine& line, std::string& problem) {
+  char* end = nullptr;
+  const double value = std::strtod(text, &end);
+  const bool number = end != text && *end == '\0';
+  if (option == "--tone" && number && value >= 200 && value <= 3000) return line.toneHz = value, true;
+  if (option == "--wpm" && number && value >= 8 && value <= 40) return line.wpm = value, true;
+  if (option == "--raw-rate" && number && value >= 8000 && value <= 192000 && value == static_cast<int>(value))
+    return line.rawRateHz = value, true;
+  if (option == "--channel" && number && value >= 1 && value <= 8 && value == static_cast<int>(value))
+    return line.channel = static_cast<int>(value), true;
+  problem = std::string(option) + " " + text + ": " +
+            (option == "--tone"       ? "200 to 3000 Hz"
+             : option == "--wpm"      ? "8 to 40 words a minute"
+             : option == "--raw-rate" ? "8000 to 192000 samples a second"
+                                      : "a channel from 1 to 8");
+  return false;
+}
 
 }  // namespace
 
@@ -166,6 +214,13 @@ bool ParseCommandLine(int argc, char** argv, CommandLine& line, std::string& pro
       }
       (output ? line.output : itemName) = argv[i];
       seen = true;
+    } else if (((arg == "--tone" || arg == "--wpm" || arg == "--channel") && rule->recording) ||
+               (arg == "--raw-rate" && rule->name == "morse")) {
+      if (++i >= argc) {
+        problem = std::string(arg) + " needs a number";
+        return false;
+      }
+      if (!RecordingOption(arg, argv[i], line, problem)) return false;
     } else if (arg == "--utf8" && rule->utf8) {
       line.utf8 = true;
     } else if (arg == "--with-dump" && rule->withDump) {
@@ -185,11 +240,11 @@ bool ParseCommandLine(int argc, char** argv, CommandLine& line, std::string& pro
     problem = "one dump at a time";
     return false;
   }
-  if (rule->needsPicture && !haveItem) {
+  if (rule->needsItem && !haveItem) {
     problem = "--item NAME is missing";
     return false;
   }
-  if (rule->needsPicture && line.output.empty()) {
+  if (rule->needsOutput && line.output.empty()) {
     problem = haveOutput ? "-o needs a file name" : "-o FILE is missing";
     return false;
   }

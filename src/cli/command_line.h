@@ -30,12 +30,18 @@ std::string HelpText();
 int UsageError(std::string_view problem);
 
 struct CommandLine {
-  std::string command;             // report, chart, csv, graph or trend
+  std::string command;             // report, chart, csv, graph, trend, check, tidy, morse or waterfall
   std::vector<std::string> dumps;  // as given, in order
   std::string output;              // -o; empty for the standard output
   const ItemInfo* item = nullptr;  // --item
   bool utf8 = false;               // --utf8
   bool withDump = false;           // --with-dump
+  // For the recordings among the dumps: the decoder's tone and speed (0:
+  // found by the decoder) and the channel taken (0: the channels mixed).
+  double toneHz = 0;  // --tone
+  double wpm = 0;     // --wpm
+  int channel = 0;    // --channel
+  double rawRateHz = 0;  // --raw-rate (morse): headerless 16-bit little-endian mono at this rate
 };
 
 // Reads argv[1] (the command) and the arguments after it. False with the

@@ -21,6 +21,7 @@
 #include "cli/many_dumps.h"
 #include "cli/output.h"
 #include "cli/output_plan.h"
+#include "cli/recording_input.h"
 #include "version.h"
 
 namespace {
@@ -35,18 +36,23 @@ std::string SavedReport(AnalysisOutcome& outcome) {
 
 ReportEncoding ReportEncodingFor(bool utf8) { return utf8 ? ReportEncoding::Utf8 : ReportEncoding::Cp932; }
 
-// The pictures need Qt's drawing; they live in a program of its own so that the
-// text commands start without loading Qt. It reads the same command line.
-// The language chosen here goes with them (--lang).
-int RunPictureHelper(int argc, char** argv) {
+// The pictures need Qt's drawing, listening the audio libraries; they live in
+// programs of their own so that the text commands start without loading them.
+// The helper `name` in this process's place, with `argv` (argv[0] replaced by
+// its path, the list ended by a null pointer); the language chosen here goes
+// with it (--lang).
+int RunHelper(const std::string& name, char** argv) {
   std::string helper, problem;
-  if (!FindHelper("murelka-graph", helper, problem)) {
-    Err("murelka-cli: cannot start murelka-graph: " + problem + "\n");
+  if (!FindHelper(name, helper, problem)) {
+    Err("murelka-cli: cannot start " + name + ": " + problem + "\n");
     return kWriteFailed;
   }
   std::string language(CurrentLanguage());
   std::vector<char*> helperArgv{helper.data(), const_cast<char*>("--lang"), language.data()};
-  helperArgv.insert(helperArgv.end(), argv + 1, argv + argc + 1);  // with the closing nullptr
+  for (char** arg = argv + 1;; ++arg) {
+    helperArgv.push_back(*arg);
+    if (*arg == nullptr) break;
+  }
   execv(helper.c_str(), helperArgv.data());
   Err("murelka-cli: cannot start " + helper + ": " + std::strerror(errno) + "\n");
   return kWriteFailed;
@@ -59,9 +65,13 @@ int main(int argc, char** argv) {
   const std::string_view first = argc >= 2 ? argv[1] : "";
   if (first == "--help" || first == "-h") return WriteOutput("", HelpText());
   if (first == "--version") return WriteOutput("", "murelka-cli " MURELKA_VERSION "\n");
+  // Listening needs Qt Multimedia and the audio libraries: all in murelka-listen.
+  if (first == "listen") return RunHelper("murelka-listen", argv + 1);
   CommandLine line;
   if (std::string problem; !ParseCommandLine(argc, argv, line, problem)) return UsageError(problem);
-  if (line.command == "graph" || line.command == "trend") return RunPictureHelper(argc, argv);
+  if (line.command == "graph" || line.command == "trend" || line.command == "waterfall")
+    return RunHelper("murelka-graph", argv);
+  UseRecordingOptions(line);
   RemoveTemporaryFilesOnSignals();  // Ctrl-C in a batch leaves no temporary file
   if (line.command == "check" && !line.output.empty())
     return UsageError("check writes to the standard output; -o is not for check");
@@ -76,6 +86,7 @@ int main(int argc, char** argv) {
   if (std::string problem; !PlanOutputs(line, plan, problem)) return UsageError(problem);
   if (command == "check") return RunCheck(plan.dumps);
   if (command == "tidy") return RunTidy(line);
+  if (command == "morse") return RunMorse(line, plan.dumps);
   if (command == "csv" && (line.dumps.size() > 1 || line.withDump)) {
     const CsvTable table = BuildCsvTable(plan.dumps);
     if (table.dumps == 0) return table.status;

@@ -13,6 +13,7 @@ namespace murelka {
 int AnalyseDump(const std::string& path, AnalysisOutcome& outcome, ReportEncoding encoding, int minimumFrames,
                 std::int64_t* modified, const ItemInfo* item) {
   const DumpLoad dump = LoadNamedDump(path);
+  if (!dump.ok && dump.status != 0) return dump.status;  // a recording that gave no copy, said on stderr
   if (!dump.ok) {
     Err(PathLine(path, UnreadableMessage(dump.reason)));
     return kUnreadable;

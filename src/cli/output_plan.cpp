@@ -7,9 +7,11 @@
 #include <algorithm>
 #include <filesystem>
 #include <map>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "analysis/codepage.h"
 #include "analysis/printable.h"
 #include "files/atomic_write.h"
 #include "files/file_identity.h"
@@ -74,6 +76,36 @@ std::string ListOf(const std::vector<std::string>& names) {
   return list;
 }
 
+// What murelka itself writes, known by its first bytes: a report (in code
+// page 932 or UTF-8), a CSV table, a picture. Empty for anything else.
+std::string_view OwnOutputKind(std::string_view head) {
+  static const std::string reportCp932 = Utf8ToCp932("-----------\r\n データ");
+  if (head.starts_with(reportCp932) || head.starts_with("-----------\r\n データ")) return "report";
+  if (head.starts_with("frame,spin_period_ms,") || head.starts_with("dump,dump_modified,frame,")) return "CSV table";
+  // A BMP: "BM", then at byte 14 the size of its information header (40).
+  const bool bmp =
+      head.starts_with("BM") && head.size() >= 18 && head.substr(14, 4) == std::string_view("\x28\0\0\0", 4);
+  if (bmp || head.starts_with("\x89PNG\r\n\x1A\n") || head.starts_with("<?xml")) return "picture";
+  return {};
+}
+
+// The first bytes of a regular file named as a dump (not a pipe, a device or
+// the standard input: those are read once, by the analysis).
+std::string HeadOf(const std::string& dump) {
+  std::string head;
+  if (dump == "-") return head;
+  const int fd = ::open(dump.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return head;
+  struct stat info {};
+  if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode)) {
+    head.resize(64);
+    const ssize_t n = ::read(fd, head.data(), head.size());
+    head.resize(n > 0 ? static_cast<std::size_t>(n) : 0);
+  }
+  ::close(fd);
+  return head;
+}
+
 }  // namespace
 
 bool PlanOutputs(const CommandLine& line, OutputPlan& plan, std::string& problem) {
@@ -83,11 +115,31 @@ bool PlanOutputs(const CommandLine& line, OutputPlan& plan, std::string& problem
     problem = "several dumps need -o DIR, an existing folder";
     return false;
   }
-  // The same file named twice is read, and written, once.
+  // The same file named twice is read, and written, once, under its first
+  // name; a later name that differs is said to be left out.
   std::map<FileKey, std::size_t> dumpAt;  // each dump file, the place of its first name
+  std::vector<std::string> leftOut;
   for (const std::string& dump : line.dumps) {
-    if (!dumpAt.emplace(DumpKeyOf(dump), plan.dumps.size()).second) continue;
-    plan.dumps.push_back(dump);
+    // A report (or CSV, or picture) of an earlier run that a pattern such as
+    // *.txt takes in again is not a dump: it is left out, and may be replaced.
+    if (line.command != "check") {
+      if (const std::string_view kind = OwnOutputKind(HeadOf(dump)); !kind.empty()) {
+        leftOut.push_back(PrintableName(dump) + ": one of murelka's own files (a " + std::string(kind) +
+                          "), not a dump; skipped\n");
+        continue;
+      }
+    }
+    const auto [at, first] = dumpAt.emplace(DumpKeyOf(dump), plan.dumps.size());
+    if (first) {
+      plan.dumps.push_back(dump);
+    } else if (dump != plan.dumps[at->second]) {
+      leftOut.push_back(PrintableName(dump) + ": the same file as " + PrintableName(plan.dumps[at->second]) +
+                        ", which is read once, under that name; this name is left out\n");
+    }
+  }
+  if (plan.dumps.empty()) {
+    problem = "no dump to read: every file named is one of murelka's own";
+    return false;
   }
   if (plan.intoFolder) {
     for (const std::string& dump : plan.dumps) plan.files.push_back(line.output + "/" + BaseName(dump) + ".report.txt");
@@ -126,13 +178,20 @@ bool PlanOutputs(const CommandLine& line, OutputPlan& plan, std::string& problem
     problems.push_back(PrintableName(plan.files[clash.front()]) + ": the report of " + ListOf(names) +
                        " at once; nothing is written");
   }
-  if (problems.empty()) return true;
+  if (problems.empty()) {
+    for (const std::string& note : leftOut) Err("murelka-cli: " + note);
+    return true;
+  }
   for (std::size_t i = 0; i < problems.size(); ++i) problem += (i == 0 ? "" : "\nmurelka-cli: ") + problems[i];
   return false;
 }
 
 int WriteOutput(const std::string& output, std::string_view bytes) {
   if (output.empty() || output == "-") {
+    // A terminal obeys control characters (a dump's name in the CSV may hold
+    // an escape sequence): it is shown them escaped, as in every message.
+    std::string shown;
+    if (::isatty(STDOUT_FILENO)) bytes = shown = Printable(bytes, true);
     const std::size_t done = std::fwrite(bytes.data(), 1, bytes.size(), stdout);
     if (done != bytes.size() || std::fflush(stdout) != 0) {
       Err(std::string("murelka-cli: cannot write the output: ") + std::strerror(errno) + "\n");

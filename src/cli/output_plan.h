@@ -20,6 +20,9 @@ struct OutputPlan {
 
 // False with the problem (for UsageError) when an output would replace one of
 // the dumps, or the reports of two different dumps would share one file.
+// A file named twice is taken once, under its first name; when true, a later
+// name of it that differs (`-` and the file's name, a link) is said on stderr
+// to be left out.
 bool PlanOutputs(const CommandLine& line, OutputPlan& plan, std::string& problem);
 
 // Writes `bytes` to `output` (empty or "-": the standard output) whole or not

@@ -5,6 +5,7 @@
 #include <QPen>
 #include <QStringList>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -18,14 +19,18 @@ namespace {
 
 // The graph's own coordinates mapped to pixels: x grows to the right from
 // -0.1 N to 1.1 N (frame f at x = f), y grows upward from -0.2 at the bottom to
-// 1.1 at the top.
+// 1.1 at the top (from -1.3 for values of both signs).
 class GraphCoordinates {
  public:
-  GraphCoordinates(int lastFrame, QSize size)
-      : left_(-0.1 * lastFrame), right_(lastFrame + 0.1 * lastFrame), width_(size.width()), height_(size.height()) {}
+  GraphCoordinates(int lastFrame, QSize size, bool bothSigns)
+      : left_(-0.1 * lastFrame),
+        right_(lastFrame + 0.1 * lastFrame),
+        bottom_(bothSigns ? -1.3 : -0.2),
+        width_(size.width()),
+        height_(size.height()) {}
 
   double PixelX(double x) const { return (x - left_) * width_ / (right_ - left_); }
-  double PixelY(double y) const { return (kTop - y) * height_ / (kTop - kBottom); }
+  double PixelY(double y) const { return (kTop - y) * height_ / (kTop - bottom_); }
   QPointF Pixel(double x, double y) const { return {PixelX(x), PixelY(y)}; }
   // The pixel that a point of the frame falls on.
   QPoint FramePixel(double x, double y) const {
@@ -36,8 +41,7 @@ class GraphCoordinates {
 
  private:
   static constexpr double kTop = 1.1;
-  static constexpr double kBottom = -0.2;
-  double left_, right_;
+  double left_, right_, bottom_;
   double width_, height_;
 };
 
@@ -111,10 +115,24 @@ QString GraphNumberText(double value) {
   return sign + number + QLatin1Char(' ');
 }
 
-void DrawGraphFrame(QPainter& painter, QSize size, const TelemetryStore& store, GraphState& state) {
+GraphScale ItemGraphScale(const TelemetryStore& store, const ItemInfo& item) {
+  bool positive = false, negative = false;
+  double largest = 0;
+  for (int f = 0; f <= store.LastFrame && f < kMaxFrames; ++f) {
+    if (!HoldsValue(store, item, f)) continue;
+    const double value = NumericValue(ItemValueText(store, item, f));
+    if (!std::isfinite(value)) continue;
+    positive |= value > 0, negative |= value < 0;
+    largest = std::max(largest, std::fabs(value));
+  }
+  if (positive && negative) return {largest, true};
+  return {NumericValue(store.ItemMax[item.k]), false};
+}
+
+void DrawGraphFrame(QPainter& painter, QSize size, const TelemetryStore& store, GraphState& state, bool bothSigns) {
   if (!DrawableFrameCount(store)) return;
   const int n = store.LastFrame;
-  const GraphCoordinates coords(n, size);
+  const GraphCoordinates coords(n, size, bothSigns);
 
   painter.setRenderHint(QPainter::Antialiasing, false);
   painter.setPen(QPen(kGraphInk, 1));
@@ -123,27 +141,38 @@ void DrawGraphFrame(QPainter& painter, QSize size, const TelemetryStore& store, 
 
   // Levels 1, .9, ... .1: the tenth subtraction of 0.1 leaves a value just above
   // 0.1, which still counts.
-  for (double v = 1; v >= 0.1; v -= 0.1) {
+  auto level = [&](double v) {
     const QString label = GraphNumberText(v);
     DrawTextAt(painter, coords.FramePixel(-0.1 * n, v + 0.02), label);
     DrawFrameLine(painter, coords, -0.02 * n, v, 0, v);
     DrawFrameLine(painter, coords, n, v, n + 0.02 * n, v);
     DrawTextAt(painter, coords.FramePixel(n + 0.025 * n, v + 0.02), label);
-  }
+  };
+  for (double v = 1; v >= 0.1; v -= 0.1) level(v);
   DrawFrameLine(painter, coords, 0, 0, n, 0);
-  for (int i = 1; i <= n + 1; ++i) {
-    DrawFrameLine(painter, coords, i - 1, 0, i - 1, 0.04);
-    DrawTextAt(painter, coords.FramePixel((i - 1) - 0.02 * n, -0.02), GraphNumberText(i));
+  for (int i = 1; i <= n + 1; ++i) DrawFrameLine(painter, coords, i - 1, 0, i - 1, 0.04);
+  // Values of both signs: levels 0 to -1 below the 0 line, the frame numbers
+  // and the caption under the -1 line, which is drawn across too.
+  const double bottom = bothSigns ? -1 : 0;
+  if (bothSigns) {
+    for (int tenths = 0; tenths <= 10; ++tenths) level(-tenths / 10.0);
+    DrawFrameLine(painter, coords, 0, bottom, n, bottom);
   }
-  const std::string_view axes = Tr("縦軸：最大値に対する比率、　横軸：データ数");
-  DrawTextAt(painter, coords.FramePixel(0.1 * n, -0.1), QString::fromUtf8(axes.data(), static_cast<int>(axes.size())));
+  for (int i = 1; i <= n + 1; ++i) {
+    DrawTextAt(painter, coords.FramePixel((i - 1) - 0.02 * n, bottom - 0.02), GraphNumberText(i));
+  }
+  const std::string_view axes = bothSigns ? Tr("縦軸：絶対値の最大値に対する比率、　横軸：データ数")
+                                          : Tr("縦軸：最大値に対する比率、　横軸：データ数");
+  DrawTextAt(painter, coords.FramePixel(0.1 * n, bottom - 0.1),
+             QString::fromUtf8(axes.data(), static_cast<int>(axes.size())));
 }
 
 void PlotGraphItem(QPainter& painter, QSize size, const TelemetryStore& store, const ItemInfo& item,
                    GraphState& state) {
   if (!DrawableFrameCount(store)) return;
   const int n = store.LastFrame;
-  const GraphCoordinates coords(n, size);
+  const GraphScale scale = ItemGraphScale(store, item);
+  const GraphCoordinates coords(n, size, scale.bothSigns);
 
   painter.setPen(QPen(kGraphInk, 1));
   painter.setFont(GraphFont(kTitlePoints, true));
@@ -155,9 +184,8 @@ void PlotGraphItem(QPainter& painter, QSize size, const TelemetryStore& store, c
   // A maximum of 0 (or a text that is no number) gives no ratio, nor does a
   // value that the file does not give: such points, and the segments that end
   // in them, are left out.
-  const double maximum = NumericValue(store.ItemMax[item.k]);
   auto ratio = [&](int f) {
-    return HoldsValue(store, item, f) ? NumericValue(ItemValueText(store, item, f)) / maximum : std::nan("");
+    return HoldsValue(store, item, f) ? NumericValue(ItemValueText(store, item, f)) / scale.unit : std::nan("");
   };
 
   const double radius = coords.PixelLengthX(0.01 * n);
@@ -197,15 +225,16 @@ void PlotGraphItem(QPainter& painter, QSize size, const TelemetryStore& store, c
 
 void DrawInitialGraph(QPainter& painter, QSize size, const TelemetryStore& store, std::string_view title,
                       GraphState& state) {
-  DrawGraphFrame(painter, size, store, state);
-  if (const ItemInfo* item = FindItemByTitle(title)) PlotGraphItem(painter, size, store, *item, state);
+  const ItemInfo* item = FindItemByTitle(title);
+  DrawGraphFrame(painter, size, store, state, item && ItemGraphScale(store, *item).bothSigns);
+  if (item) PlotGraphItem(painter, size, store, *item, state);
 }
 
 void RedrawGraph(QPainter& painter, QSize size, const TelemetryStore& store, int k, GraphState& state) {
   painter.fillRect(QRect(QPoint(0, 0), size), kGraphBackground);
-  DrawGraphFrame(painter, size, store, state);
-  if (k < 0 || k >= kItemCount || !IsGraphable(kItems[k])) return;
-  PlotGraphItem(painter, size, store, kItems[k], state);
+  const bool drawn = k >= 0 && k < kItemCount && IsGraphable(kItems[k]);
+  DrawGraphFrame(painter, size, store, state, drawn && ItemGraphScale(store, kItems[k]).bothSigns);
+  if (drawn) PlotGraphItem(painter, size, store, kItems[k], state);
 }
 
 QImage InitialGraphImage(const TelemetryStore& store, std::string_view title) {

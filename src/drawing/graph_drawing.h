@@ -55,13 +55,26 @@ QImage NewGraphImage();
 // sign and one after.
 QString GraphNumberText(double value);
 
+// What one item's values are divided by, and whether they hold both signs.
+// Values all of one sign are divided by the item's maximum (its greatest value
+// text: for values all below 0 the one of largest magnitude) and drawn from 0
+// to 1. Values of both signs (a battery current that charges and discharges, a
+// temperature across 0 °C) are divided by the one of largest magnitude and
+// drawn on an axis from -1 to 1, the 0 line marked, the greatest value highest.
+struct GraphScale {
+  double unit = 0;
+  bool bothSigns = false;
+};
+GraphScale ItemGraphScale(const TelemetryStore& store, const ItemInfo& item);
+
 // The drawing routines. `size` is the pixel size of the surface that `painter`
 // paints on (the image). N, the index of the last analysed frame, is read from
 // `store`; with N outside 1..19 nothing is drawn.
 
 // Sets the coordinate window and draws levels, ticks, axis, labels and caption
-// over whatever the surface holds.
-void DrawGraphFrame(QPainter& painter, QSize size, const TelemetryStore& store, GraphState& state);
+// over whatever the surface holds; with `bothSigns`, the axis from -1 to 1.
+void DrawGraphFrame(QPainter& painter, QSize size, const TelemetryStore& store, GraphState& state,
+                    bool bothSigns = false);
 // The item's title and its polyline with the frame markers.
 void PlotGraphItem(QPainter& painter, QSize size, const TelemetryStore& store, const ItemInfo& item, GraphState& state);
 // The drawing at opening: the frame, and the item whose title text is `title`

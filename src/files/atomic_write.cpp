@@ -4,8 +4,10 @@
 #include <climits>
 #include <cstdlib>
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <iterator>
 #include <utility>
 #include <vector>
 
@@ -54,6 +56,7 @@ bool WriteInPlace(const std::string& path, std::string_view bytes, bool regular,
 // What a name stands for when a file is written under it, as looked up now.
 struct WriteTarget {
   int error = 0;           // not 0: nothing can be written under the name (errno)
+  bool folder = false;     // the name is a folder's (".", "..", "sub/", a link to one)
   bool writeInto = false;  // a device or a pipe: written into as it is
   std::string path;        // the file to replace (a link's file for a link)
   bool exists = false;     // path names a file now; then its mode:
@@ -92,7 +95,14 @@ WriteTarget ResolveWriteTarget(const std::string& requested) {
       target.path = resolved;
       std::free(resolved);
     }
-  } else if (!S_ISREG(info.st_mode) && !S_ISDIR(info.st_mode)) {
+    if (S_ISDIR(info.st_mode)) {
+      target.folder = true;
+      return target;
+    }
+  } else if (S_ISDIR(info.st_mode)) {
+    target.folder = true;
+    return target;
+  } else if (!S_ISREG(info.st_mode)) {
     // A device or a pipe (/dev/null, /dev/stdout, a FIFO) is written into: a
     // regular file renamed over it would take its place for good.
     target.writeInto = true;
@@ -103,13 +113,58 @@ WriteTarget ResolveWriteTarget(const std::string& requested) {
   return target;
 }
 
-// Writes the bytes into a new temporary file beside the target, with the
+std::string FolderOf(const std::string& path) {
+  const std::size_t slash = path.find_last_of('/');
+  return slash == std::string::npos ? "." : path.substr(0, slash + 1);
+}
+
+// A file without a name in the folder of `path` (O_TMPFILE): a save cut short
+// by anything, SIGKILL or a power cut included, leaves nothing behind. -1 with
+// errno; errno EOPNOTSUPP when the file system (or the kernel) cannot.
+int CreateUnnamed(const std::string& path, mode_t mode) {
+  const int fd = ::open(FolderOf(path).c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, mode);
+  if (fd < 0 && (errno == EISDIR || errno == EINVAL || errno == ENOTSUP)) errno = EOPNOTSUPP;
+  return fd;
+}
+
+// Gives the complete unnamed file `fd` a temporary name beside `path`, to be
+// renamed over it: linked through /proc/self/fd, or else by AT_EMPTY_PATH;
+// where neither may be used, its bytes are copied into a named temporary file
+// (flushed to the disk). False with errno.
+bool NameUnnamed(int fd, const std::string& path, std::string& temp) {
+  if (LinkTemporary(fd, path, temp)) return true;
+  const int copy = CreateTemporary(path, 0600, temp);
+  if (copy < 0) return false;
+  struct stat info {};
+  std::string bytes;
+  bool ok = ::fstat(fd, &info) == 0;
+  if (ok) {
+    bytes.resize(static_cast<std::size_t>(info.st_size));
+    ok = ::pread(fd, bytes.data(), bytes.size(), 0) == static_cast<ssize_t>(bytes.size());
+  }
+  ok = ok && WriteAll(copy, bytes) && ::fchmod(copy, info.st_mode & 07777) == 0 && ::fsync(copy) == 0;
+  const int error = errno;
+  if (::close(copy) != 0 && ok) ok = false;
+  if (!ok) {
+    ::unlink(temp.c_str());
+    ForgetTemporary(temp);
+    temp.clear();
+    errno = error;
+  }
+  return ok;
+}
+
+// Writes the bytes into a new temporary file beside the target (without a
+// name where the file system allows it: `temp` is then empty), with the
 // target's permissions (a new target: those a new file gets), flushed to the
 // disk when `flush`. Returns the open file, or -1 with the reason (and no
 // temporary file left).
 int WriteTemporary(const WriteTarget& target, std::string_view bytes, bool flush, std::string& temp,
                    std::string& reason) {
-  const int fd = CreateTemporary(target.path, target.exists ? (target.mode & 0777) : 0666, temp);
+  const mode_t mode = target.exists ? (target.mode & 0777) : 0666;
+  temp.clear();
+  int fd = CreateUnnamed(target.path, mode);
+  if (fd < 0 && errno == EOPNOTSUPP) fd = CreateTemporary(target.path, mode, temp);
   if (fd < 0) {
     const int error = errno;
     reason = SystemReason(error);
@@ -118,7 +173,7 @@ int WriteTemporary(const WriteTarget& target, std::string_view bytes, bool flush
   }
   auto fail = [&](int error) {
     ::close(fd);
-    ::unlink(temp.c_str());
+    if (!temp.empty()) ::unlink(temp.c_str());
     reason = SystemReason(error);
     return -1;
   };
@@ -136,20 +191,21 @@ int WriteTemporary(const WriteTarget& target, std::string_view bytes, bool flush
 // does). A failure part way then leaves it cut short; there is no other way.
 bool InPlaceInstead(const WriteTarget& target, int error) { return error == EACCES && target.exists; }
 
-// `fd` -1: the temporary file is closed already.
-bool CloseAndRename(int fd, const std::string& temp, const std::string& path, std::string& reason) {
-  if ((fd >= 0 && ::close(fd) != 0) || ::rename(temp.c_str(), path.c_str()) != 0) {
+// `fd` -1: the temporary file is closed already. An unnamed file (`temp`
+// empty) is given its temporary name first: only from here to the rename
+// does a name stand beside the file.
+bool CloseAndRename(int fd, std::string& temp, const std::string& path, std::string& reason) {
+  const bool named = !temp.empty() || NameUnnamed(fd, path, temp);
+  if (!named || (fd >= 0 && ::close(fd) != 0) || ::rename(temp.c_str(), path.c_str()) != 0) {
     const int error = errno;
-    ::unlink(temp.c_str());
+    if (!named && fd >= 0) ::close(fd);
+    if (!temp.empty()) ::unlink(temp.c_str());
     reason = SystemReason(error);
+    ForgetTemporary(temp);
     return false;
   }
+  ForgetTemporary(temp);
   return true;
-}
-
-std::string FolderOf(const std::string& path) {
-  const std::size_t slash = path.find_last_of('/');
-  return slash == std::string::npos ? "." : path.substr(0, slash + 1);
 }
 
 }  // namespace
@@ -164,23 +220,38 @@ bool WriteFileAtomically(const std::string& requested, std::string_view bytes, s
     reason = SystemReason(target.error);
     return false;
   }
+  if (target.folder) {
+    reason = kFolderReason;
+    return false;
+  }
   if (target.writeInto) return WriteInPlace(target.path, bytes, false, reason);
   // The temporary file stands in the same folder, so that the rename cannot
   // cross file systems.
   std::string temp;
   const int fd = WriteTemporary(target, bytes, true, temp, reason);
   if (fd < 0 && InPlaceInstead(target, errno)) return WriteInPlace(target.path, bytes, true, reason);
-  const bool written = fd >= 0 && CloseAndRename(fd, temp, target.path, reason);
-  if (!temp.empty()) ForgetTemporary(temp);
-  return written;
+  return fd >= 0 && CloseAndRename(fd, temp, target.path, reason);
 }
 
 AtomicFileBatch::~AtomicFileBatch() {
   for (const WaitingFile& file : waiting_) {
     if (file.fd >= 0) ::close(file.fd);
-    ::unlink(file.temp.c_str());
+    if (!file.temp.empty()) ::unlink(file.temp.c_str());
+    ForgetTemporary(file.temp);
   }
 }
+
+namespace {
+
+// How many files a batch keeps open: half the limit on open files, the other
+// half left to the program.
+std::size_t OpenFilesAllowed() {
+  struct rlimit limit {};
+  if (::getrlimit(RLIMIT_NOFILE, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY) return 512;
+  return std::max<std::size_t>(4, static_cast<std::size_t>(limit.rlim_cur) / 2);
+}
+
+}  // namespace
 
 bool AtomicFileBatch::Write(const std::string& path, std::string_view bytes, std::string& reason) {
   const WriteTarget target = ResolveWriteTarget(path);
@@ -188,27 +259,39 @@ bool AtomicFileBatch::Write(const std::string& path, std::string_view bytes, std
     reason = SystemReason(target.error);
     return false;
   }
+  if (target.folder) {  // a folder in the way of a file of the batch
+    reason = SystemReason(EISDIR);
+    return false;
+  }
   if (target.writeInto) return WriteInPlace(target.path, bytes, false, reason);
+  // An unnamed file lives only while it is open: when the batch holds as many
+  // open files as it may, the files so far are committed first.
+  if (open_ >= OpenFilesAllowed()) {
+    std::vector<Failure> failures = CommitWaiting();
+    earlierFailures_.insert(earlierFailures_.end(), failures.begin(), failures.end());
+  }
   WaitingFile file;
   file.fd = WriteTemporary(target, bytes, false, file.temp, reason);
   if (file.fd < 0 && InPlaceInstead(target, errno)) return WriteInPlace(target.path, bytes, true, reason);
   if (file.fd < 0) return false;
-  // The first file waiting in a folder stays open until the commit, when its
-  // file system is flushed through it (see Commit); the later files of the
-  // folder are closed at once: a batch holds one open file per folder, not
-  // one per file, and runs under a low limit on open files.
-  file.folder = FolderOf(file.temp);
+  // A named temporary file need not stay open: the first file waiting in a
+  // folder stays open until the commit, when its file system is flushed
+  // through it (see Commit); the later named files of the folder are closed
+  // at once.
+  file.folder = FolderOf(target.path);
   for (const WaitingFile& waiting : waiting_) {
-    if (waiting.fd >= 0 && waiting.folder == file.folder) {
+    if (waiting.fd >= 0 && waiting.folder == file.folder && !file.temp.empty()) {
       const int fd = std::exchange(file.fd, -1);
       if (::close(fd) != 0) {
         reason = SystemReason(errno);
         ::unlink(file.temp.c_str());
+        ForgetTemporary(file.temp);
         return false;
       }
       break;
     }
   }
+  open_ += file.fd >= 0;
   file.requested = path;
   file.path = target.path;
   waiting_.push_back(std::move(file));
@@ -216,11 +299,19 @@ bool AtomicFileBatch::Write(const std::string& path, std::string_view bytes, std
 }
 
 std::vector<AtomicFileBatch::Failure> AtomicFileBatch::Commit() {
+  std::vector<Failure> failures = std::move(earlierFailures_);
+  earlierFailures_.clear();
+  std::vector<Failure> now = CommitWaiting();
+  failures.insert(failures.end(), now.begin(), now.end());
+  return failures;
+}
+
+std::vector<AtomicFileBatch::Failure> AtomicFileBatch::CommitWaiting() {
   std::vector<Failure> failures;
   // One flush per folder (a folder lies on one file system) covers every
   // temporary file in it; only then does any of them replace its file.
   std::vector<std::pair<std::string, int>> flushed;  // folder, 0 or the error
-  for (const WaitingFile& file : waiting_) {
+  for (WaitingFile& file : waiting_) {
     int error = -1;
     for (const auto& [done, result] : flushed)
       if (done == file.folder) error = result;
@@ -234,14 +325,15 @@ std::vector<AtomicFileBatch::Failure> AtomicFileBatch::Commit() {
     std::string reason;
     if (error != 0) {
       if (file.fd >= 0) ::close(file.fd);
-      ::unlink(file.temp.c_str());
+      if (!file.temp.empty()) ::unlink(file.temp.c_str());
+      ForgetTemporary(file.temp);
       failures.push_back({file.requested, SystemReason(error)});
     } else if (!CloseAndRename(file.fd, file.temp, file.path, reason)) {
       failures.push_back({file.requested, reason});
     }
   }
   waiting_.clear();
-  ForgetTemporaries();
+  open_ = 0;
   return failures;
 }
 

@@ -9,6 +9,9 @@
 
 namespace murelka {
 
+// The reason a save under a folder's name (".", "..", "sub/") fails.
+inline constexpr const char* kFolderReason = "is a folder: give a file name";
+
 // Writes `bytes` to a temporary file beside `path`, then renames it over `path`:
 // an existing file is replaced only by a complete new one. A symbolic link
 // stays and its file is replaced; a device or a pipe is written into as it is.
@@ -27,8 +30,12 @@ bool SaveText(const std::string& path, std::string_view utf8, std::string& reaso
 // over its name. A file whose flush fails is not renamed: every existing file
 // is replaced only by a complete new one. Temporary files not committed are
 // removed when the batch ends.
-// (RemoveTemporaryFilesOnSignals, temporary_files.h, removes the temporary
-// files of an interrupted save or batch.)
+// Where the file system allows it (Linux O_TMPFILE) a temporary file has no
+// name until it is committed: each stays open until then, and a batch that
+// holds half the open files it may commits the files so far before the next
+// (one more flush). Elsewhere temporary files are named "<name>.XXXXXX".
+// (RemoveTemporaryFilesOnSignals, temporary_files.h, removes the named
+// temporary files of an interrupted save or batch.)
 
 class AtomicFileBatch {
  public:
@@ -39,7 +46,7 @@ class AtomicFileBatch {
 
   // False with the system's reason when the file could not be written.
   bool Write(const std::string& path, std::string_view bytes, std::string& reason);
-  // Files written and not yet committed (the first of each folder holds an open file).
+  // Files written and not yet committed.
   std::size_t Waiting() const { return waiting_.size(); }
 
   struct Failure {
@@ -49,12 +56,16 @@ class AtomicFileBatch {
   std::vector<Failure> Commit();
 
  private:
+  std::vector<Failure> CommitWaiting();
   struct WaitingFile {
-    int fd = -1;  // open for the first file of its folder, -1 for the others
-    std::string temp, path, requested;
+    int fd = -1;       // open for an unnamed file and the first of its folder; -1 for the others
+    std::string temp;  // empty for an unnamed file
+    std::string path, requested;
     std::string folder;  // of the temporary file: one flush covers a folder's files
   };
   std::vector<WaitingFile> waiting_;
+  std::size_t open_ = 0;                  // files of waiting_ held open
+  std::vector<Failure> earlierFailures_;  // of commits made to free open files
 };
 
 }  // namespace murelka

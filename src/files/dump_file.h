@@ -18,6 +18,9 @@ struct DumpLoad {
   std::string reason;         // why it could not be read, when not ok
   bool notRegular = false;    // refused by LoadRegularDumpFile: not a regular file
   std::int64_t modified = 0;  // its modification time, seconds since 1970 (UTC)
+  // Not ok, and the reason already said on stderr: the exit status to end with
+  // (murelka-cli's copy of a recording that gives none).
+  int status = 0;
 };
 
 // Reads anything that gives bytes: a file, a pipe, a device.

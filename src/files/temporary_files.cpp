@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <ctime>
 #include <fcntl.h>
+#include <iterator>
 #include <pthread.h>
 #include <signal.h>
 #include <unistd.h>
@@ -16,15 +17,20 @@ namespace murelka {
 
 namespace {
 
-// The temporary files made since RemoveTemporaryFilesOnSignals, for its
+// The temporary files named since RemoveTemporaryFilesOnSignals, for its
 // handler. The list changes only while those signals are held back, so the
 // handler never sees it half changed; a name already renamed or removed is
 // simply not there any more when the handler removes it.
 bool gNoteTemporaries = false;
 std::vector<std::string> gTemporaries;
-constexpr int kEndingSignals[] = {SIGINT, SIGTERM, SIGHUP};
+// Every signal whose default action ends the program, but those of the
+// program's own faults (SIGSEGV, SIGBUS, SIGILL, SIGFPE, SIGABRT, SIGTRAP,
+// SIGSYS), which are left to the system and the sanitizers.
+constexpr int kEndingSignals[] = {SIGHUP,  SIGINT,  SIGQUIT,   SIGPIPE, SIGALRM, SIGTERM,   SIGUSR1, SIGUSR2,
+                                  SIGPOLL, SIGPROF, SIGVTALRM, SIGXCPU, SIGXFSZ, SIGSTKFLT, SIGPWR};
 
-// Holds those signals back for its lifetime, once the list is kept.
+// Holds those signals (and the real-time ones) back for its lifetime, once the
+// list is kept.
 class EndingSignalsHeld {
  public:
   EndingSignalsHeld() : held_(gNoteTemporaries) {
@@ -32,6 +38,7 @@ class EndingSignalsHeld {
     sigset_t set;
     sigemptyset(&set);
     for (int signal : kEndingSignals) sigaddset(&set, signal);
+    for (int signal = SIGRTMIN; signal <= SIGRTMAX; ++signal) sigaddset(&set, signal);
     pthread_sigmask(SIG_BLOCK, &set, &old_);
   }
   ~EndingSignalsHeld() {
@@ -49,10 +56,43 @@ extern "C" void RemoveTemporariesAndEnd(int signal) {
   std::raise(signal);
 }
 
+// "<path>.XXXXXX" with six random letters and digits, new at each call.
+std::string TemporaryName(const std::string& path) {
+  static std::atomic<std::uint64_t> state{static_cast<std::uint64_t>(::getpid()) * 0x9E3779B97F4A7C15ULL ^
+                                          static_cast<std::uint64_t>(std::time(nullptr)) ^
+                                          reinterpret_cast<std::uintptr_t>(&path)};
+  static constexpr char kLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+  std::string temp = path + ".XXXXXX";
+  std::uint64_t z = state.fetch_add(0x9E3779B97F4A7C15ULL) + 0x9E3779B97F4A7C15ULL;  // splitmix64
+  z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ULL;
+  z = (z ^ (z >> 27)) * 0x94D049BB133111EBULL;
+  z ^= z >> 31;
+  for (std::size_t i = temp.size() - 6; i < temp.size(); ++i, z /= 62) temp[i] = kLetters[z % 62];
+  return temp;
+}
+
+// Gives a name "<path>.XXXXXX" that did not exist to a file by `make`, which
+// returns 0 or more, or -1 with errno; the name is made and listed with the
+// ending signals held back: no moment when the file is there and the handler
+// does not know it.
+template <typename Make>
+bool MakeNamed(const std::string& path, std::string& temp, Make make) {
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    temp = TemporaryName(path);
+    EndingSignalsHeld held;
+    const int made = make(temp);
+    if (made >= 0 && gNoteTemporaries) gTemporaries.push_back(temp);
+    if (made >= 0) return true;
+    if (errno != EEXIST) break;
+  }
+  temp.clear();
+  return false;
+}
+
 }  // namespace
 
 void ForgetTemporary(const std::string& temp) {
-  if (!gNoteTemporaries) return;
+  if (!gNoteTemporaries || temp.empty()) return;
   EndingSignalsHeld held;
   gTemporaries.erase(std::remove(gTemporaries.begin(), gTemporaries.end(), temp), gTemporaries.end());
 }
@@ -64,33 +104,29 @@ void ForgetTemporaries() {
 }
 
 int CreateTemporary(const std::string& path, mode_t mode, std::string& temp) {
-  static std::atomic<std::uint64_t> state{static_cast<std::uint64_t>(::getpid()) * 0x9E3779B97F4A7C15ULL ^
-                                          static_cast<std::uint64_t>(std::time(nullptr)) ^
-                                          reinterpret_cast<std::uintptr_t>(&temp)};
-  static constexpr char kLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
-  temp = path + ".XXXXXX";
-  for (int attempt = 0; attempt < 100; ++attempt) {
-    std::uint64_t z = state.fetch_add(0x9E3779B97F4A7C15ULL) + 0x9E3779B97F4A7C15ULL;  // splitmix64
-    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ULL;
-    z = (z ^ (z >> 27)) * 0x94D049BB133111EBULL;
-    z ^= z >> 31;
-    for (std::size_t i = temp.size() - 6; i < temp.size(); ++i, z /= 62) temp[i] = kLetters[z % 62];
-    // Made and listed with the ending signals held back: no moment when the
-    // file is there and the handler does not know it.
-    EndingSignalsHeld held;
-    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
-    if (fd >= 0 && gNoteTemporaries) gTemporaries.push_back(temp);
-    if (fd >= 0 || errno != EEXIST) return fd;
-  }
-  errno = EEXIST;
-  return -1;
+  int fd = -1;
+  MakeNamed(path, temp, [&](const std::string& name) {
+    return fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+  });
+  return fd;
+}
+
+bool LinkTemporary(int fd, const std::string& path, std::string& temp) {
+  const std::string self = "/proc/self/fd/" + std::to_string(fd);
+  return MakeNamed(path, temp, [&](const std::string& name) {
+    if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0) return 0;
+    if (errno == EEXIST) return -1;
+    return ::linkat(fd, "", AT_FDCWD, name.c_str(), AT_EMPTY_PATH);
+  });
 }
 
 void RemoveTemporaryFilesOnSignals() {
   gNoteTemporaries = true;
   // A signal ignored by whoever started the program (nohup, a background
   // job's SIGINT) stays ignored.
-  for (int signal : kEndingSignals) {
+  std::vector<int> signals(std::begin(kEndingSignals), std::end(kEndingSignals));
+  for (int signal = SIGRTMIN; signal <= SIGRTMAX; ++signal) signals.push_back(signal);
+  for (int signal : signals) {
     struct sigaction now {};
     if (::sigaction(signal, nullptr, &now) != 0 || now.sa_handler == SIG_IGN) continue;
     std::signal(signal, RemoveTemporariesAndEnd);

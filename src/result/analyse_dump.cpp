@@ -12,10 +12,10 @@
 #include "result/result_window.h"
 #include "result/progress_window.h"
 #include "ui/window_text.h"
+#include "result/recording_decode.h"
+#include "recording/recording_kind.h"
 
 namespace murelka {
-
-const char* const kCannotReadMessage = QT_TRANSLATE_NOOP("murelka", "ファイルを読み込めませんでした。");
 
 namespace {
 
@@ -53,7 +53,8 @@ AnalysisOutcome AnalyseWithProgress(AppContext& ctx, QWidget* owner, std::string
 }  // namespace
 
 const char* const kTidyQuestion = QT_TRANSLATE_NOOP("murelka", "整形して解析しますか？");
-const char* const kTidiedNote = QT_TRANSLATE_NOOP("murelka", "整形した写しを解析しています（ファイルは変わっていません）");
+const char* const kTidiedNote =
+    QT_TRANSLATE_NOOP("murelka", "整形した写しを解析しています（ファイルは変わっていません）");
 
 QStringList FindingsForWindow(const std::vector<Finding>& findings) {
   QStringList lines;
@@ -79,9 +80,25 @@ void AnalyseIntoResultWindow(AppContext& ctx, ResultWindow& result) {
   QWidget* owner = result.parentWidget();
   const QString path = result.fileCaption();
 
+  // A recording is decoded first (the progress window can cancel it, and
+  // then nothing changes); its copy is analysed as a copy of the beacon is.
+  const QByteArray diskPath = DiskPath(path);
+  DumpLoad load;
+  const bool recording = IsRecordingFile(diskPath.toStdString());
+  if (recording) {
+    const RecordingDecode decode = DecodeRecordingForWindows(ctx, owner, diskPath);
+    if (decode.result == RecordingDecode::Result::Cancelled) return;
+    if (decode.result == RecordingDecode::Result::Failed) {
+      ctx.ui.complain(owner,
+                      WindowText(kCannotDecodeMessage) + QLatin1Char('\n') + path + QLatin1Char('\n') + decode.reason);
+      return;
+    }
+    load.ok = true;
+    load.bytes = decode.copy.toStdString();
+  }
   ctx.ui.setBusy(true);
   ctx.dumpFile = {};
-  const DumpLoad load = LoadRegularDumpFile(DiskPath(path).toStdString());
+  if (!recording) load = LoadRegularDumpFile(diskPath.toStdString());
   if (!load.ok) {
     ctx.ui.setBusy(false);
     ctx.ui.complain(owner, load.notRegular ? WindowText(kNotRegularFileMessage) + QLatin1Char('\n') + path
@@ -113,6 +130,7 @@ void AnalyseIntoResultWindow(AppContext& ctx, ResultWindow& result) {
     if (!outcome.accepted || outcome.report.empty()) return;
     tidied = true;
   }
+  if (recording) result.offerWaterfall(diskPath);
   result.setRawText(QString::fromStdString(outcome.rawText));
   result.setReport(QString::fromStdString(outcome.report));
   QStringList warnings = FindingsForWindow(outcome.findings);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "analysis/findings.h"
+#include "ui/messages.h"
 
 namespace murelka {
 
@@ -27,8 +28,6 @@ void AnalyseIntoResultWindow(AppContext& ctx, ResultWindow& result);
 // The findings as the windows show them, one a line: "3行目10文字目 警告：…".
 QStringList FindingsForWindow(const std::vector<Finding>& findings);
 
-// "ファイルを読み込めませんでした。" followed by the path and the reason.
-extern const char* const kCannotReadMessage;
 // "整形して解析しますか？", asked after the rejection of a dump that tidies.
 extern const char* const kTidyQuestion;
 // The first line of the warnings of a capture analysed tidied.

@@ -1,6 +1,7 @@
 #include "result/progress_window.h"
 
 #include <QLabel>
+#include <QPushButton>
 
 #include "analysis/analysis.h"
 #include "ui/window_rules.h"
@@ -37,7 +38,18 @@ ProgressWindow::ProgressWindow(QWidget* opener) : QDialog(opener) {
   blue.setColor(QPalette::Window, QColor(0, 0, 64));
   barLabel->setPalette(blue);
 
+  cancelButton = new QPushButton(tr("中止"), this);
+  cancelButton->setObjectName(QStringLiteral("cancelButton"));
+  cancelButton->setGeometry(TwipsRect(frameLeft + 1000, 1275, 1000, 375));
+  cancelButton->hide();
+  connect(cancelButton, &QPushButton::clicked, this, &QDialog::reject);
+
   SetUpSubWindow(*this, QStringLiteral("Indicator"), 3480, 1395);
+}
+
+void ProgressWindow::OfferCancel() {
+  cancelButton->show();
+  setFixedSize(TwipsSize(3480, 1395 + 465));
 }
 
 void ProgressWindow::ShowStep(int frameIndex, int frameCount) {

@@ -5,6 +5,7 @@
 #include <QDialog>
 
 class QLabel;
+class QPushButton;
 
 namespace murelka {
 
@@ -18,6 +19,12 @@ class ProgressWindow : public QDialog {
   QLabel* percentLabel;   // the percentage, e.g. "50 %"
   QLabel* barFrameLabel;  // the empty bar frame
   QLabel* barLabel;       // the growing bar
+  QPushButton* cancelButton;  // "中止", below the bar; shown by OfferCancel only
+
+  // For work that may be stopped (decoding a recording): the window grows by
+  // the cancel button's row, the other controls staying where they are; the
+  // button rejects the window.
+  void OfferCancel();
 
   // After frame `frameIndex` of `frameCount`: the percentage and the bar.
   void ShowStep(int frameIndex, int frameCount);

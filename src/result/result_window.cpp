@@ -13,6 +13,7 @@
 #include "ui/printing.h"
 #include "ui/window_rules.h"
 #include "ui/window_text.h"
+#include "result/waterfall_window.h"
 
 namespace murelka {
 
@@ -72,8 +73,12 @@ ResultWindow::ResultWindow(AppContext& ctx, QWidget* opener) : QDialog(opener), 
   barChartButton = MakeButton(this, "barChartButton", tr("グラフ"), TwipsRect(left, 2730, width, height));
   backButton = MakeButton(this, "backButton", tr("戻る"), TwipsRect(left, 4230, width, height));
   endButton = MakeButton(this, "endButton", tr("終了"), TwipsRect(left, 6270, width, height));
-  for (QPushButton* button : {saveButton, printButton, barChartButton, backButton, endButton})
+  waterfallButton =
+      MakeButton(this, "waterfallButton", tr("ウォーター\nフォール"), TwipsRect(left, 3480, width, height));
+  waterfallButton->hide();
+  for (QPushButton* button : {saveButton, printButton, barChartButton, waterfallButton, backButton, endButton})
     button->setAutoDefault(false);
+  connect(waterfallButton, &QPushButton::clicked, this, [this] { ShowWaterfall(ctx_, *this, recording_); });
 
   connect(saveButton, &QPushButton::clicked, this, &ResultWindow::Save);
   connect(printButton, &QPushButton::clicked, this, &ResultWindow::Print);
@@ -93,6 +98,11 @@ ResultWindow::~ResultWindow() { Unload(); }
 void ResultWindow::Unload() {
   ctx_.shownDumpPath = nullptr;
   ctx_.showDumpPath = nullptr;
+}
+
+void ResultWindow::offerWaterfall(const QByteArray& recordingDiskPath) {
+  recording_ = recordingDiskPath;
+  waterfallButton->show();
 }
 
 void ResultWindow::setReport(const QString& text) {
@@ -125,12 +135,8 @@ bool ResultWindow::eventFilter(QObject* watched, QEvent* event) {
     const auto* mouse = event->type() == QEvent::MouseButtonRelease ? static_cast<QMouseEvent*>(event) : nullptr;
     if ((mouse && mouse->button() == Qt::LeftButton && warningsLabel->rect().contains(mouse->position().toPoint())) ||
         (key && (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter || key->key() == Qt::Key_Space))) {
-      // At most 30 lines: the message stays within the screen.
-      constexpr qsizetype kShownLines = 30;
-      QString text =
-          tr("警告%1件\n").arg(warnings_.size()) + warnings_.mid(0, kShownLines).join(QLatin1Char('\n'));
-      if (warnings_.size() > kShownLines) text += tr("\n…ほか%1件").arg(warnings_.size() - kShownLines);
-      ctx_.ui.message(this, text);
+      // Every warning: a long list scrolls inside a box that fits the screen (NewMessageBox).
+      ctx_.ui.message(this, tr("警告%1件\n").arg(warnings_.size()) + warnings_.join(QLatin1Char('\n')));
       return true;
     }
   }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QDialog>
+#include <QByteArray>
 #include <QStringList>
 
 #include <QString>
@@ -40,6 +41,10 @@ class ResultWindow : public QDialog {
   QPushButton* barChartButton;
   QPushButton* backButton;
   QPushButton* endButton;
+  // Shown for a recording only (offerWaterfall), in the free space between
+  // the graph and back buttons: opens the waterfall window.
+  QPushButton* waterfallButton;
+  void offerWaterfall(const QByteArray& recordingDiskPath);
 
   // The texts exactly as held (lines ending in CR LF); the boxes show them.
   QString report() const { return report_; }
@@ -72,6 +77,7 @@ class ResultWindow : public QDialog {
   QString rawText_;
   QStringList warnings_;
   bool backRequested_ = false;
+  QByteArray recording_;  // the recording shown, on disk
 };
 
 // "開始ボタンを先に押して下さい。": save, print and graph with an empty report.

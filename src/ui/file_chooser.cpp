@@ -13,6 +13,10 @@
 #include <QStorageInfo>
 #include <QStyle>
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <memory>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "files/atomic_write.h"
@@ -36,7 +40,8 @@ struct ModeLook {
 ModeLook LookOf(ChooserMode mode) {
   switch (mode) {
     case ChooserMode::OpenDump: return {QT_TRANSLATE_NOOP("murelka", "murelka データ加工ファイルの選択"), true};
-    case ChooserMode::ReportText: return {QT_TRANSLATE_NOOP("murelka", "murelka 解析ファイルに名前を付けて保存"), false};
+    case ChooserMode::ReportText:
+      return {QT_TRANSLATE_NOOP("murelka", "murelka 解析ファイルに名前を付けて保存"), false};
     case ChooserMode::ChartText: return {QT_TRANSLATE_NOOP("murelka", "murelka グラフに名前を付けて保存"), false};
     case ChooserMode::GraphPicture: return {QT_TRANSLATE_NOOP("murelka", "murelka グラフに名前を付けて保存"), false};
   }
@@ -300,6 +305,14 @@ void FileChooser::Ok() {
     ctx_.ui.complain(this, WindowText(kNotRegularFileMessage) + QLatin1Char('\n') + fullPath);
     return;
   }
+  // A dump that is not there (a name mistyped): said here, and the chooser
+  // stays open with the name, to be mended.
+  if (struct stat info{};
+      mode_ == ChooserMode::OpenDump && kind == FileKind::Missing && ::stat(diskPath.constData(), &info) != 0) {
+    const QString reason = QString::fromLocal8Bit(std::strerror(errno));
+    ctx_.ui.complain(this, WindowText(kCannotReadMessage) + QLatin1Char('\n') + fullPath + QLatin1Char('\n') + reason);
+    return;
+  }
 
   QString previousCaption;
   if (ctx_.showDumpPath) {
@@ -325,8 +338,7 @@ void FileChooser::Ok() {
 
   // A file of that name is replaced only when the user says so, however the
   // name was given (typed, a full path, picked in the list).
-  if (Exists(diskPath) && kind != FileKind::Folder && !ctx_.ui.ask(this, tr("上書き保存しますか？")))
-    return;
+  if (Exists(diskPath) && kind != FileKind::Folder && !ctx_.ui.ask(this, tr("上書き保存しますか？"))) return;
 
   switch (mode_) {
     case ChooserMode::ReportText:

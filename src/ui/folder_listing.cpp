@@ -5,8 +5,11 @@
 
 namespace murelka {
 
-std::vector<QRegularExpression> NameFilters(const QString& pattern) {
+std::vector<QRegularExpression> NameFilters(QString pattern) {
   std::vector<QRegularExpression> filters;
+  const qsizetype open = pattern.indexOf(QLatin1Char('(')), close = pattern.lastIndexOf(QLatin1Char(')'));
+  if (open >= 0 && close > open)
+    pattern = pattern.mid(open + 1, close - open - 1).replace(QLatin1Char(' '), QLatin1Char(';'));
   for (const QString& part : pattern.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
     const QString trimmed = part.trimmed();
     filters.push_back(QRegularExpression::fromWildcard(trimmed == QStringLiteral("*.*") ? QStringLiteral("*") : trimmed,

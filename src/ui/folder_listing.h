@@ -12,8 +12,9 @@
 namespace murelka {
 
 // The file list's pattern: "*.*" is every file, as on the classic file lists,
-// whether the name has an extension or not. Letter case does not matter.
-std::vector<QRegularExpression> NameFilters(const QString& pattern);
+// whether the name has an extension or not. Letter case does not matter. A
+// named filter ("録音 (*.wav *.flac)") lists the patterns in its parentheses.
+std::vector<QRegularExpression> NameFilters(QString pattern);
 
 // The folders from the root down to `path` (an absolute, clean path).
 QStringList Ancestry(const QString& path);

@@ -1,11 +1,17 @@
 #include "ui/services.h"
 
 #include <QApplication>
+#include <QFontMetrics>
+#include <QGuiApplication>
 #include <QDesktopServices>
 #include <QDialog>
 #include <QUrl>
 #include <QMessageBox>
+#include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
+#include <QVBoxLayout>
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 
@@ -28,16 +34,45 @@ void PrepareMessageBox(QMessageBox& box, bool question) {
     box.setDefaultButton(QMessageBox::Yes);
   } else {
     box.setStandardButtons(QMessageBox::Ok);
-    box.button(QMessageBox::Ok)->setText(WindowText(QT_TRANSLATE_NOOP("murelka", "ＯＫ")));  // as the program's own windows write it
+    box.button(QMessageBox::Ok)
+        ->setText(WindowText(QT_TRANSLATE_NOOP("murelka", "ＯＫ")));  // as the program's own windows write it
   }
 }
 
-void QtUiServices::message(QWidget* parent, const QString& text) {
-  QMessageBox box(parent);
-  box.setText(text);
-  PrepareMessageBox(box, false);
-  box.exec();
+std::unique_ptr<QDialog> NewMessageBox(QWidget* parent, const QString& text) {
+  auto box = std::make_unique<QMessageBox>(parent);
+  box->setText(text);
+  PrepareMessageBox(*box, false);
+  const QScreen* screen = parent != nullptr ? parent->screen() : QGuiApplication::primaryScreen();
+  if (screen == nullptr) return box;
+  // The frame around the box (title bar, borders) is not in its size hint.
+  constexpr int kWindowFramePixels = 64;
+  const QSize room = screen->availableGeometry().size() - QSize(kWindowFramePixels, kWindowFramePixels);
+  if (box->sizeHint().height() <= room.height() && box->sizeHint().width() <= room.width()) return box;
+
+  auto dialog = std::make_unique<QDialog>(parent);
+  dialog->setObjectName(QStringLiteral("scrollingMessageBox"));
+  dialog->setWindowTitle(QString::fromUtf8(kMessageTitle));
+  dialog->setFont(JapaneseFixedFont(9.75));
+  auto* layout = new QVBoxLayout(dialog.get());
+  auto* lines = new QPlainTextEdit(text, dialog.get());
+  lines->setObjectName(QStringLiteral("messageText"));
+  lines->setReadOnly(true);
+  lines->setLineWrapMode(QPlainTextEdit::NoWrap);
+  layout->addWidget(lines);
+  auto* ok = new QPushButton(WindowText(QT_TRANSLATE_NOOP("murelka", "ＯＫ")), dialog.get());
+  ok->setDefault(true);
+  QObject::connect(ok, &QPushButton::clicked, dialog.get(), &QDialog::accept);
+  layout->addWidget(ok, 0, Qt::AlignHCenter);
+  // As wide as the longest line (within the room), as tall as the room allows.
+  const QFontMetrics metrics(lines->font());
+  int widest = 0;
+  for (const QString& line : text.split(QLatin1Char('\n'))) widest = std::max(widest, metrics.horizontalAdvance(line));
+  dialog->resize(std::min(room.width(), widest + 80), room.height());
+  return dialog;
 }
+
+void QtUiServices::message(QWidget* parent, const QString& text) { NewMessageBox(parent, text)->exec(); }
 
 void QtUiServices::messageWithDetails(QWidget* parent, const QString& text, const QString& details) {
   QMessageBox box(QMessageBox::NoIcon, QString::fromUtf8(kMessageTitle), text, QMessageBox::Ok, parent);

@@ -10,6 +10,7 @@
 #pragma once
 
 #include <QString>
+#include <memory>
 
 class QDialog;
 class QMessageBox;
@@ -95,5 +96,11 @@ inline const char* const kMessageTitle = "murelka";
 // program's Japanese font, and "ＯＫ", or "はい(Y)" and "いいえ(N)" (Yes the
 // default) when `question`.
 void PrepareMessageBox(QMessageBox& box, bool question);
+
+// The message box of `text`: a QMessageBox as PrepareMessageBox makes it, or,
+// when that would not fit the available screen (a list of a thousand
+// warnings), a box of the same look whose text scrolls inside a frame that
+// fits the screen, with the OK button in view.
+std::unique_ptr<QDialog> NewMessageBox(QWidget* parent, const QString& text);
 
 }  // namespace murelka

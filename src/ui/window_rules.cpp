@@ -1,6 +1,11 @@
 #include "ui/window_rules.h"
 
 #include <QDialog>
+#include <QLayout>
+#include <QMainWindow>
+#include <QMenuBar>
+#include <QScrollArea>
+#include <QFontDatabase>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QStringList>
@@ -42,7 +47,60 @@ QFont JapaneseFixedFont(double points, bool bold) {
   return font;
 }
 
+void FitOnScreen(QWidget& window) {
+  const QScreen* screen = window.screen();
+  if (screen == nullptr) screen = QGuiApplication::primaryScreen();
+  if (screen == nullptr) return;
+  // The title bar and the borders, which the window's size leaves out.
+  constexpr int kWindowFramePixels = 48;
+  const QSize room = screen->availableGeometry().size() - QSize(kWindowFramePixels, kWindowFramePixels);
+  const QSize full = window.size();
+  if (full.width() <= room.width() && full.height() <= room.height()) return;
+  auto newArea = [&window] {
+    auto* area = new QScrollArea(&window);
+    area->setObjectName(QStringLiteral("screenFitArea"));
+    area->setFrameShape(QFrame::NoFrame);
+    return area;
+  };
+  if (window.findChild<QScrollArea*>(QStringLiteral("screenFitArea"), Qt::FindDirectChildrenOnly) == nullptr) {
+    if (auto* main = qobject_cast<QMainWindow*>(&window)) {
+      QScrollArea* area = newArea();
+      QWidget* client = main->takeCentralWidget();
+      client->setFixedSize(full - QSize(0, main->menuBar()->sizeHint().height()));
+      area->setWidget(client);
+      main->setCentralWidget(area);
+    } else if (QLayout* layout = window.layout()) {
+      for (int i = 0; i < layout->count(); ++i) {
+        QWidget* client = layout->itemAt(i)->widget();
+        if (client == nullptr) continue;
+        QScrollArea* area = newArea();
+        delete layout->replaceWidget(client, area);
+        area->setWidget(client);
+        break;
+      }
+    } else {
+      auto* client = new QWidget;
+      client->setFixedSize(full);
+      for (QWidget* child : window.findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        if (child->isWindow()) continue;
+        const bool hidden = child->isHidden();
+        child->setParent(client);
+        child->setHidden(hidden);
+      }
+      QScrollArea* area = newArea();
+      area->setWidget(client);
+    }
+  }
+  const QSize fitted = full.boundedTo(room);
+  window.setFixedSize(fitted);
+  if (window.layout() == nullptr && qobject_cast<QMainWindow*>(&window) == nullptr) {
+    window.findChild<QScrollArea*>(QStringLiteral("screenFitArea"), Qt::FindDirectChildrenOnly)
+        ->setGeometry(QRect(QPoint(0, 0), fitted));
+  }
+}
+
 void CentreOnScreen(QWidget& window) {
+  FitOnScreen(window);
   QScreen* screen = window.screen();
   if (screen == nullptr) screen = QGuiApplication::primaryScreen();
   if (screen == nullptr) return;

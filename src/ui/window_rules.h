@@ -30,7 +30,16 @@ QFont JapaneseFixedFont(double points, bool bold = false);
 // Top = (screen height - window height) / 2, left = (screen width - window
 // width) / 2, on the screen the window is on (the primary one before it is
 // shown). Call when the window loads (in its constructor, after its size is set).
+// A window larger than the available screen (a high scale factor on a small
+// screen) is fitted first (FitOnScreen).
 void CentreOnScreen(QWidget& window);
+
+// A fixed-size window that does not fit the available screen keeps its layout
+// as it is inside a scroll area, and the window shrinks to fit: its client
+// widget (the one beside a menu bar, a main window's central widget) or, in a
+// window whose controls are placed by hand, all of them. A window that fits is
+// left as it is. Calling it again fits the window's size anew.
+void FitOnScreen(QWidget& window);
 
 // Makes `dialog` a fixed-size sub-window of `clientSizeTwips`, with the given
 // caption, a title bar without minimise/maximise buttons and off the task bar

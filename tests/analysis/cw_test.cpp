@@ -167,6 +167,8 @@ TEST(CwCopy, IsToldFromADump) {
       {"9C 03 63 08 01 5B 00 01 00 00\r\nHI HI\r\n", false},                      // a dump line first
       {"HIGH 8A 03\r\n", false},                                                  // a word, not the marker
       {"  HI 8A\r\n", false},                                                     // not at the line's start
+      {"# HI HI 00, 1:00, tone 800 Hz\nHI HI 8A\n", true},                     // the decoder's line first
+      {"# 9C 03 63 08 01 5B 00 01 00 00\n9C 03 63 08 01 5B 00 01 00 00\n", false},
       {"", false},
   };
   for (const auto& c : cases) EXPECT_EQ(IsCwCopy(c.text), c.cw) << c.text;
@@ -211,6 +213,12 @@ TEST(CwCopy, FramesChannelsAndFindings) {
        1,
        {0, 1},
        {{1, 0}, {4, 0}}},
+      {"the decoder's comment lines, before and among the frames",
+       "# pass.wav, 10:00, tone 812 Hz (drift 790-830 Hz), 20 wpm, SNR 3 dB in 2,500 Hz\nHI HI " + full +
+           "\n# a comment\n#\nHI HI " + full + "\n",
+       2,
+       {0, 1},
+       {}},
   };
   for (const auto& c : cases) {
     const CwCopy copy = ReadCwCopy(c.text);

@@ -151,6 +151,72 @@ TEST(Findings, OneRowADefect) {
   }
 }
 
+// `utf8` (characters of the basic plane only) as UTF-16, little or big end first.
+std::string Utf16(std::string_view utf8, bool little) {
+  std::string out;
+  for (std::size_t i = 0; i < utf8.size();) {
+    const unsigned char lead = static_cast<unsigned char>(utf8[i]);
+    const int length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : 3;
+    unsigned code = length == 1 ? lead : lead & (length == 2 ? 0x1F : 0x0F);
+    for (int k = 1; k < length; ++k) code = code << 6 | (static_cast<unsigned char>(utf8[i + k]) & 0x3F);
+    i += static_cast<std::size_t>(length);
+    const char high = static_cast<char>(code >> 8), low = static_cast<char>(code & 0xFF);
+    out += little ? std::string{low, high} : std::string{high, low};
+  }
+  return out;
+}
+
+// A byte order mark says the encoding: a dump saved as UTF-8 with a mark or as
+// UTF-16 ("Unicode") gets the findings, columns (characters) and raw text of
+// the same dump in code page 932, full-width characters and all.
+TEST(Findings, TheByteOrderMarkSaysTheEncoding) {
+  const std::vector<std::string> lines = {"9C 03 63 08 01 5B 00 01 00 00",
+                                          "00 00 ３0 F7 78 7E 60 93 90 B0",
+                                          "ＡＢ 52 A8 01 DA 88 8B 8B 8D 8D",
+                                          kSampleLines[3],
+                                          kSampleLines[4],
+                                          kSampleLines[5],
+                                          kSampleLines[6],
+                                          kSampleLines[7],
+                                          kSampleLines[8],
+                                          kSampleLines[9],
+                                          kSampleLines[10],
+                                          kSampleLines[11]};
+  const std::string text = Join(lines);
+  TelemetryStore store;
+  const AnalysisOutcome reference = RunAnalysis(store, Utf8ToCp932(text));
+  ASSERT_TRUE(reference.accepted);
+  ASSERT_EQ(reference.findings.size(), 2u) << Describe(reference.findings);
+  auto start = [](const Finding& f, std::string_view prefix) { return FindingLine("d", f).substr(0, prefix.size()); };
+  EXPECT_EQ(start(reference.findings[0], "d:2:7: warning: 「３0」"), "d:2:7: warning: 「３0」");
+  EXPECT_EQ(start(reference.findings[1], "d:3:1: warning: 「ＡＢ」"), "d:3:1: warning: 「ＡＢ」");
+  const struct {
+    const char* encoding;
+    std::string bytes;
+  } cases[] = {
+      {"UTF-8 with a mark", "\xEF\xBB\xBF" + text},
+      {"UTF-16 LE with a mark", "\xFF\xFE" + Utf16(text, true)},
+      {"UTF-16 BE with a mark", "\xFE\xFF" + Utf16(text, false)},
+  };
+  for (const auto& c : cases) {
+    const AnalysisOutcome outcome = RunAnalysis(store, c.bytes);
+    EXPECT_EQ(outcome.accepted, reference.accepted) << c.encoding;
+    EXPECT_EQ(outcome.findings, reference.findings) << c.encoding << ": found" << Describe(outcome.findings);
+    EXPECT_EQ(outcome.rawText, reference.rawText) << c.encoding;
+    EXPECT_EQ(outcome.report, reference.report) << c.encoding;
+  }
+  // A cut-off sequence after the mark is one unknown character.
+  const AnalysisOutcome broken = RunAnalysis(store, "\xEF\xBB\xBF" + Join(SampleWith(2,
+                                                                                     "00 00 \xE3\x81"
+                                                                                     "0 F7 78 7E 60 93 90 B0")));
+  ASSERT_EQ(broken.findings.size(), 1u) << Describe(broken.findings);
+  EXPECT_EQ(start(broken.findings[0],
+                  "d:2:7: warning: 「\xEF\xBF\xBD"
+                  "0」"),
+            "d:2:7: warning: 「\xEF\xBF\xBD"
+            "0」");
+}
+
 // The quick test for a line of ten numbers agrees with the plain rule for
 // every byte at every place of such a line.
 TEST(Findings, UsualLineTestAgreesWithThePlainRule) {

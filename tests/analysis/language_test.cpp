@@ -113,15 +113,19 @@ TEST(Translation, TheEnglishReportKeepsTheLayoutAndTheNumbers) {
       EXPECT_EQ(Columns(en[i]), Columns(ja[i])) << "line " << i + 1 << ": " << en[i];
       // The value and unit after the label (28 columns), the same digits.
       const std::size_t unit = ja[i].rfind(" [");
-      if (unit != std::string::npos && ja[i].ends_with("]"))
+      if (unit != std::string::npos && ja[i].ends_with("]")) {
         EXPECT_TRUE(en[i].ends_with(ja[i].substr(unit - kCellWidth))) << en[i];
+      }
     }
     EXPECT_NE(english.find(" Frame 1\r\n"), std::string::npos);
     // The chart's bars and values are the same; only the headings are English.
     const auto jaChart = Lines(japaneseChart), enChart = Lines(englishChart);
     ASSERT_EQ(jaChart.size(), enChart.size());
-    for (std::size_t i = 0; i < jaChart.size(); ++i)
-      if (jaChart[i].starts_with(" ( Data")) EXPECT_EQ(enChart[i], jaChart[i]);
+    for (std::size_t i = 0; i < jaChart.size(); ++i) {
+      if (jaChart[i].starts_with(" ( Data")) {
+        EXPECT_EQ(enChart[i], jaChart[i]);
+      }
+    }
     EXPECT_TRUE(IsAscii(englishChart));
   }
   SpokenLanguage english("en");

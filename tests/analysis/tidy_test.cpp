@@ -58,6 +58,43 @@ TEST(Tidy, CapturesTidyToTheSampleBytes) {
             "cap:1: warning: 数のない行を飛ばしました（「2026/12/13 08:00 UTC」）");
 }
 
+// A number lost in copying no longer passes silently: with a "73" sign-off as
+// the last line, dropping any one of frame 2's numbers either makes the capture
+// refused or warns at the line that lost it; the sign-off alone is a note.
+TEST(Tidy, SaysWhereTheLayoutIsIrregularAndSkipsASignOff) {
+  const std::string sample = SampleFile();
+  for (const std::string& before : {std::string(), std::string("\r\n")}) {
+    const TidyOutcome signedOff = TidyDump(Capture(10, " ", "\r\n") + before + "73\r\n");
+    EXPECT_TRUE(signedOff.ok);
+    EXPECT_EQ(signedOff.dump, sample);
+    ASSERT_EQ(signedOff.findings.size(), 1u);
+    EXPECT_EQ(FindingLine("cap", signedOff.findings[0]),
+              "cap:" + std::to_string(before.empty() ? 13 : 14) +
+                  ": warning: データの後の短い行を飛ばしました（「73」：データではないとみなします）");
+  }
+  for (int dropped = 60; dropped < 120; ++dropped) {
+    const int line = dropped / 10 + 1;
+    std::string capture = Capture(10, " ", "\r\n");
+    // Each line is 31 bytes; the number goes with the blank after it (the
+    // last of a line with the blank before it).
+    const std::size_t at = static_cast<std::size_t>((line - 1) * 31 + (dropped % 10) * 3);
+    capture.erase(dropped % 10 == 9 ? at - 1 : at, 3);
+    const TidyOutcome tidy = TidyDump(capture + "73\r\n");
+    const bool warned = std::any_of(tidy.findings.begin(), tidy.findings.end(), [&](const Finding& f) {
+      return f.line == line && f.severity == Severity::Warning && f.text.starts_with("数が9個です（前後の行は10個");
+    });
+    EXPECT_TRUE(warned) << "number " << dropped + 1 << " dropped";
+  }
+  // A line with one number more, and a long block whose last line is short:
+  // only the irregular line is named.
+  const TidyOutcome longer = TidyDump(Capture(10, " ", "\r\n").insert(0, "9C "));
+  ASSERT_FALSE(longer.findings.empty());
+  EXPECT_EQ(FindingLine("cap", longer.findings[0]),
+            "cap:1: warning: 数が11個です（前後の行は10個：数が抜けたか増えたかもしれません）");
+  const TidyOutcome sixteen = TidyDump(Capture(16, " ", "\r\n"));
+  EXPECT_TRUE(sixteen.ok && sixteen.findings.empty());
+}
+
 TEST(Tidy, RefusesWhatItCannotTidyAndSaysWhere) {
   std::string evenEven = Capture(10, " ", "\r\n");
   evenEven.replace(evenEven.find("D5"), 2, "D4");  // frame 1 then begins both halves with an even byte

@@ -8,6 +8,7 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTest>
 
 #include "analysis/analysis.h"
@@ -18,6 +19,8 @@
 #include "help/version_window.h"
 #include "app/picture.h"
 #include "app/main_window.h"
+#include "barchart/bar_chart_window.h"
+#include "result/result_window.h"
 #include "window_fixture.h"
 
 namespace murelka {
@@ -70,6 +73,43 @@ TEST_F(MainWindowTest, QtsOwnButtonsSpeakJapanese) {
   QMessageBox box(QMessageBox::NoIcon, QString(), QString(), QMessageBox::Yes | QMessageBox::No);
   EXPECT_EQ(box.button(QMessageBox::Yes)->text(), QStringLiteral("はい(&Y)"));
   EXPECT_EQ(box.button(QMessageBox::No)->text(), QStringLiteral("いいえ(&N)"));
+}
+
+// Enter presses the focused button as Space does, in the main, result and bar
+// chart windows; a window with a default button keeps Enter for it.
+TEST_F(MainWindowTest, EnterAndSpacePressTheFocusedButton) {
+  SetUpApplication(*qApp);
+  ctx.openBarChart = [](QWidget&, const QString&) {};
+  MainWindow main(ctx);
+  ResultWindow result(ctx, &opener);
+  QString title;
+  BarChartWindow chart(ctx, title, &opener);
+  for (QPushButton* button :
+       {main.openButton, result.saveButton, result.barChartButton, chart.allItemsButton, chart.saveButton}) {
+    SCOPED_TRACE(button->objectName().toStdString());
+    button->window()->show();
+    button->setFocus();
+    QSignalSpy pressed(button, &QAbstractButton::clicked);
+    QTest::keyClick(button, Qt::Key_Return);
+    EXPECT_EQ(pressed.count(), 1) << "Enter";
+    QTest::keyClick(button, Qt::Key_Enter, Qt::KeypadModifier);
+    EXPECT_EQ(pressed.count(), 2) << "Enter of the keypad";
+    QTest::keyClick(button, Qt::Key_Space);
+    EXPECT_EQ(pressed.count(), 3) << "Space";
+    button->window()->hide();
+  }
+  // A default button keeps Enter: the focused other button is not pressed.
+  QDialog dialog;
+  auto* ok = new QPushButton(QStringLiteral("OK"), &dialog);
+  auto* other = new QPushButton(QStringLiteral("other"), &dialog);
+  ok->setDefault(true);
+  other->setAutoDefault(false);
+  QSignalSpy okPressed(ok, &QAbstractButton::clicked), otherPressed(other, &QAbstractButton::clicked);
+  dialog.show();
+  other->setFocus();
+  QTest::keyClick(other, Qt::Key_Return);
+  EXPECT_EQ(otherPressed.count(), 0);
+  EXPECT_EQ(okPressed.count(), 1);
 }
 
 TEST_F(MainWindowTest, HelpMenuAndTheThreeHelpWindows) {

@@ -2,10 +2,13 @@
 // murelka's main() chooses it: Japanese as written for LANG=C, ja_JP and no
 // setting; English, without a Japanese letter, for de_DE, LANGUAGE=en and
 // --lang en. Captions, menus and their item entries, buttons, labels, the
-// message boxes' buttons and the chooser's filter are all looked at.
+// message boxes' buttons (also of a message too long for the screen), the
+// chooser's filters and the waterfall window are all looked at.
 #include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
+#include <QDialog>
+#include <QImage>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -27,6 +30,7 @@
 #include "app/main_window.h"
 #include "result/progress_window.h"
 #include "result/result_window.h"
+#include "result/waterfall_window.h"
 #include "ui/services.h"
 #include "help/version_window.h"
 #include "version.h"
@@ -124,6 +128,12 @@ TEST_F(WindowLanguageTest, EveryWindowSpeaksTheLanguageChosen) {
     auto question = std::make_unique<QMessageBox>();
     PrepareMessageBox(*question, true);
     windows.emplace_back("question", std::move(question));
+    windows.emplace_back("waterfall window",
+                         std::make_unique<WaterfallWindow>(ctx, &opener, QImage(300, 100, QImage::Format_RGB32)));
+    // A message longer than the screen scrolls in a box of its own, with its own button.
+    std::unique_ptr<QDialog> longMessage = NewMessageBox(&opener, QStringLiteral("warning\n").repeated(400));
+    ASSERT_EQ(longMessage->objectName(), QStringLiteral("scrollingMessageBox"));
+    windows.emplace_back("long message", std::move(longMessage));
     for (auto& [name, window] : windows) {
       const QStringList texts = TextsOf(*window);
       ASSERT_FALSE(texts.isEmpty()) << name;

@@ -8,6 +8,8 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
 #include <QStyle>
 
 #include "barchart/bar_chart_window.h"
@@ -18,6 +20,9 @@
 #include "result/result_window.h"
 #include "ui/file_chooser.h"
 #include "ui/window_rules.h"
+#include "analysis/analysis.h"
+#include "help/how_to_use_window.h"
+#include "linegraph/line_graph_window.h"
 #include "window_fixture.h"
 
 namespace murelka {
@@ -157,6 +162,37 @@ TEST_F(WindowLookTest, DialogsAndMenusHaveTheProgramsLook) {
   EXPECT_EQ(buttons.font().family(), family);
   for (QAbstractButton* button : buttons.buttons()) {
     EXPECT_TRUE(button->icon().isNull()) << button->text().toStdString();
+  }
+}
+
+// Every window fits the available screen; where one would not (run once more
+// under QT_SCALE_FACTOR=2, the offscreen screen then 400 x 300), its controls
+// keep their places inside a scroll area: each button can be scrolled to.
+TEST_F(WindowLookTest, EveryWindowFitsTheScreen) {
+  RunAnalysis(store, SampleBytes().toStdString());
+  MainWindow main(ctx);
+  ResultWindow result(ctx, &opener);
+  QString title;
+  BarChartWindow chart(ctx, title, &opener);
+  LineGraphWindow graph(ctx, QString(), &opener);
+  FileChooser chooser(ctx, opener, ChooserMode::OpenDump, {});
+  HowToUseWindow help(&opener);
+  const QSize room = QGuiApplication::primaryScreen()->availableGeometry().size();
+  const bool scaled = qEnvironmentVariableIsSet("QT_SCALE_FACTOR");
+  for (QWidget* window : std::initializer_list<QWidget*>{&main, &result, &chart, &graph, &chooser, &help}) {
+    SCOPED_TRACE(window->metaObject()->className());
+    window->show();
+    EXPECT_LE(window->width(), room.width());
+    EXPECT_LE(window->height(), room.height());
+    auto* area = window->findChild<QScrollArea*>(QStringLiteral("screenFitArea"));
+    EXPECT_EQ(area != nullptr, scaled) << "a scroll area only where the window would not fit";
+    for (QPushButton* button : window->findChildren<QPushButton*>()) {
+      if (button->isHidden()) continue;
+      const QRect place(button->mapTo(window, QPoint(0, 0)), button->size());
+      EXPECT_TRUE(window->rect().contains(place) || (area != nullptr && area->isAncestorOf(button)))
+          << button->objectName().toStdString() << " out of reach";
+    }
+    window->hide();
   }
 }
 

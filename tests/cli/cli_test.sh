@@ -3,6 +3,7 @@
 set -u
 cli="$1"; root="$2"
 failing_syncfs="${3:-}"  # a library that makes every syncfs fail, to preload
+no_unnamed="${4:-}"  # a library that makes every O_TMPFILE open fail, to preload
 golden="$root/tests/data"
 work="$(mktemp -d)"
 full="$work/full"  # a small file system mounted here, when we may mount
@@ -89,6 +90,18 @@ status_is "-o into a missing folder" 5 "ファイルを保存できません" re
 mkdir "$work/dir.txt"
 status_is "-o onto a folder" 5 "" chart "$sample" -o "$work/dir.txt"
 check "-o failure keeps folder" test -d "$work/dir.txt"
+# A folder named as the output, however written, and a closed standard input:
+# the real reason.
+mkdir -p "$work/sub"
+for out in . .. sub/ sub/. "$work/sub"; do
+  (cd "$work" && "$cli" csv "$sample" -o "$out" 2>"$work/err"); got=$?
+  check "-o $out: status 5" test "$got" -eq 5
+  check "-o $out: it is a folder" grep -qF "ファイルを保存できません (is a folder: give a file name)" "$work/err"
+done
+status_is "chart -o an existing folder/" 5 "ファイルを保存できません (is a folder: give a file name)" chart "$sample" -o "$work/sub/"
+"$cli" report - <&- 2>"$work/err"; got=$?
+check "report - with the standard input closed: status 2" test "$got" -eq 2
+check "report - with the standard input closed: says so" grep -qF -- "-: ファイルを読み込めません (the standard input is closed)" "$work/err"
 "$cli" report "$sample" >/dev/full 2>/dev/null; [ $? -eq 5 ] || { echo "FAIL: /dev/full stdout"; failures=$((failures + 1)); }
 
 # A name that cannot be written (row of the bad-input table (docs/bad-input.md)): every
@@ -275,6 +288,30 @@ status_is "the same dump twice" 0 "" report "$work/same/a/d1.txt" "$work/same/./
 check "the same dump twice: one report" test "$(ls -A "$work/same/twice")" = "d1.txt.report.txt"
 status_is "a bad dump twice" 3 "" report "$work/bad.txt" "$work/a.txt" "$work/bad.txt" -o "$work/same/twice"
 check "a bad dump twice: named once" test "$(cat "$work/err")" = "$(bad_says "$work/bad.txt")"
+# The same batch run twice in one folder: the pattern now also takes the first
+# run's reports, which are skipped with a note (as a CSV table or a picture
+# named as a dump is); the dumps are reported again, status 0.
+mkdir "$work/again"; cp "$sample" "$work/again/d1.txt"; cp "$sample" "$work/again/d2.txt"
+(cd "$work/again" && "$cli" report ./*.txt -o . && "$cli" csv ./*.txt -o table.csv.txt) 2>"$work/err"
+check "a batch: the first run" test "$(ls "$work/again" | tr '\n' ' ')" = "d1.txt d1.txt.report.txt d2.txt d2.txt.report.txt table.csv.txt "
+(cd "$work/again" && "$cli" report ./*.txt -o .) 2>"$work/err"
+check "a batch run again: status 0" test $? -eq 0
+check "a batch run again: the reports and the table skipped, each with a note" test "$(cat "$work/err")" = \
+"murelka-cli: ./d1.txt.report.txt: one of murelka's own files (a report), not a dump; skipped
+murelka-cli: ./d2.txt.report.txt: one of murelka's own files (a report), not a dump; skipped
+murelka-cli: ./table.csv.txt: one of murelka's own files (a CSV table), not a dump; skipped"
+check "a batch run again: the same reports, no report of a report" \
+  test "$(ls "$work/again" | tr '\n' ' ')" = "d1.txt d1.txt.report.txt d2.txt d2.txt.report.txt table.csv.txt "
+check "a batch run again: the report" cmp "$work/again/d1.txt.report.txt" "$golden/sample2.report.txt"
+status_is "only own files named" 1 "no dump to read" csv "$work/again/d1.txt.report.txt"
+# Named twice by different names (the standard input and its own name): the
+# later name is said to be left out, and why.
+mkdir "$work/same/stdin"
+"$cli" report - "$work/same/a/d1.txt" -o "$work/same/stdin" <"$work/same/a/d1.txt" 2>"$work/err"
+check "a dump as - and by its name: status 0" test $? -eq 0
+check "a dump as - and by its name: the name left out is said" test "$(cat "$work/err")" = \
+  "murelka-cli: $work/same/a/d1.txt: the same file as -, which is read once, under that name; this name is left out"
+check "a dump as - and by its name: one report" test "$(ls -A "$work/same/stdin")" = "-.report.txt"
 
 # An output that is one of the dumps (same file, or the same name not there
 # yet): refused with status 1, the dump named, nothing written; in a batch
@@ -322,17 +359,55 @@ status_is "-o a loop of links" 5 "Too many levels of symbolic links" report "$sa
 check "-o a loop of links: the links kept" test -L "$work/links/loop1" -a -L "$work/links/loop2"
 
 # A batch ended by a signal (here while it waits to read a pipe nobody
-# writes): the temporary files of the reports written so far are removed.
-# (SIGTERM: a background job of a script ignores SIGINT, and a signal ignored
-# when the program starts stays ignored.)
+# writes). The reports written so far have no name yet (O_TMPFILE): the batch
+# holds them open, nothing is seen in the folder, and nothing is left after any
+# ending, SIGKILL included. Where files cannot be unnamed (preloaded), they are
+# named temporary files, removed on every signal that ends the program by
+# default. (Job control, so that a background job does not ignore SIGINT and
+# SIGQUIT.)
 mkdir "$work/int" "$work/int/out"; cp "$sample" "$work/int/a.txt"; mkfifo "$work/int/b.txt"
-"$cli" report "$work/int/a.txt" "$work/int/b.txt" -o "$work/int/out" 2>/dev/null &
+for _ in $(seq 300); do printf '%s\n' "$work/int/a.txt"; done >"$work/int/list"
+mapfile -t many <"$work/int/list"
+for i in "${!many[@]}"; do cp "$sample" "$work/int/m$i.txt"; many[i]="$work/int/m$i.txt"; done
+unnamed_open() { ls -l "/proc/$1/fd" 2>/dev/null | grep -c "$work/int/out/#.* (deleted)"; }
+ulimit -c 0  # SIGQUIT and others would leave a core
+set -m
+"$cli" report "${many[@]}" "$work/int/b.txt" -o "$work/int/out" 2>/dev/null &
 batch=$!
-for _ in $(seq 100); do ls "$work/int/out" | grep -q 'a.txt.report.txt.' && break; sleep 0.05; done
-check "a batch waiting on a pipe: a temporary file" sh -c "ls '$work/int/out' | grep -q 'a.txt.report.txt.'"
-kill -TERM "$batch"; wait "$batch"
-check "a batch ended by a signal: ended by it" test $? -eq 143
-check "a batch ended by a signal: no temporary file left" test -z "$(ls -A "$work/int/out")"
+for _ in $(seq 200); do [ "$(unnamed_open "$batch")" -eq 300 ] && break; sleep 0.05; done
+check "a batch waiting on a pipe: 300 reports written without a name" test "$(unnamed_open "$batch")" -eq 300
+check "a batch waiting on a pipe: nothing in the folder" test -z "$(ls -A "$work/int/out")"
+kill -KILL "$batch"; wait "$batch"
+check "a batch ended by SIGKILL: ended by it" test $? -eq 137
+check "a batch ended by SIGKILL: no file left" test -z "$(ls -A "$work/int/out")"
+rm -f "$work/int/out"/*
+if [ -f "$no_unnamed" ]; then
+  for sig in INT TERM HUP PIPE QUIT USR1 USR2 ALRM XCPU XFSZ VTALRM PROF PWR RTMIN; do
+    LD_PRELOAD="$no_unnamed" ASAN_OPTIONS="${ASAN_OPTIONS:-}:verify_asan_link_order=0" \
+      "$cli" report "$work/int/a.txt" "$work/int/b.txt" -o "$work/int/out" 2>/dev/null &
+    batch=$!
+    for _ in $(seq 100); do ls "$work/int/out" | grep -q 'a.txt.report.txt.' && break; sleep 0.05; done
+    check "SIG$sig: a batch waiting on a pipe holds a named temporary file" sh -c "ls '$work/int/out' | grep -q 'a.txt.report.txt.'"
+    kill -s "$sig" "$batch"; wait "$batch"
+    check "SIG$sig: the batch is ended by it" test $? -eq $((128 + $(kill -l "$sig")))
+    check "SIG$sig: no temporary file left" test -z "$(ls -A "$work/int/out")"
+    rm -f "$work/int/out"/*  # each case by itself
+  done
+fi
+set +m
+# The realistic case: the messages (a warning for each dump) piped into head,
+# which leaves after the first line; a later message ends the batch by
+# SIGPIPE. No temporary file is left beside the reports.
+sed '2s/ B0\r$/\r/' "$sample" >"$work/int/warned.txt"
+piped=(); for i in $(seq 0 1999); do cp "$work/int/warned.txt" "$work/int/m$i.txt"; piped+=("$work/int/m$i.txt"); done
+for preload in "" "$no_unnamed"; do
+  [ -n "$preload" ] && [ ! -f "$preload" ] && continue
+  LD_PRELOAD="$preload" ASAN_OPTIONS="${ASAN_OPTIONS:-}:verify_asan_link_order=0" \
+    "$cli" report "${piped[@]}" -o "$work/int/out" 2>&1 | head -n1 >/dev/null
+  check "a batch piped into head${preload:+ (named temporary files)}: no temporary file left" \
+    test -z "$(ls -A "$work/int/out" | grep -v '\.report\.txt$')"
+  rm -f "$work/int/out"/*
+done
 
 # One dump with -o naming a folder: its report goes into the folder as in a batch.
 mkdir "$work/one-out"
@@ -423,6 +498,16 @@ check "check: control characters not sent" test "$(tr -cd '\033' <"$work/esc.out
 "$cli" report "$sample" -o "$work/nowhere/$(printf '\033')[31mRED" 2>"$work/esc.err"
 check "a name that cannot be written: control characters shown, not sent" \
   sh -c "grep -qF '\\x1B[31mRED' '$work/esc.err' && test \"\$(tr -cd '\\033' <'$work/esc.err' | wc -c)\" -eq 0"
+# On a terminal the CSV's dump column is shown escaped too (in a file it is the name as given).
+if command -v script >/dev/null; then
+  escname="$work/$(printf '\033')[2Jname.txt"
+  cp "$sample" "$escname"
+  script -qec "'$cli' csv '$sample' '$escname'" /dev/null >"$work/csv-tty.out"
+  check "csv on a terminal: control characters shown" grep -qF '\x1B[2Jname.txt' "$work/csv-tty.out"
+  check "csv on a terminal: control characters not sent" test "$(tr -cd '\033' <"$work/csv-tty.out" | wc -c)" -eq 0
+  check "csv into a file: the name as given" grep -qF "$escname" <("$cli" csv "$sample" "$escname")
+  rm -f "$escname"
+fi
 "$cli" report "$work/$(printf '\302\203A').txt" 2>"$work/cp932.err"
 check "a name in code page 932 is said in UTF-8" grep -q "ﾂア.txt: ファイルを読み込めません" "$work/cp932.err"
 # shellcheck disable=SC2046
@@ -468,6 +553,7 @@ fi
 { echo "2026/12/13 08:00 JA1XYZ"; tr -d '\r' <"$sample" | tr '\n' ' ' | xargs -n16 echo; } >"$work/capture.txt"
 check "tidy: the sample's bytes" cmp <("$cli" tidy "$work/capture.txt" 2>/dev/null) "$sample"
 status_is "tidy: the skipped date line" 0 "capture.txt:1: warning: 数のない行を飛ばしました（「2026/12/13 08:00 JA1" tidy "$work/capture.txt" -o "$work/tidied.txt"
+check "tidy: a longer line quoted with an ellipsis" grep -qF "（「2026/12/13 08:00 JA1…」）" "$work/err"
 check "tidy -o: the sample's bytes" cmp "$work/tidied.txt" "$sample"
 check "tidy - : the sample's bytes" cmp <("$cli" tidy - <"$work/capture.txt" 2>/dev/null) "$sample"
 { cat "$work/capture.txt"; echo "9C 03"; } >"$work/uneven.txt"

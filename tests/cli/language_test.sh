@@ -2,9 +2,10 @@
 # The language of every murelka-cli command under the user's settings and
 # --lang: Japanese (today's bytes where a golden file has them) for LANG=C,
 # ja_JP and no setting; English (and nothing but ASCII in its texts) for
-# de_DE, LANGUAGE=en and --lang en.
+# de_DE, LANGUAGE=en and --lang en. The helpers (murelka-graph, murelka-morse,
+# murelka-listen) are given the language murelka-cli chose.
 set -u
-cli="$1"; root="$2"
+cli="$1"; root="$2"; signal="$3"
 golden="$root/tests/data"
 sample="$root/samples/sample2.txt"; cw="$root/samples/cw-sample.txt"
 work="$(mktemp -d)"
@@ -15,6 +16,17 @@ fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 printf '9C-03 63 08 01 5B 00 01 00 00\r\n' >"$work/bad.txt"
 head -n 6 "$sample" >"$work/one.txt"
 { echo "Pass at night"; cat "$sample"; } >"$work/capture.txt"
+# A capture whose line 3 lost its last number to line 4, signed off with "73".
+tr -d '\r' <"$sample" >"$work/lf.txt"
+l3="$(sed -n 3p "$work/lf.txt")"
+{ sed -n 1,2p "$work/lf.txt"; echo "${l3% *}"; echo "${l3##* } $(sed -n 4p "$work/lf.txt")"
+  sed -n '5,$p' "$work/lf.txt"; echo 73; } >"$work/odd.txt"
+# A beacon of one frame, keyed cleanly, and a few seconds of noise without one.
+frame="HI HI 8E AE 89 49 00 0B 53 C9 1A 38 F7 4B 3A B1 8A 75 14 EC 23 5C 00 0D BA FF"
+"$signal" --text "$frame" --snr 20 --tone 740 "$work/beacon.wav" >/dev/null || { echo "FAIL: the signal generator"; exit 1; }
+sox -n -r 8000 "$work/quiet.wav" synth 5 whitenoise vol 0.3 || { echo "FAIL: sox"; exit 1; }
+# No sound server: listening finds no audio input, in every language.
+export PULSE_SERVER=unix:/nonexistent XDG_RUNTIME_DIR="$work"
 
 # setting (env assignments) | extra arguments | the language expected
 settings=(
@@ -45,7 +57,14 @@ commands=(
   "cw findings|err|report $cw -o $work/cw.txt|最初のHIより前の行は読み飛ばします|skipped the lines before the first HI"
   "cw item it lacks|err|chart $cw --item Vol5|「＋５Ｖ安定化電圧」はこの記録にありません|'+5V regulated voltage' is not in this file"
   "tidy|err|tidy $work/capture.txt -o $work/tidied.txt|数のない行を飛ばしました|skipped a line without numbers"
+  "tidy's count of numbers|err|tidy $work/odd.txt -o $work/tidied.txt|数が9個です（前後の行は10個|9 numbers (the lines around hold 10"
+  "tidy's sign-off|err|tidy $work/odd.txt -o $work/tidied.txt|データの後の短い行を飛ばしました（「73」|skipped a short line after the data ('73'"
   "help|out|--help|バッテリ端子電圧|Battery voltage"
+  "help of the recordings|out|--help|--raw-rate HZ  morse|--raw-rate HZ  morse"
+  "morse: the same copy in every language|out|morse $work/beacon.wav|$frame|$frame"
+  "report of a recording|out|report $work/beacon.wav --utf8| データ 1| Frame 1"
+  "a recording without a beacon|err|report $work/quiet.wav|quiet.wav: no beacon found|quiet.wav: no beacon found"
+  "listen without audio|err|listen --inputs|no audio input|no audio input"
 )
 # The picture commands, where murelka-graph is built (with the windows).
 if [ -x "$(dirname "$cli")/murelka-graph" ]; then

@@ -35,6 +35,25 @@ for command in $(printf '%s\n' "$help" | commands); do
 done
 
 desktop-file-validate "$root/dist/org.murelka.Murelka.desktop" || fail "desktop-file-validate"
+# Installing murelka does not change which program opens text files: in a
+# private XDG data folder, beside a text editor's entry (named to sort after
+# murelka's, as the first entry of the cache is taken when no default is set),
+# text/plain still opens the editor.
+if command -v xdg-mime >/dev/null && command -v update-desktop-database >/dev/null; then
+  xdg="$(mktemp -d)"
+  mkdir -p "$xdg/data/applications" "$xdg/config"
+  cp "$root/dist/org.murelka.Murelka.desktop" "$xdg/data/applications/"
+  printf '[Desktop Entry]\nType=Application\nName=Editor\nExec=xed %%f\nMimeType=text/plain;\n' \
+    >"$xdg/data/applications/xed.desktop"
+  update-desktop-database "$xdg/data/applications"
+  default="$(env -u XDG_CURRENT_DESKTOP -u DESKTOP_SESSION -u KDE_FULL_SESSION -u GNOME_DESKTOP_SESSION_ID \
+    XDG_DATA_HOME="$xdg/data" XDG_DATA_DIRS="$xdg/data" XDG_CONFIG_HOME="$xdg/config" XDG_CONFIG_DIRS="$xdg/config" \
+    xdg-mime query default text/plain)"
+  [ "$default" = xed.desktop ] || fail "installing murelka makes $default the default program for text files"
+  rm -rf "$xdg"
+else
+  echo "docs_test: xdg-mime or update-desktop-database missing: the default program for text files is not checked"
+fi
 for metainfo in "$dist"/*.metainfo.xml; do
   appstreamcli validate --no-net "$metainfo" >"$dist/appstream.log" 2>&1 \
     || { fail "appstreamcli validate $metainfo"; cat "$dist/appstream.log"; }

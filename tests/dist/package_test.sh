@@ -23,6 +23,12 @@ cmp -s <("$usr/bin/murelka-cli" report "$sample") <("$build/bin/murelka-cli" rep
   || fail "the packaged report differs from the build's"
 [ -x "$usr/libexec/murelka/murelka-graph" ] || fail "no helper in usr/libexec/murelka"
 [ -e "$usr/bin/murelka-graph" ] && fail "the helper stands in usr/bin"
+# The decoder of recordings is found from the packaged murelka-cli and runs
+# with its libraries: noise holds no beacon (status 4), and it says so.
+[ -x "$usr/libexec/murelka/murelka-morse" ] || fail "no murelka-morse in usr/libexec/murelka"
+sox -n -r 8000 "$work/noise.wav" synth 5 whitenoise vol 0.3
+"$usr/bin/murelka-cli" morse "$work/noise.wav" 2>"$work/morse.err"
+[ $? -eq 4 ] && grep -q 'no beacon found' "$work/morse.err" || fail "the packaged morse command"
 "$usr/bin/murelka-cli" graph "$sample" --item BatTemp -o "$work/packaged.bmp" || fail "the packaged graph command"
 "$build/bin/murelka-cli" graph "$sample" --item BatTemp -o "$work/built.bmp"
 cmp -s "$work/packaged.bmp" "$work/built.bmp" || fail "the packaged graph differs from the build's"

@@ -6,6 +6,7 @@
 #include <QPainter>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -28,10 +29,12 @@ constexpr QRgb kBlack = 0xFF000000;
 constexpr QRgb kRed = 0xFFFF0000;
 
 // The pixel geometry of a graph with last frame n, worked out from the coordinate window.
+// An item with values of both signs has y from 1.1 down to -1.3.
 struct Geometry {
   int n;
+  double bottom = -0.2;
   double PX(double x) const { return (x + 0.1 * n) * 659 / (1.2 * n); }
-  double PY(double y) const { return (1.1 - y) * 488 / 1.3; }
+  double PY(double y) const { return (1.1 - y) * 488 / (1.1 - bottom); }
   int Col(double x) const { return static_cast<int>(std::lround(PX(x))); }
   int Row(double y) const { return static_cast<int>(std::lround(PY(y))); }
   double Radius() const { return PX(0.01 * n) - PX(0); }
@@ -82,16 +85,30 @@ TEST_F(GraphDrawing, ImageIsTheWhiteClientAreaAt96Dpi) {
   EXPECT_FALSE(AnyPixel(image, image.rect(), IsNotWhite));
 }
 
+// Values of both signs are divided by the largest magnitude and drawn on the
+// axis from -1 to 1; the others by the item's maximum, from 0 to 1.
 TEST_F(GraphDrawing, MarkerCentresSitAtEveryFramesRatio) {
   for (const TelemetryStore* store : {&sample_, &twenty_}) {
-    const Geometry g{store->LastFrame};
     for (int k : kMenuOrder) {
       const ItemInfo& item = kItems[k];
       if (NumericValue(store->ItemMax[k]) == 0) continue;
+      bool positive = false, negative = false;
+      double largest = 0;
+      for (int f = 0; f <= store->LastFrame; ++f) {
+        const double value = NumericValue(ItemValueText(*store, item, f));
+        positive |= value > 0, negative |= value < 0, largest = std::max(largest, std::fabs(value));
+      }
+      const bool bothSigns = positive && negative;
+      const Geometry g{store->LastFrame, bothSigns ? -1.3 : -0.2};
       const QImage image = Initial(*store, item.title);
       int checked = 0;
       for (int f = 0; f <= g.n; ++f) {
-        const double cx = g.PX(f), cy = g.PY(Ratio(*store, item, f));
+        const double ratio =
+            bothSigns ? NumericValue(ItemValueText(*store, item, f)) / largest : Ratio(*store, item, f);
+        const double cx = g.PX(f), cy = g.PY(ratio);
+        if (bothSigns) {
+          EXPECT_TRUE(cy >= 3 && cy <= 484) << item.barChartName << " frame " << f << ": inside";
+        }
         if (cx < 3 || cx > 655 || cy < 3 || cy > 484) continue;  // cut off at the edge
         for (int dy = -2; dy <= 2; ++dy)
           for (int dx = -2; dx <= 2; ++dx)
@@ -377,6 +394,61 @@ TEST_F(GraphDrawing, AValueTheFileDoesNotGiveHasNoPointAndNoSegment) {
   // The control: with the value in its place, the point and both segments are drawn.
   cw.valueCells[6 + item.frameRow][item.column] = "    20.0";
   EXPECT_TRUE(AnyPixel(Initial(cw, item.title), between, IsRed));
+}
+
+// A battery current that charges (+185 mA) and discharges (-100 mA): the
+// text-compared maximum is "  -100.0", which drew +185 at -1.85, off the
+// picture. Both signs: divided by 185, on an axis from -1 to 1 with the 0 line
+// and the levels below it labelled, the frame numbers under the -1 line.
+TEST_F(GraphDrawing, AnItemOfBothSignsIsDrawnInsideOnAnAxisFromMinusOneToOne) {
+  const ItemInfo& item = kItems[3];
+  const struct {
+    const char* name;
+    const char* values[2];
+    double ratios[2];
+  } cases[] = {
+      {"discharge then charge", {"  -100.0", "   185.0"}, {-100 / 185.0, 1}},
+      {"charge then deep discharge", {"    50.0", "  -200.0"}, {0.25, -1}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TelemetryStore store = sample_;
+    store.ItemMax[item.k].clear();
+    for (int f = 0; f < 2; ++f) {
+      store.valueCells[6 * f + item.frameRow][item.column] = c.values[f];
+      store.OfferItemMax(item.k, f, c.values[f]);
+    }
+    const GraphScale scale = ItemGraphScale(store, item);
+    EXPECT_TRUE(scale.bothSigns);
+    const Geometry g{1, -1.3};
+    const QImage image = Initial(store, item.title);
+    for (int f = 0; f < 2; ++f) {
+      const double cx = g.PX(f), cy = g.PY(c.ratios[f]);
+      ASSERT_TRUE(cy > 3 && cy < 484) << "frame " << f;
+      for (int d = -2; d <= 2; ++d)
+        EXPECT_EQ(image.pixel(std::floor(cx) + d, std::floor(cy) + d), kRed) << "frame " << f << " offset " << d;
+    }
+    // Labels left of the levels 0, -.5 and -1; the 0 line across; the frame
+    // numbers under the -1 line, nothing under the 0 line between the markers.
+    for (double level : {0.0, -0.5, -1.0})
+      EXPECT_TRUE(AnyPixel(image, QRect(QPoint(g.Col(-0.1), g.Row(level + 0.02)), QSize(25, 12)), IsDark)) << level;
+    EXPECT_EQ(image.pixel(g.Col(0.5), g.Row(0)), kBlack);
+    EXPECT_EQ(image.pixel(g.Col(0.5), g.Row(-1)), kBlack);
+    EXPECT_TRUE(AnyPixel(image, QRect(QPoint(g.Col(0) - 8, g.Row(-1.02)), QSize(16, 14)), IsDark));
+    // A redraw gives the first drawing.
+    QImage redrawn = FrameOnly(sample_);
+    QPainter painter(&redrawn);
+    GraphState state;
+    RedrawGraph(painter, redrawn.size(), store, item.k, state);
+    painter.end();
+    EXPECT_EQ(redrawn, image);
+  }
+  // Values of one sign keep the item's maximum and the axis from 0 to 1.
+  TelemetryStore negative = sample_;
+  const ItemInfo& minus5 = *FindItemByName("Vol_5");
+  EXPECT_FALSE(ItemGraphScale(negative, minus5).bothSigns);
+  EXPECT_EQ(ItemGraphScale(negative, minus5).unit, NumericValue(negative.ItemMax[minus5.k]));
+  EXPECT_LT(ItemGraphScale(negative, minus5).unit, 0);
 }
 
 TEST_F(GraphDrawing, PointsFarOutsideAreCutAtTheEdge) {

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <sstream>
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <unistd.h>
@@ -72,7 +73,10 @@ TEST_F(Files, FailedWritesLeaveTheOldFileAlone) {
   const std::string folder = dir_ + "/folder";
   mkdir(folder.c_str(), 0755);
   std::string reason;
-  EXPECT_FALSE(WriteFileAtomically(folder, "new", reason));
+  for (const std::string& name : {folder, folder + "/", folder + "/.", folder + "/.."}) {
+    EXPECT_FALSE(WriteFileAtomically(name, "new", reason)) << name;
+    EXPECT_EQ(reason, "is a folder: give a file name") << name;
+  }
   EXPECT_EQ(Slurp(existing), "old contents\r\n");
 
   EXPECT_TRUE(WriteFileAtomically(existing, "new contents", reason)) << reason;
@@ -128,48 +132,52 @@ TEST_F(Files, ABatchReplacesFilesWhenCommitted) {
   EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 2) << "temporary file left";
 }
 
-// However many files wait for the commit, a batch holds one open file per
-// folder, that of the folder's first file (the flush through it reports the
-// write errors of every file written after it was opened); the files are all
-// in place after the commit, and nothing is left open. A batch that ends
-// without a commit leaves no temporary file, open or closed.
-TEST_F(Files, ABatchHoldsOneOpenFilePerFolder) {
+// A batch's files have no name until the commit (O_TMPFILE): nothing but the
+// files committed stands in the folders while it runs. Each waits open, at most
+// half the open files the process may have: a batch beyond that commits the
+// files so far first. The files are all in place after the commit, and nothing
+// is left open. A batch that ends without a commit leaves nothing, open or not.
+TEST_F(Files, ABatchWritesUnnamedFilesWithinTheLimitOnOpenFiles) {
   namespace fs = std::filesystem;
   auto openFiles = [] {  // what the process has open, the listing's own descriptor included
-    std::vector<std::string> targets;
-    for (const fs::directory_entry& entry : fs::directory_iterator("/proc/self/fd")) {
-      std::error_code error;
-      targets.push_back(fs::read_symlink(entry.path(), error).string());
-    }
-    return targets;
+    return std::distance(fs::directory_iterator("/proc/self/fd"), fs::directory_iterator());
   };
-  auto count = [&](const std::string& prefix) {
-    const std::vector<std::string> open = openFiles();
-    return std::count_if(open.begin(), open.end(),
-                         [&](const std::string& target) { return target.rfind(prefix, 0) == 0; });
+  auto names = [](const std::string& folder) {
+    std::vector<std::string> found;
+    for (const fs::directory_entry& entry : fs::directory_iterator(folder))
+      found.push_back(entry.path().filename().string());
+    return found;
   };
   const std::string other = dir_ + "/other";
   ASSERT_EQ(mkdir(other.c_str(), 0755), 0);
-  const std::size_t before = openFiles().size();
+  const auto before = openFiles();
+  struct rlimit saved {};
+  ASSERT_EQ(getrlimit(RLIMIT_NOFILE, &saved), 0);
+  struct rlimit low = saved;
+  low.rlim_cur = static_cast<rlim_t>(before + 40);  // a batch may hold half of it
+  ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &low), 0);
   {
     AtomicFileBatch batch;
     std::string reason;
     for (int i = 0; i < 100; ++i) {
       const std::string& folder = i % 2 == 0 ? dir_ : other;
       ASSERT_TRUE(batch.Write(folder + "/f" + std::to_string(i), "file " + std::to_string(i), reason)) << reason;
+      ASSERT_LE(openFiles(), before + static_cast<long>(low.rlim_cur / 2)) << "after file " << i;
+      for (const std::string& folderName : {dir_, other})
+        for (const std::string& name : names(folderName))
+          ASSERT_TRUE(name == "other" || name.find('.') == std::string::npos) << name << " stands in the folder";
     }
-    EXPECT_EQ(openFiles().size(), before + 2);
-    EXPECT_EQ(count(dir_ + "/f0."), 1) << "the first file of the folder is the open one";
-    EXPECT_EQ(count(other + "/f1."), 1) << "the first file of the folder is the open one";
+    EXPECT_GT(openFiles(), before) << "the waiting files are open";
     EXPECT_TRUE(batch.Commit().empty());
-    EXPECT_EQ(openFiles().size(), before);
+    EXPECT_EQ(openFiles(), before);
   }
+  ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &saved), 0);
   for (int i = 0; i < 100; ++i) {
     const std::string& folder = i % 2 == 0 ? dir_ : other;
     EXPECT_EQ(Slurp(folder + "/f" + std::to_string(i)), "file " + std::to_string(i)) << i;
   }
-  EXPECT_EQ(std::distance(fs::directory_iterator(other), fs::directory_iterator()), 50) << "temporary file left";
-  EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 51) << "temporary file left";
+  EXPECT_EQ(names(other).size(), 50u) << "temporary file left";
+  EXPECT_EQ(names(dir_).size(), 51u) << "temporary file left";
 
   const std::string dropped = dir_ + "/dropped";
   ASSERT_EQ(mkdir(dropped.c_str(), 0755), 0);
@@ -177,9 +185,10 @@ TEST_F(Files, ABatchHoldsOneOpenFilePerFolder) {
     AtomicFileBatch batch;
     std::string reason;
     for (int i = 0; i < 3; ++i) ASSERT_TRUE(batch.Write(dropped + "/f" + std::to_string(i), "x", reason)) << reason;
+    EXPECT_TRUE(fs::is_empty(dropped)) << "a waiting file has a name";
   }
   EXPECT_TRUE(fs::is_empty(dropped)) << "temporary file left by a batch that ended without a commit";
-  EXPECT_EQ(openFiles().size(), before);
+  EXPECT_EQ(openFiles(), before);
 }
 
 // A replaced file keeps its permissions whatever the creation mask takes away

@@ -2,6 +2,9 @@
 // message, and the warnings of an accepted dump in the result window.
 #include <QLabel>
 #include <QMap>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QScreen>
 #include <QPushButton>
 #include <QRect>
 #include <QTest>
@@ -10,6 +13,7 @@
 #include "result/analyse_dump.h"
 #include "app/main_window.h"
 #include "result/result_window.h"
+#include "ui/services.h"
 #include "window_fixture.h"
 
 namespace murelka {
@@ -124,6 +128,34 @@ TEST_F(FindingsWindowTest, ARejectedCaptureThatTidiesIsOfferedTidied) {
   Open(bad);
   ui.modalSteps.clear();
   EXPECT_EQ(ui.count(UiCall::Ask), 0);
+}
+
+// The message of a dump with a thousand warnings fits the screen, its OK button
+// in view: the list scrolls inside the box. A short message is the usual box.
+TEST_F(FindingsWindowTest, ALongListScrollsInsideABoxThatFitsTheScreen) {
+  QStringList warnings{QStringLiteral("警告1080件")};
+  for (int i = 1; i <= 1080; ++i)
+    warnings << QStringLiteral(
+                    "%1行目29文字目 警告：数が9個しかありません（1行に10個。10個目の数として行末の「90」が読まれます）")
+                    .arg(i);
+  const QString text = warnings.join(QLatin1Char('\n'));
+  opener.show();
+  const QRect room = opener.screen()->availableGeometry();
+  const std::unique_ptr<QDialog> box = NewMessageBox(&opener, text);
+  box->show();
+  EXPECT_LE(box->frameGeometry().height(), room.height());
+  EXPECT_LE(box->frameGeometry().width(), room.width());
+  const auto* lines = box->findChild<QPlainTextEdit*>(QStringLiteral("messageText"));
+  ASSERT_NE(lines, nullptr);
+  EXPECT_EQ(lines->toPlainText(), text);
+  EXPECT_TRUE(lines->isReadOnly());
+  const auto* ok = box->findChild<QPushButton*>();
+  ASSERT_NE(ok, nullptr);
+  EXPECT_EQ(ok->text(), QStringLiteral("ＯＫ"));
+  EXPECT_TRUE(box->rect().contains(ok->geometry()));
+  EXPECT_EQ(box->windowTitle(), QStringLiteral("murelka"));
+  EXPECT_NE(qobject_cast<QMessageBox*>(NewMessageBox(&opener, QStringLiteral("警告1件\n1行目 警告：…")).get()),
+            nullptr);
 }
 
 }  // namespace

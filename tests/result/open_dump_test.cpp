@@ -198,7 +198,9 @@ TEST_F(OpenFailureTest, UnreadableDumpSaysWhichFileAndWhy) {
   struct Case {
     const char* name;
   };
-  for (const Case& c : {Case{"missing.txt"}, Case{"huge.txt"}}) {
+  // (A missing file is said by the chooser, which stays open:
+  // ChooserTest.AMistypedDumpNameKeepsTheChooserOpenWithTheName.)
+  for (const Case& c : {Case{"huge.txt"}}) {
     SCOPED_TRACE(c.name);
     ui.calls.clear();
     OpenThroughChooser(QString::fromUtf8(c.name));
@@ -216,7 +218,8 @@ TEST_F(OpenFailureTest, UnreadableDumpSaysWhichFileAndWhy) {
 }
 
 // Rows of the table "What bad input gets" (docs/bad-input.md), as the windows answer them
-// (missing and too large files: UnreadableDumpSaysWhichFileAndWhy above). A
+// (too large files: UnreadableDumpSaysWhichFileAndWhy above; missing ones:
+// ChooserTest.AMistypedDumpNameKeepsTheChooserOpenWithTheName). A
 // rejected dump gets the beep and the message and no result window; a dump that
 // passes the check gets its result window, whatever its values.
 TEST_F(OpenFailureTest, WhatBadInputGets) {

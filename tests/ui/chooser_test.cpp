@@ -425,6 +425,27 @@ TEST_F(ChooserTest, ANameThatIsNotARegularFileIsNeitherReadNorWritten) {
   EXPECT_EQ(ui.busyDepth, 0);
 }
 
+// A mistyped dump name is said in the chooser, which stays open with the name
+// to be mended, as for a pipe.
+TEST_F(ChooserTest, AMistypedDumpNameKeepsTheChooserOpenWithTheName) {
+  const QString missing = QStringLiteral("/tmp/no-such-dir/pass.txt");
+  Run(ChooserMode::OpenDump, [&](FileChooser& chooser) {
+    for (const QString& name : {missing, QStringLiteral("not-here.txt")}) {
+      ui.calls.clear();
+      chooser.nameEdit->setText(name);
+      chooser.okButton->click();
+      EXPECT_TRUE(chooser.isVisible()) << name.toStdString();
+      EXPECT_EQ(chooser.nameEdit->text(), name);
+      const QString path = name.startsWith('/') ? name : PathOf(name);
+      EXPECT_EQ(ui.calls, (std::vector<UiCall>{{UiCall::Beep, {}},
+                                               {UiCall::Message, "ファイルを読み込めませんでした。\n" + path +
+                                                                     "\nNo such file or directory"}}))
+          << Describe(ui.calls).toStdString();
+    }
+    chooser.backButton->click();
+  });
+}
+
 TEST_F(ChooserTest, GraphAndOresHandOverAndSetTheResultWindowsFileName) {
   ResultWindow result(ctx, &opener);
   result.setFileCaption("/somewhere/dump.txt");

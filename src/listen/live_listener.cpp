@@ -1,0 +1,126 @@
+#include "listen/live_listener.h"
+
+#include <QAudioSource>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include "recording/recording_copy.h"
+
+namespace murelka {
+
+LiveListener::LiveListener(const LiveListenerSettings& settings, QObject* parent)
+    : QObject(parent), settings_(settings) {}
+
+LiveListener::~LiveListener() = default;
+
+bool LiveListener::Start(const QAudioDevice& input, std::time_t startUtc, std::string& problem) {
+  QAudioFormat format;
+  format.setSampleRate(static_cast<int>(settings_.rateHz));
+  format.setChannelCount(1);
+  format.setSampleFormat(QAudioFormat::Int16);
+  if (!input.isFormatSupported(format)) {
+    problem = input.description().toStdString() + ": does not give 16-bit mono at " +
+              std::to_string(format.sampleRate()) + " Hz";
+    return false;
+  }
+  if (!writer_.Create(settings_.folder, startUtc, settings_.wav, settings_.rateHz, problem)) {
+    problem = settings_.folder + ": the recording cannot be created (" + problem + ")";
+    return false;
+  }
+  BeaconDecoderSettings decoderSettings;
+  decoderSettings.sampleRateHz = settings_.rateHz;
+  decoderSettings.toneHz = settings_.toneHz;
+  decoderSettings.wpm = settings_.wpm;
+  decoder_ = std::make_unique<BeaconDecoder>(decoderSettings);
+  input_ = input;
+  source_ = new QAudioSource(input, format, this);
+  connect(source_, &QAudioSource::stateChanged, this, [this](QAudio::State state) {
+    if (state == QAudio::StoppedState && source_->error() != QAudio::NoError) InputGone();
+  });
+  connect(&devices_, &QMediaDevices::audioInputsChanged, this, [this] {
+    for (const QAudioDevice& device : QMediaDevices::audioInputs())
+      if (device.id() == input_.id()) return;
+    InputGone();
+  });
+  // A removed source may also leave the stream neither failed nor listed as
+  // gone, only silent (Qt 6.4 with PulseAudio): no samples tell.
+  connect(&watchdog_, &QTimer::timeout, this, [this] {
+    if (sinceAudio_.elapsed() > kInputGoneSeconds * 1000) InputGone();
+  });
+  io_ = source_->start();
+  if (io_ == nullptr || source_->error() != QAudio::NoError) {
+    problem = input.description().toStdString() + ": cannot be opened";
+    return false;
+  }
+  connect(io_, &QIODevice::readyRead, this, &LiveListener::Take);
+  sinceAudio_.start();
+  watchdog_.start(250);
+  return true;
+}
+
+void LiveListener::InputGone() {
+  if (stopping_) return;
+  emit problem("the input " + input_.description() + " has gone; the recording so far is kept");
+  Stop();
+}
+
+void LiveListener::Take() {
+  if (io_ == nullptr) return;
+  const QByteArray bytes = io_->readAll();
+  const auto count = static_cast<std::size_t>(bytes.size()) / sizeof(std::int16_t);
+  if (count == 0) return;
+  sinceAudio_.start();
+  samples_.resize(count);
+  const auto* pcm = reinterpret_cast<const std::int16_t*>(bytes.constData());
+  for (std::size_t i = 0; i < count; ++i) samples_[i] = pcm[i] / 32768.0f;
+  std::string problemText;
+  if (!writeFailed_ && !writer_.Write(samples_.data(), count, problemText)) {
+    writeFailed_ = true;
+    emit problem(QString::fromStdString(writer_.Path() + ": the recording cannot be written on (" + problemText +
+                                        "); the listening goes on"));
+  }
+  decoder_->Push(samples_.data(), count);
+  Decided();
+}
+
+void LiveListener::Decided() {
+  const std::vector<CopiedCharacter> decided = decoder_->TakeCharacters();
+  if (decided.empty()) return;
+  characters_.insert(characters_.end(), decided.begin(), decided.end());
+  const std::string text = frameLines_.Add(decided);
+  if (!text.empty()) emit lines(QString::fromStdString(text));
+}
+
+void LiveListener::Stop() {
+  if (stopping_ || decoder_ == nullptr) return;
+  stopping_ = true;
+  watchdog_.stop();
+  Take();
+  source_->stop();
+  io_ = nullptr;
+  decoder_->Finish();
+  Decided();
+  writer_.Close();
+  RecordingCopy copy;
+  copy.summary = decoder_->Summary();
+  copy.characters = characters_;
+  const std::string recording = writer_.Path();
+  const std::string name = recording.substr(recording.rfind('/') + 1);
+  const std::string text = CopyFileText(name, copy);
+  const std::string copyPath = writer_.CopyPath();
+  bool saved = !writeFailed_;
+  const int fd = open(copyPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+  if (fd < 0 || write(fd, text.data(), text.size()) != static_cast<ssize_t>(text.size()) || fsync(fd) != 0) {
+    emit problem(QString::fromStdString(copyPath + ": the copy cannot be saved (" + std::strerror(errno) + ")"));
+    saved = false;
+  }
+  if (fd >= 0) close(fd);
+  emit lines(QString::fromStdString(frameLines_.Finish() + CopyHeading(name, copy) + "# copy: " + copyPath + "\n"));
+  emit stopped(saved);
+}
+
+}  // namespace murelka

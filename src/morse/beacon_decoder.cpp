@@ -1,0 +1,682 @@
+#include "morse/beacon_decoder.h"
+
+// <complex> first: liquid-dsp then takes std::complex<float> for its complex type.
+#include <complex>
+#include <fftw3.h>
+#include <liquid/liquid.h>
+
+#include <algorithm>
+#include <cmath>
+#include <deque>
+#include <numbers>
+#include <utility>
+
+#include "morse/beacon_alphabet.h"
+#include "morse/character_trellis.h"
+#include "morse/keying_grid.h"
+#include "morse/tone_tracker.h"
+
+namespace murelka {
+
+namespace {
+
+// Everything after the first resampler runs at 8,000 Hz: the tone search
+// band ends at 3,000 Hz, below its 4,000 Hz.
+constexpr double kWorkRateHz = 8000;
+constexpr long kStepSamples = 800;  // one track step, kTrackStepSeconds
+// Short spectra: 4,096 samples (0.512 s), bins 1.95 Hz, kept up to 3,125 Hz.
+constexpr int kFftSize = 4096;
+constexpr double kBinHz = kWorkRateHz / kFftSize;
+constexpr int kSpectrumBins = 1600;
+// The tone mixed down to 0 Hz and decimated by 8 to 1,000 Hz: 30 samples in
+// the shortest unit (40 wpm), 150 in the longest (8 wpm).
+constexpr int kDecimation = 8;
+constexpr double kBasebandRateHz = kWorkRateHz / kDecimation;
+constexpr unsigned kDecimatorSemiLength = 6;  // filter of 2*8*6+1 taps, delay 48 samples
+// Then the channel: 100 Hz either side holds the keying of 40 wpm (its
+// first sidelobes at 33 Hz) and keeps strong neighbours (a DC offset mixed to
+// -200 Hz, music) out of the unit sums. 61 taps, delay 30 samples.
+constexpr unsigned kChannelTaps = 61;
+constexpr double kChannelHz = 100;
+constexpr float kStopBandDb = 60;
+
+// Acquisition: 6 s looked at together (40 units at 8 wpm), tried again every 2 s.
+constexpr long kAcquireSteps = 60;
+constexpr long kMinAcquireSteps = 20;  // at the end of a shorter recording
+constexpr long kAcquireEverySteps = 20;
+// The tone candidate: the strongest bin of the averaged spectra, this far over
+// the band's median (estimated: noise alone about 2.4, a -14 dB beacon about 20).
+constexpr double kAcquireProminence = 4;
+constexpr double kMinCarrierPower = 1e-10;  // -97 dB of full scale: rounding noise is no beacon
+constexpr double kMinCarrierShare = 1e-6;   // nor is the rounding of a large DC offset or hum (-60 dB)
+constexpr long kEdgeSteps = 15;             // the window's first and last 1.5 s show where the tone drifts
+constexpr double kEdgeProminence = 6;  // estimated: a -8 dB beacon about 15 times over the floor there
+constexpr double kFixedToneSearchHz = 30;  // a given tone is looked for this far either side
+constexpr double kMaxStartRateHzPerSecond = 5;
+constexpr double kSnrFloorDb = -60;
+
+// Unit timing: an early-late detector at each edge moves the next unit's
+// start by a tenth of the error it measures, and the unit's length slowly.
+constexpr double kTimingGain = 0.1;
+constexpr double kUnitGain = 0.0005;
+// Levels: the key-down energy follows the best path's units this far back
+// (time constant 1 s of key-down time); the noise is measured over the last
+// 128 units.
+constexpr int kLevelLagUnits = 8;
+constexpr double kKeyDownSeconds = 1;
+constexpr int kNoiseUnits = 128;
+
+// A character is written only when the best path is this much (natural log)
+// more likely than any with another character there.
+constexpr double kDecisionMarginNats = 3;
+// A beacon is found once this many characters were decided, of at least so
+// many kinds ("HI HI 8A"; a tone that comes and goes at random, as in music,
+// makes E after E). Until then the characters wait, up to kConfirmSeconds,
+// and are written as '?' if it does not come.
+constexpr int kFoundCharacters = 5;
+constexpr int kFoundKinds = 3;
+constexpr double kConfirmSeconds = 12;
+// Without a decided character this long, the tone is given up and looked for again.
+constexpr double kLostSeconds = 30;
+
+// Lost groups: a gap that could hold a whole word within a frame is filled
+// with "??" groups, as many as would fit on average (two digits of 11.4
+// units each and 3 between, 7 after).
+constexpr long kShortestWordUnits = 5;  // "EE"
+constexpr double kMeanWordUnits = 25.75;
+constexpr int kGroupsPerFrame = 24;
+
+// Samples with absolute indexes, the oldest dropped when no longer needed.
+template <typename T>
+class History {
+ public:
+  void Push(const T& v) { data_.push_back(v); }
+  long Begin() const { return first_; }
+  long End() const { return first_ + static_cast<long>(data_.size()); }
+  const T& operator[](long index) const { return data_[index - first_]; }
+  void DropBefore(long index) {
+    const long n = std::clamp(index - first_, 0L, static_cast<long>(data_.size()));
+    if (n > 4096 && n > static_cast<long>(data_.size()) / 2) {
+      data_.erase(data_.begin(), data_.begin() + n);
+      first_ += n;
+    }
+  }
+  void Clear(long first) {
+    data_.clear();
+    first_ = first;
+  }
+
+ private:
+  std::vector<T> data_;
+  long first_ = 0;
+};
+
+double LogBesselI0(double x) {
+  if (x < 30) return std::log(std::cyl_bessel_i(0.0, x));
+  return x - 0.5 * std::log(2 * std::numbers::pi * x) + std::log1p(1 / (8 * x) + 9 / (128 * x * x));
+}
+
+}  // namespace
+
+struct BeaconDecoder::State {
+  BeaconDecoderSettings settings;
+  // The first resampler to kWorkRateHz (none at 8,000 Hz).
+  msresamp_rrrf resampler = nullptr;
+  double resamplerDelay = 0;  // work samples
+  std::vector<float> resampled;
+  long pushed = 0;            // samples pushed, at the input rate
+  History<float> work;        // at kWorkRateHz
+  long steps = 0;             // steps whose spectrum is made
+  std::deque<std::vector<float>> spectra;  // of steps steps - spectra.size() .. steps - 1
+  std::vector<float> window;
+  float* fftIn = nullptr;
+  fftwf_complex* fftOut = nullptr;
+  fftwf_plan plan = nullptr;
+
+  // Acquisition.
+  long lastAttempt = -kAcquireEverySteps;
+  long windowStart = 0;  // the first step whose samples are all kept
+  bool candidateSeen = false;
+  double candidateSnrDb = kSnrFloorDb;
+
+  // The chain, once acquired: oscillator, decimator, tracker.
+  bool acquired = false;
+  std::unique_ptr<ToneTracker> tracker;
+  nco_crcf nco = nullptr;
+  firdecim_crcf decimator = nullptr;
+  firfilt_crcf channel = nullptr;
+  long chainStep = 0;  // the next step to mix down
+  History<std::complex<float>> baseband;  // index = work index / kDecimation
+  std::deque<std::pair<long, double>> stepTones;  // (step, tone used)
+
+  // Units.
+  double boundary = 0;  // the next unit's start, in baseband samples
+  double unit = 0;      // its length
+  double keyDownEnergy = 0, noiseEnergy = 0;
+  std::deque<double> differences;  // of the units' halves, for the noise
+  std::vector<double> sorted;
+  double previousAmplitude = 0;
+  bool havePrevious = false;
+  std::unique_ptr<CharacterTrellis> trellis;
+  std::deque<double> unitEnergies, unitStarts;  // of units unitBase..
+  long unitBase = 0;
+  int lagUnits = 3;
+  long nextTrackStep = 0;
+  double lastDecidedSeconds = 0;
+
+  // The words handed out.
+  bool haveWord = false;
+  bool lastWordHi = false;
+  long lastWordEnd = 0;  // unit
+  int groupsInFrame = -1;  // -1: not known
+  int charactersInWord = 0;
+  std::vector<CopiedCharacter> characters;
+  std::vector<TrackPoint> track;
+
+  // Summary.
+  int decided = 0;
+  bool confirmed = false;
+  std::string kinds;
+  std::deque<CopiedCharacter> waiting;  // until confirmed
+  bool everAcquired = false;
+  double firstToneHz = 0, toneLowHz = 0, toneHighHz = 0;
+  double keyDownSum = 0, keyUpSum = 0;
+  long keyDownCount = 0, keyUpCount = 0;
+
+  explicit State(const BeaconDecoderSettings& s) : settings(s) {
+    if (std::abs(settings.sampleRateHz - kWorkRateHz) > 1e-9) {
+      resampler = msresamp_rrrf_create(static_cast<float>(kWorkRateHz / settings.sampleRateHz), kStopBandDb);
+      resamplerDelay = msresamp_rrrf_get_delay(resampler);
+    }
+    window.resize(kFftSize);
+    for (int i = 0; i < kFftSize; ++i) window[i] = 0.5f - 0.5f * std::cos(2 * std::numbers::pi * i / kFftSize);
+    fftIn = fftwf_alloc_real(kFftSize);
+    fftOut = fftwf_alloc_complex(kFftSize / 2 + 1);
+    plan = fftwf_plan_dft_r2c_1d(kFftSize, fftIn, fftOut, FFTW_ESTIMATE);
+  }
+  ~State() {
+    DropChain();
+    if (resampler) msresamp_rrrf_destroy(resampler);
+    fftwf_destroy_plan(plan);
+    fftwf_free(fftIn);
+    fftwf_free(fftOut);
+  }
+
+  double WorkSeconds(double workIndex) const { return (workIndex - resamplerDelay) / kWorkRateHz; }
+  double BasebandSeconds(double index) const {
+    const double delay = kDecimation * kDecimatorSemiLength + kDecimation * (kChannelTaps - 1) / 2.0;
+    return WorkSeconds(index * kDecimation + kDecimation - 1 - delay);
+  }
+  double UnitSeconds() const { return unit / kBasebandRateHz; }
+
+  void AddWork(const float* x, std::size_t n) {
+    for (std::size_t i = 0; i < n; ++i) {
+      work.Push(x[i]);
+      if (work.End() % kStepSamples == 0) EndStep();
+    }
+  }
+
+  // A step of samples is complete: its spectrum, then the chain or an attempt to acquire.
+  void EndStep() {
+    const long end = work.End();
+    // Less the mean: the window's leakage from a DC offset would stand over
+    // the band's low end (the tone search starts at 200 Hz).
+    double mean = 0;
+    const long from = std::max(end - kFftSize, work.Begin());
+    for (long index = from; index < end; ++index) mean += work[index];
+    mean /= std::max(1L, end - from);
+    for (int i = 0; i < kFftSize; ++i) {
+      const long index = end - kFftSize + i;
+      fftIn[i] = index >= work.Begin() ? static_cast<float>((work[index] - mean) * window[i]) : 0.0f;
+    }
+    fftwf_execute(plan);
+    std::vector<float> power(kSpectrumBins);
+    for (int k = 0; k < kSpectrumBins; ++k) power[k] = fftOut[k][0] * fftOut[k][0] + fftOut[k][1] * fftOut[k][1];
+    spectra.push_back(std::move(power));
+    ++steps;
+    while (static_cast<long>(spectra.size()) > kAcquireSteps) spectra.pop_front();
+
+    if (acquired) {
+      RunChain();
+    } else if (steps - windowStart >= kAcquireSteps && steps - lastAttempt >= kAcquireEverySteps) {
+      TryAcquire();
+    }
+    // Keep what the spectra and a new acquisition need.
+    const long keep = acquired ? end - kFftSize : end - kAcquireSteps * kStepSamples - kFftSize;
+    work.DropBefore(keep);
+    baseband.DropBefore(static_cast<long>(boundary) - 2 * static_cast<long>(kBasebandRateHz));
+  }
+
+  const std::vector<float>& Spectrum(long step) const {
+    return spectra[spectra.size() - (steps - step)];
+  }
+
+  // The strongest bin between lo and hi with a Gaussian through its neighbours.
+  static double PeakHz(const std::vector<double>& power, int lo, int hi) {
+    int peak = lo;
+    for (int i = lo; i <= hi; ++i)
+      if (power[i] > power[peak]) peak = i;
+    if (peak <= 0 || peak + 1 >= static_cast<int>(power.size())) return peak * kBinHz;
+    const double a = std::log(std::max(power[peak - 1], 1e-30)), b = std::log(std::max(power[peak], 1e-30)),
+                 c = std::log(std::max(power[peak + 1], 1e-30));
+    const double d = a - 2 * b + c;
+    return (peak + (d < 0 ? std::clamp(0.5 * (a - c) / d, -0.5, 0.5) : 0.0)) * kBinHz;
+  }
+
+  std::vector<double> AverageSpectrum(long fromStep, long toStep) const {
+    std::vector<double> average(kSpectrumBins, 0);
+    for (long s = fromStep; s < toStep; ++s) {
+      const std::vector<float>& p = Spectrum(s);
+      for (int k = 0; k < kSpectrumBins; ++k) average[k] += p[k];
+    }
+    for (double& a : average) a /= std::max(1L, toStep - fromStep);
+    return average;
+  }
+
+  void TryAcquire() {
+    lastAttempt = steps;
+    const long count = std::min<long>(steps - windowStart, static_cast<long>(spectra.size()));
+    const long first = steps - count;
+    const std::vector<double> average = AverageSpectrum(first, steps);
+    const int bandLo = static_cast<int>(std::ceil(kToneSearchLowHz / kBinHz));
+    const int bandHi = static_cast<int>(std::floor(kToneSearchHighHz / kBinHz));
+    std::vector<double> band(average.begin() + bandLo, average.begin() + bandHi + 1);
+    std::nth_element(band.begin(), band.begin() + band.size() / 2, band.end());
+    const double floor = band[band.size() / 2];
+    int lo = bandLo, hi = bandHi;
+    if (settings.toneHz > 0) {
+      lo = std::clamp(static_cast<int>((settings.toneHz - kFixedToneSearchHz) / kBinHz), 1, kSpectrumBins - 2);
+      hi = std::clamp(static_cast<int>((settings.toneHz + kFixedToneSearchHz) / kBinHz), 1, kSpectrumBins - 2);
+    }
+    int peak = lo;
+    for (int i = lo; i <= hi; ++i)
+      if (average[i] > average[peak]) peak = i;
+    // The candidate's power: its bins less the floor. With the Hann window's
+    // sum of squares K, a carrier of power P gives N K P / 2 over its bins,
+    // and noise of one-sided density N0 gives fs K N0 / 2 a bin (the noise in
+    // 2,500 Hz counted as in the summary: 2,500 N0).
+    double sum = 0;
+    for (int i = std::max(0, peak - 3); i <= std::min(kSpectrumBins - 1, peak + 3); ++i) sum += average[i] - floor;
+    double windowSquares = 0;
+    for (float w : window) windowSquares += static_cast<double>(w) * w;
+    const double carrierPower = std::max(sum, 0.0) * 2 / (kFftSize * windowSquares);
+    const double snr = floor > 0 ? std::max(sum, 0.0) * kWorkRateHz / (kFftSize * floor * 2500) : 0;
+    const double snrDb = snr > 0 ? std::max(10 * std::log10(snr), kSnrFloorDb) : kSnrFloorDb;
+    if (!candidateSeen || snrDb > candidateSnrDb) candidateSnrDb = snrDb;
+    candidateSeen = true;
+    double total = 0;
+    for (double a : average) total += a;
+    const double totalPower = total * 2 / (kFftSize * windowSquares);
+    if (!(average[peak] > kAcquireProminence * floor) || carrierPower < kMinCarrierPower ||
+        carrierPower < kMinCarrierShare * totalPower)
+      return;
+
+    // Where the tone starts and how fast it drifts: the peaks of the window's
+    // first and last seconds near the peak of the whole, where they stand out
+    // (at a low SNR a second and a half may show only noise there: no drift then).
+    const double peakHz = PeakHz(average, peak, peak);
+    const long edge = std::min(kEdgeSteps, count / 2);
+    const double span = (count - edge) * kTrackStepSeconds;
+    const double reachHz = kMaxStartRateHzPerSecond * span / 2 + kBinHz;
+    auto near = [&](const std::vector<double>& p, double* hz) {
+      const int a = std::max(1, static_cast<int>((peakHz - reachHz) / kBinHz));
+      const int b = std::min(kSpectrumBins - 2, static_cast<int>((peakHz + reachHz) / kBinHz));
+      int top = a;
+      for (int i = a; i <= b; ++i)
+        if (p[i] > p[top]) top = i;
+      *hz = PeakHz(p, a, b);
+      return p[top] > kEdgeProminence * floor;
+    };
+    double startHz = peakHz, endHz = peakHz;
+    double rate = 0;
+    if (near(AverageSpectrum(first, first + edge), &startHz) && near(AverageSpectrum(steps - edge, steps), &endHz)) {
+      rate = std::clamp((endHz - startHz) / span, -kMaxStartRateHzPerSecond, kMaxStartRateHzPerSecond);
+    } else {
+      startHz = peakHz;
+    }
+    // A step's spectrum shows the half second before its end.
+    StartChain(rate != 0 ? startHz - rate * (edge * kTrackStepSeconds / 2) : peakHz, rate, first);
+    RunChain();
+
+    const double unitLow = 1.2 / (settings.wpm > 0 ? settings.wpm * 1.03 : kSpeedHighWpm) * kBasebandRateHz;
+    const double unitHigh = 1.2 / (settings.wpm > 0 ? settings.wpm / 1.03 : kSpeedLowWpm) * kBasebandRateHz;
+    std::vector<std::complex<float>> x;
+    for (long i = baseband.Begin(); i < baseband.End(); ++i) x.push_back(baseband[i]);
+    const KeyingGrid grid = FindKeyingGrid(x.data(), x.size(), unitLow, unitHigh);
+    if (!grid.found) {
+      DropChain();
+      return;
+    }
+    acquired = true;
+    unit = grid.unitSamples;
+    boundary = baseband.Begin() + grid.phaseSamples;
+    keyDownEnergy = grid.keyDownEnergy;
+    noiseEnergy = grid.noiseEnergy;
+    differences.clear();
+    trellis = std::make_unique<CharacterTrellis>(kDecisionMarginNats);
+    unitEnergies.clear();
+    unitStarts.clear();
+    unitBase = 0;
+    havePrevious = false;
+    // Decided once the search has gone the rest of decisionSeconds past a
+    // character's end (less the step the samples come in and the unit and a
+    // half a unit waits for the timing).
+    lagUnits = std::max(3, static_cast<int>((settings.decisionSeconds - kTrackStepSeconds) / UnitSeconds() - 1.5));
+    lastDecidedSeconds = BasebandSeconds(boundary);
+    if (!everAcquired) firstToneHz = toneLowHz = toneHighHz = stepTones.front().second;
+    everAcquired = true;
+    RunUnits();
+  }
+
+  void StartChain(double toneHz, double rate, long firstStep) {
+    tracker = std::make_unique<ToneTracker>(toneHz, rate, kBinHz, kTrackStepSeconds);
+    nco = nco_crcf_create(LIQUID_NCO);
+    decimator = firdecim_crcf_create_kaiser(kDecimation, kDecimatorSemiLength, kStopBandDb);
+    channel = firfilt_crcf_create_kaiser(kChannelTaps, static_cast<float>(kChannelHz / kBasebandRateHz), kStopBandDb, 0);
+    chainStep = firstStep;
+    baseband.Clear(firstStep * kStepSamples / kDecimation);
+    stepTones.clear();
+  }
+
+  void DropChain() {
+    if (nco) nco_crcf_destroy(nco);
+    if (decimator) firdecim_crcf_destroy(decimator);
+    if (channel) firfilt_crcf_destroy(channel);
+    nco = nullptr;
+    decimator = nullptr;
+    channel = nullptr;
+    tracker.reset();
+    acquired = false;
+  }
+
+  // Mixes the steps not yet mixed down, following the tone from step to step.
+  void RunChain() {
+    for (; chainStep < steps; ++chainStep) {
+      const double toneHz = tracker->ToneHz();
+      nco_crcf_set_frequency(nco, static_cast<float>(2 * std::numbers::pi * toneHz / kWorkRateHz));
+      std::complex<float> block[kDecimation];
+      const long start = chainStep * kStepSamples;
+      for (long i = 0; i < kStepSamples; ++i) {
+        nco_crcf_mix_down(nco, std::complex<float>(work[start + i], 0), &block[i % kDecimation]);
+        nco_crcf_step(nco);
+        if (i % kDecimation == kDecimation - 1) {
+          std::complex<float> y, z;
+          firdecim_crcf_execute(decimator, block, &y);
+          firfilt_crcf_push(channel, y);
+          firfilt_crcf_execute(channel, &z);
+          baseband.Push(z);
+        }
+      }
+      stepTones.emplace_back(chainStep, toneHz);
+      while (stepTones.size() > 100) stepTones.pop_front();
+      if (acquired && tracker->Locked()) {
+        toneLowHz = std::min(toneLowHz, toneHz);
+        toneHighHz = std::max(toneHighHz, toneHz);
+      }
+      tracker->Update(Spectrum(chainStep));
+    }
+    if (acquired) RunUnits();
+  }
+
+  std::complex<double> Sum(double from, double to) const {
+    std::complex<double> sum = 0;
+    for (long i = std::max(baseband.Begin(), std::lround(from)); i < std::lround(to); ++i) sum += baseband[i];
+    return sum;
+  }
+
+  double Llr(double energy) const {
+    // (A clean signal's noise is taken 40 dB under its carrier, to keep the
+    // numbers finite.)
+    const double n = std::max(noiseEnergy, 1e-4 * keyDownEnergy);
+    const double a2 = std::max(keyDownEnergy, 0.05 * n);
+    return -a2 / n + LogBesselI0(2 * std::sqrt(a2 * energy) / n);
+  }
+
+  double ToneAt(long step) const {
+    for (auto it = stepTones.rbegin(); it != stepTones.rend(); ++it)
+      if (it->first <= step) return it->second;
+    return stepTones.empty() ? 0 : stepTones.front().second;
+  }
+
+  // Every unit whose samples (and half the next, for the timing) are in.
+  void RunUnits() {
+    while (acquired && boundary + 1.5 * unit + 2 < baseband.End()) {
+      const double start = boundary;
+      const std::complex<double> first = Sum(start, start + unit / 2), second = Sum(start + unit / 2, start + unit);
+      const double energy = std::norm(first + second);
+      MeasureNoise(std::norm(first - second));
+      const double amplitude = std::sqrt(energy);
+      double error = 0;
+      if (havePrevious) {
+        // Early-late: the sum over the unit centred on this start sits halfway
+        // between its neighbours' amplitudes only when the edge is there.
+        const double middle = std::abs(Sum(start - unit / 2, start + unit / 2));
+        const double e = (middle - (previousAmplitude + amplitude) / 2) * (previousAmplitude - amplitude);
+        error = std::clamp(2 * unit * e / std::max(keyDownEnergy, 1e-30), -unit / 2, unit / 2);
+      }
+      boundary = start + unit + kTimingGain * error;
+      unit += kUnitGain * error;
+      previousAmplitude = amplitude;
+      havePrevious = true;
+
+      DecideUnit(energy, start);
+      if (BasebandSeconds(boundary) - lastDecidedSeconds > kLostSeconds) {
+          Decide(0);
+        DropChain();
+        windowStart = steps;  // only the FFT's samples are kept while acquired
+      }
+    }
+  }
+
+  // A unit's key-down likelihood into the search, then what it decides.
+  void DecideUnit(double energy, double start) {
+    const double llr = Llr(energy);
+    trellis->Push(llr);
+    unitEnergies.push_back(energy);
+    unitStarts.push_back(start);
+    while (unitEnergies.size() > 64) {
+      unitEnergies.pop_front();
+      unitStarts.pop_front();
+      ++unitBase;
+    }
+    // Track points at each step time this unit covers.
+    const double t0 = BasebandSeconds(start), t1 = BasebandSeconds(start + unit);
+    if (nextTrackStep * kTrackStepSeconds < t0) nextTrackStep = static_cast<long>(std::ceil(t0 / kTrackStepSeconds));
+    for (; nextTrackStep * kTrackStepSeconds < t1; ++nextTrackStep) {
+      const double t = nextTrackStep * kTrackStepSeconds;
+      const long step = static_cast<long>(std::floor((t * kWorkRateHz + resamplerDelay) / kStepSamples));
+      track.push_back({t, ToneAt(step), llr > 0});
+    }
+    UpdateLevels();
+    Decide(lagUnits);
+  }
+
+  // The noise from each unit's two halves' difference: the carrier, steady
+  // over the unit, cancels out of it (but at an edge), and the noise's
+  // energy over the unit stays. Its median over the last units (the
+  // difference is exponentially distributed: median ln 2 times the mean)
+  // leaves the edges out and needs no decision.
+  void MeasureNoise(double difference) {
+    differences.push_back(difference);
+    if (static_cast<int>(differences.size()) > kNoiseUnits) differences.pop_front();
+    if (static_cast<int>(differences.size()) < kNoiseUnits / 4) return;
+    sorted.assign(differences.begin(), differences.end());
+    std::nth_element(sorted.begin(), sorted.begin() + sorted.size() / 2, sorted.end());
+    noiseEnergy = std::max(sorted[sorted.size() / 2] / std::numbers::ln2, 1e-30);
+  }
+
+  // Key-down energy from the best path a few units back.
+  void UpdateLevels() {
+    const long count = trellis->UnitCount();
+    const long u = count - 1 - kLevelLagUnits;
+    if (u < unitBase || u < 1) return;
+    const double energy = unitEnergies[u - unitBase];
+    const double unitSeconds = UnitSeconds();
+    if (trellis->BestPathKeyDown(kLevelLagUnits)) {
+      keyDownEnergy += std::min(1.0, unitSeconds / kKeyDownSeconds) * (energy - noiseEnergy - keyDownEnergy);
+      keyDownSum += energy;
+      ++keyDownCount;
+    } else if (!trellis->BestPathKeyDown(kLevelLagUnits - 1) && !trellis->BestPathKeyDown(kLevelLagUnits + 1)) {
+      keyUpSum += energy;
+      ++keyUpCount;
+    }
+  }
+
+  double SecondsOfUnit(long u) const {
+    if (u >= unitBase && u - unitBase < static_cast<long>(unitStarts.size()))
+      return BasebandSeconds(unitStarts[u - unitBase]);
+    if (unitStarts.empty()) return 0;
+    return BasebandSeconds(unitStarts.back() + (u - (unitBase + static_cast<long>(unitStarts.size()) - 1)) * unit);
+  }
+
+  void Decide(int lag) {
+    for (const TrellisCharacter& c : trellis->TakeDecided(lag)) Hand(c);
+  }
+
+  void Hand(const TrellisCharacter& c) {
+    const double start = SecondsOfUnit(c.startUnit), end = SecondsOfUnit(c.endUnit);
+    const bool sure = c.marginNats >= kDecisionMarginNats;
+    bool startsFrame = false;
+    // Two characters a word, whatever the search changed its mind about
+    // between them: a missing one is written as '?'.
+    if (c.firstOfWord && charactersInWord == 1) Write({'?', false, false, start, start});
+    if (!c.firstOfWord && charactersInWord != 1) Write({'?', false, true, start, start});
+    charactersInWord = c.firstOfWord ? 1 : 2;
+    if (c.firstOfWord) {
+      const bool hi = c.character == 'H';
+      const long gap = c.startUnit - lastWordEnd;
+      if (haveWord && gap >= 2 * kWordGapUnits + kShortestWordUnits) {
+        // Whole groups lost in a fade or dropout keep their places.
+        long lost = std::max(1L, std::lround((gap - kWordGapUnits) / (kMeanWordUnits + kWordGapUnits)));
+        if (hi && groupsInFrame >= 0) lost = std::min<long>(lost, std::max(0, kGroupsPerFrame - groupsInFrame));
+        for (long g = 0; g < lost; ++g) {
+          const double t = SecondsOfUnit(lastWordEnd + kWordGapUnits) + g * (kMeanWordUnits + kWordGapUnits) * UnitSeconds();
+          Write({'?', false, true, t, t});
+          Write({'?', false, false, t, t});
+          if (groupsInFrame >= 0) ++groupsInFrame;
+        }
+      }
+      startsFrame = hi && !lastWordHi;
+      if (startsFrame) groupsInFrame = 0;
+      else if (!hi && groupsInFrame >= 0) ++groupsInFrame;
+      lastWordHi = hi;
+      haveWord = true;
+    } else {
+      lastWordEnd = c.endUnit;
+    }
+    Write({sure ? c.character : '?', startsFrame, c.firstOfWord, start, end});
+    if (sure) lastDecidedSeconds = end;
+  }
+
+  void Write(const CopiedCharacter& c) {
+    if (c.character != '?') {
+      ++decided;
+      if (kinds.find(c.character) == std::string::npos) kinds += c.character;
+    }
+    if (confirmed) {
+      characters.push_back(c);
+      return;
+    }
+    waiting.push_back(c);
+    if (decided >= kFoundCharacters && static_cast<int>(kinds.size()) >= kFoundKinds) {
+      confirmed = true;
+      characters.insert(characters.end(), waiting.begin(), waiting.end());
+      waiting.clear();
+      return;
+    }
+    while (!waiting.empty() && c.endSeconds - waiting.front().endSeconds > kConfirmSeconds) GiveUpWaiting();
+  }
+
+  // The oldest waiting character, written as not decided.
+  void GiveUpWaiting() {
+    CopiedCharacter c = waiting.front();
+    waiting.pop_front();
+    c.character = '?';
+    characters.push_back(c);
+  }
+
+  void Finish() {
+    if (resampler) {
+      // The resampler's own delay, flushed with silence.
+      std::vector<float> zeros(static_cast<std::size_t>(std::ceil(resamplerDelay / kWorkRateHz * settings.sampleRateHz)) + 16, 0.0f);
+      PushInput(zeros.data(), zeros.size(), false);
+    }
+    // The last partial step, completed with silence.
+    if (work.End() % kStepSamples != 0) {
+      const std::vector<float> zeros(kStepSamples - work.End() % kStepSamples, 0.0f);
+      AddWork(zeros.data(), zeros.size());
+    }
+    if (!acquired && steps - windowStart >= kMinAcquireSteps && lastAttempt != steps) TryAcquire();
+    if (acquired) {
+      RunUnits();
+      Decide(0);
+    }
+    while (!waiting.empty()) GiveUpWaiting();
+  }
+
+  void PushInput(const float* x, std::size_t n, bool count) {
+    if (count) pushed += static_cast<long>(n);
+    if (!resampler) {
+      AddWork(x, n);
+      return;
+    }
+    constexpr std::size_t kChunk = 4096;
+    for (std::size_t i = 0; i < n; i += kChunk) {
+      const unsigned m = static_cast<unsigned>(std::min(kChunk, n - i));
+      resampled.resize(2 * m + 16);
+      unsigned made = 0;
+      msresamp_rrrf_execute(resampler, const_cast<float*>(x + i), m, resampled.data(), &made);
+      AddWork(resampled.data(), made);
+    }
+  }
+};
+
+BeaconDecoder::BeaconDecoder(const BeaconDecoderSettings& settings) : state_(std::make_unique<State>(settings)) {}
+BeaconDecoder::~BeaconDecoder() = default;
+
+void BeaconDecoder::Push(const float* samples, std::size_t count) { state_->PushInput(samples, count, true); }
+
+void BeaconDecoder::Finish() { state_->Finish(); }
+
+std::vector<CopiedCharacter> BeaconDecoder::TakeCharacters() { return std::exchange(state_->characters, {}); }
+
+std::vector<TrackPoint> BeaconDecoder::TakeTrack() { return std::exchange(state_->track, {}); }
+
+BeaconSummary BeaconDecoder::Summary() const {
+  const State& s = *state_;
+  BeaconSummary summary;
+  summary.seconds = s.pushed / s.settings.sampleRateHz;
+  summary.found = s.confirmed;
+  if (summary.found) {
+    summary.toneHz = s.firstToneHz;
+    summary.toneLowHz = s.toneLowHz;
+    summary.toneHighHz = s.toneHighHz;
+    summary.wpm = 1.2 / s.UnitSeconds();
+    // Per unit, a key-down unit holds the carrier's energy P T / N0 over the
+    // noise's (N0 the one-sided density): the carrier over the noise in
+    // 2,500 Hz, 2,500 N0 (what a 2,500 Hz band-pass and a power meter read;
+    // white noise of variance sigma^2 sampled at fs has N0 = sigma^2 / (fs/2)),
+    // is that over 2,500 T.
+    const double keyDown = s.keyDownCount ? s.keyDownSum / s.keyDownCount : 0;
+    const double keyUp = s.keyUpCount ? s.keyUpSum / s.keyUpCount : 0;
+    const double snr = keyUp > 0 ? (keyDown - keyUp) / keyUp / (2500 * s.UnitSeconds()) : 0;
+    summary.snrDb = snr > 0 ? 10 * std::log10(snr) : kSnrFloorDb;
+  } else {
+    summary.snrDb = s.candidateSnrDb;
+  }
+  return summary;
+}
+
+std::string CopyText(const std::vector<CopiedCharacter>& characters) {
+  std::string text;
+  for (std::size_t i = 0; i < characters.size(); ++i) {
+    const CopiedCharacter& c = characters[i];
+    if (i > 0 && c.startsFrame) text += '\n';
+    else if (i > 0 && c.startsGroup) text += ' ';
+    text += c.character;
+  }
+  if (!text.empty()) text += '\n';
+  return text;
+}
+
+}  // namespace murelka

@@ -1,0 +1,105 @@
+#include "result/waterfall_window.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPixmap>
+#include <QProcess>
+#include <QPushButton>
+#include <QScrollArea>
+
+#include "analysis/translation.h"
+#include "drawing/picture_file.h"
+#include "ui/app_context.h"
+#include "ui/chooser.h"
+#include "ui/messages.h"
+#include "ui/file_names.h"
+#include "ui/printing.h"
+#include "ui/window_rules.h"
+#include "ui/window_text.h"
+
+#ifndef MURELKA_HELPER_DIR
+#define MURELKA_HELPER_DIR "../libexec/murelka"
+#endif
+
+namespace murelka {
+
+QString HelperProgramPath(const QString& name) {
+  const QString folder = QCoreApplication::applicationDirPath();
+  for (const QString& candidate :
+       {folder + QStringLiteral("/" MURELKA_HELPER_DIR "/") + name, folder + QLatin1Char('/') + name}) {
+    const QFileInfo info(candidate);
+    if (info.isFile() && info.isExecutable()) return info.absoluteFilePath();
+  }
+  return {};
+}
+
+WaterfallWindow::WaterfallWindow(AppContext& ctx, QWidget* opener, const QImage& picture)
+    : QDialog(opener), ctx_(ctx), picture_(picture) {
+  setObjectName(QStringLiteral("WaterfallWindow"));
+  setFont(JapaneseFixedFont(9.75));
+  scrollArea = new QScrollArea(this);
+  scrollArea->setObjectName(QStringLiteral("scrollArea"));
+  scrollArea->setGeometry(TwipsRect(120, 120, 14160, 5880));
+  pictureLabel = new QLabel;
+  pictureLabel->setObjectName(QStringLiteral("pictureLabel"));
+  pictureLabel->setPixmap(QPixmap::fromImage(picture_));
+  pictureLabel->resize(picture_.size());
+  scrollArea->setWidget(pictureLabel);
+  auto button = [&](const char* name, const QString& text, int left) {
+    auto* b = new QPushButton(text, this);
+    b->setObjectName(QString::fromLatin1(name));
+    b->setGeometry(TwipsRect(left, 6150, 1455, 495));
+    b->setAutoDefault(false);
+    return b;
+  };
+  saveButton = button("saveButton", tr("保存"), 120);
+  printButton = button("printButton", tr("印刷"), 1800);
+  backButton = button("backButton", tr("戻る"), 12825);
+  connect(saveButton, &QPushButton::clicked, this, &WaterfallWindow::Save);
+  connect(printButton, &QPushButton::clicked, this, [this] { PrintImageAfterDialog(ctx_.ui, this, picture_); });
+  connect(backButton, &QPushButton::clicked, this, &QDialog::accept);
+  SetUpSubWindow(*this, tr("ウォーターフォール"), 14400, 6900);
+}
+
+void WaterfallWindow::Save() {
+  const QString name = ShowChooser(ctx_, *this, ChooserMode::GraphPicture);
+  if (name.isEmpty()) return;
+  const QString path = QDir(CurrentFolder()).absoluteFilePath(name);
+  QString reason;
+  if (!WriteGraphPicture(DiskPath(path), picture_, reason))
+    ctx_.ui.complain(this, SaveFailedMessage(QDir::toNativeSeparators(path), reason));
+}
+
+void ShowWaterfall(AppContext& ctx, QWidget& opener, const QByteArray& diskPath) {
+  const QString helper = HelperProgramPath(QStringLiteral("murelka-graph"));
+  QImage picture;
+  QString reason;
+  if (helper.isEmpty()) {
+    reason = WindowText(QT_TRANSLATE_NOOP("murelka", "murelka-graph がありません"));
+  } else {
+    ctx.ui.setBusy(true);
+    QProcess process;
+    process.start(helper,
+                  {QStringLiteral("--lang"), QString::fromUtf8(CurrentLanguage().data(), CurrentLanguage().size()),
+                   QStringLiteral("waterfall"), QStringLiteral("-o"), QStringLiteral("-"), QStringLiteral("--"),
+                   QString::fromLocal8Bit(diskPath)});
+    process.waitForFinished(-1);
+    ctx.ui.setBusy(false);
+    if (process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0)
+      picture.loadFromData(process.readAllStandardOutput(), "PNG");
+    reason = QString::fromUtf8(process.readAllStandardError()).trimmed();
+    if (reason.isEmpty()) reason = process.errorString();
+  }
+  if (picture.isNull()) {
+    ctx.ui.complain(&opener,
+                    WindowText(QT_TRANSLATE_NOOP("murelka", "ウォーターフォールを描けませんでした。\n")) + reason);
+    return;
+  }
+  WaterfallWindow window(ctx, &opener, picture);
+  ctx.ui.showModal(window);
+}
+
+}  // namespace murelka
