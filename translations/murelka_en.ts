@@ -145,7 +145,7 @@
     </message>
     <message>
         <source>録音を解読中。お待ち下さい。</source>
-        <translation>Decoding the recording. Please wait.</translation>
+        <translation>Decoding. Please wait.</translation>
     </message>
     <message>
         <source>murelka-graph がありません</source>

@@ -32,6 +32,7 @@
 #include "result/result_window.h"
 #include "result/waterfall_window.h"
 #include "ui/services.h"
+#include "ui/window_text.h"
 #include "help/version_window.h"
 #include "version.h"
 #include "window_fixture.h"
@@ -66,6 +67,31 @@ QStringList TextsOf(QWidget& window) {
   for (QMenu* menu : window.findChildren<QMenu*>()) AddMenuTexts(menu->actions(), texts);
   texts.removeAll(QString());
   return texts;
+}
+
+// The texts of labels and buttons placed by hand (not in a layout) that are
+// wider than their control: a translation that would be cut.
+QStringList CutTexts(QWidget& window) {
+  QStringList cut;
+  auto check = [&](QWidget* control, const QString& text, int room) {
+    if (control->parentWidget() != nullptr && control->parentWidget()->layout() != nullptr) return;
+    for (const QString& line : text.split(QLatin1Char('\n'))) {
+      QString shown = line;
+      shown.remove(QLatin1Char('&'));
+      if (control->fontMetrics().horizontalAdvance(shown) > room)
+        cut << line + QStringLiteral(" (%1 > %2 pixels)").arg(control->fontMetrics().horizontalAdvance(shown)).arg(room);
+    }
+  };
+  for (QLabel* label : window.findChildren<QLabel*>()) {
+    if (!label->wordWrap() && label->textFormat() != Qt::RichText)
+      check(label, label->text(), label->contentsRect().width());
+  }
+  // A button's frame takes two pixels on each side (Fusion's).
+  constexpr int kButtonMarginPixels = 4;
+  for (QAbstractButton* button : window.findChildren<QAbstractButton*>()) {
+    check(button, button->text(), button->width() - kButtonMarginPixels);
+  }
+  return cut;
 }
 
 class WindowLanguageTest : public WindowTest {
@@ -120,6 +146,10 @@ TEST_F(WindowLanguageTest, EveryWindowSpeaksTheLanguageChosen) {
                          std::make_unique<FileChooser>(ctx, opener, ChooserMode::ReportText, ChooserTarget{}));
     windows.emplace_back("result window", std::make_unique<ResultWindow>(ctx, &opener));
     windows.emplace_back("progress window", std::make_unique<ProgressWindow>(&opener));
+    auto decoding = std::make_unique<ProgressWindow>(&opener);
+    decoding->messageLabel->setText(WindowText(QT_TRANSLATE_NOOP("murelka", "録音を解読中。お待ち下さい。")));
+    decoding->OfferCancel();
+    windows.emplace_back("progress window of a recording", std::move(decoding));
     windows.emplace_back("bar chart window", std::make_unique<BarChartWindow>(ctx, title, &opener));
     windows.emplace_back("line graph window", std::make_unique<LineGraphWindow>(ctx, busVoltage, &opener));
     windows.emplace_back("how-to-use window", std::make_unique<HowToUseWindow>(&opener, &ui));
@@ -137,6 +167,7 @@ TEST_F(WindowLanguageTest, EveryWindowSpeaksTheLanguageChosen) {
     for (auto& [name, window] : windows) {
       const QStringList texts = TextsOf(*window);
       ASSERT_FALSE(texts.isEmpty()) << name;
+      EXPECT_EQ(CutTexts(*window).join(" | ").toStdString(), "") << name;
       const bool japanese = std::any_of(texts.begin(), texts.end(), HasJapanese);
       EXPECT_EQ(japanese, !setting.english) << name << ": " << texts.join(" | ").toStdString();
       if (setting.english) {

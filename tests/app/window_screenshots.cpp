@@ -1,11 +1,15 @@
-// window_screenshots [--lang ja|en] DIR: shows the shell's windows one after
-// another (main window, chooser, result window with warnings, progress
-// window, the three help windows, a question) and saves each as
+// window_screenshots [--lang ja|en] DIR [RECORDING WATERFALL.png]: shows the
+// shell's windows one after another (main window, chooser, result window with
+// warnings, progress window, the three help windows, a question; with a
+// recording, its result window, the decoding's progress window and the
+// waterfall window of the picture murelka-cli drew) and saves each as
 // DIR/<name>.png, for looking at them as a user would (run it under Xvfb:
 //   xvfb-run -a -s "-screen 0 1280x1024x24" build/bin/window_screenshots --lang en /tmp/shots).
 #include <QApplication>
 #include <QCoreApplication>
 #include <QFile>
+#include <QImage>
+#include <QLabel>
 #include <QDir>
 #include <QMessageBox>
 #include <QScreen>
@@ -27,6 +31,7 @@
 #include "app/main_window.h"
 #include "result/progress_window.h"
 #include "result/result_window.h"
+#include "result/waterfall_window.h"
 #include "ui/services.h"
 #include "help/version_window.h"
 
@@ -91,6 +96,20 @@ int main(int argc, char** argv) {
     ProgressWindow progress(&main);
     progress.ShowStep(9, 20);
     Shoot(progress, out.filePath("progress_window.png"));
+  }
+  if (argc > 3) {
+    const QString recording = QString::fromLocal8Bit(argv[2]);
+    ResultWindow result(ctx, &main);
+    result.setFileCaption(QDir::current().absoluteFilePath(recording));
+    AnalyseIntoResultWindow(ctx, result);
+    Shoot(result, out.filePath("result_window_recording.png"));
+    ProgressWindow progress(&main);
+    progress.messageLabel->setText(QCoreApplication::translate("murelka", "録音を解読中。お待ち下さい。"));
+    progress.OfferCancel();
+    progress.ShowStep(40, 100);
+    Shoot(progress, out.filePath("progress_window_recording.png"));
+    WaterfallWindow waterfall(ctx, &main, QImage(QString::fromLocal8Bit(argv[3])));
+    Shoot(waterfall, out.filePath("waterfall_window.png"));
   }
   {
     HowToUseWindow help(&main, &ui);
