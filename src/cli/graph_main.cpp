@@ -20,14 +20,11 @@
 #include "cli/recording_input.h"
 #include "cli/svg_picture.h"
 #include "cli/trend_command.h"
+#include "cli/waterfall_command.h"
 #include "drawing/graph_drawing.h"
 #include "drawing/picture_file.h"
-#include "drawing/waterfall_drawing.h"
 #include "platform/program_entry.h"
 #include "platform/system.h"
-#include "recording/recording_copy.h"
-#include "recording/recording_kind.h"
-#include "recording/waterfall_columns.h"
 
 namespace murelka {
 namespace {
@@ -47,48 +44,6 @@ int RunGraph(const CommandLine& line) {
                        }));
   const QImage image = InitialGraphImage(TheStore(), title);
   return WriteOutput(line.output, EncodePicture(image, GraphPictureFormat(line.output)));
-}
-
-// murelka-cli waterfall RECORDING -o PICTURE: the recording decoded and its
-// spectrogram made in one pass, then drawn as the waterfall window draws it.
-// A recording without a beacon still gets its picture (it shows why), with
-// the decoder's message on stderr.
-int RunWaterfall(const CommandLine& line) {
-  const std::string& name = line.dumps.front();
-  if (!IsRecordingFile(name)) {
-    Err(PathLine(name, UnreadableMessage("not a recording: neither WAV, FLAC, Ogg nor MP3 by its first bytes")));
-    return kUnreadable;
-  }
-  RecordingCopyOptions options;
-  options.toneHz = line.toneHz, options.wpm = line.wpm, options.channel = line.channel;
-  std::unique_ptr<WaterfallColumns> spectrogram;
-  double rateHz = 0;
-  RecordingCopy copy = CopyRecording(name, options, [&](const float* samples, std::size_t count) {
-    if (!spectrogram) spectrogram = std::make_unique<WaterfallColumns>(rateHz);
-    spectrogram->Push(samples, count);
-    return true;
-  }, &rateHz);
-  if (copy.status == RecordingCopyStatus::Unreadable) {
-    Err(PathLine(name, NoCopyMessage(copy, options)));
-    return kUnreadable;
-  }
-  WaterfallContent content;
-  content.title = WaterfallTitle(name == "-" ? "(standard input)" : name, copy);
-  if (copy.status != RecordingCopyStatus::Copied) Err(PathLine(name, NoCopyMessage(copy, options)));
-  if (spectrogram) content.spectrogram = spectrogram->Data();
-  content.track = std::move(copy.track);
-  content.characters = std::move(copy.characters);
-  content.seconds = copy.summary.seconds;
-  const QSize size = WaterfallSize(content);
-  if (TrendPictureFormat(line.output) == PictureFormat::Svg)
-    return WriteOutput(line.output, SvgPicture(size, content.title, [&](QPainter& painter) {
-                         DrawWaterfall(painter, size, content);
-                       }));
-  QImage image(size, QImage::Format_RGB32);
-  QPainter painter(&image);
-  DrawWaterfall(painter, size, content);
-  painter.end();
-  return WriteOutput(line.output, EncodePicture(image, PictureFormat::Png));
 }
 
 }  // namespace

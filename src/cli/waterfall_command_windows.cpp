@@ -1,0 +1,13 @@
+#include "cli/output.h"
+#include "cli/waterfall_command.h"
+
+namespace murelka {
+
+int RunWaterfall(const CommandLine& line) {
+  Err(PathLine(line.dumps.front(),
+               UnreadableMessage("recordings are not read by the Windows build of murelka: make the copy with "
+                                 "murelka-cli morse on Linux")));
+  return kUnreadable;
+}
+
+}  // namespace murelka
