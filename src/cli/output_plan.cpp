@@ -132,10 +132,10 @@ bool PlanOutputs(const CommandLine& line, OutputPlan& plan, std::string& problem
   std::vector<std::string> problems;
   // The standard output, when it is a file: `report d.txt >> d.txt` would add
   // the report to the dump.
-  if (const platform::PathStatus out = platform::StatusOf(platform::Stream::Output);
-      plan.files.empty() && out.regular) {
+  if (plan.files.empty()) {
+    const platform::PathStatus out = platform::StatusOf(platform::Stream::Output);
     const FileKey key{out.identity, {}};
-    if (const auto dump = dumpAt.find(key); dump != dumpAt.end())
+    if (const auto dump = dumpAt.find(key); out.regular && dump != dumpAt.end())
       problems.push_back(PrintableName(plan.dumps[dump->second]) +
                          ": the standard output is this dump; nothing is written");
   }
