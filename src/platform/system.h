@@ -57,6 +57,11 @@ bool WriteToTerminal(std::string_view utf8);
 // Makes `path` the current folder; false when it cannot.
 bool ChangeFolder(const std::string& path);
 
+// Writes UTF-8 text to the standard error: its bytes as they are, or on
+// Windows to a console as UTF-16 (a console in code page 932 would show
+// UTF-8 bytes as other characters).
+void WriteToStandardError(std::string_view utf8);
+
 // The first `count` bytes of a regular file (empty for anything else, which
 // is never opened in a way that waits: a pipe, a device).
 std::string HeadOfRegularFile(const std::string& path, std::size_t count);

@@ -53,6 +53,8 @@ bool StandardInputClosed() { return ::fcntl(STDIN_FILENO, F_GETFD) < 0 && errno 
 
 bool WriteToTerminal(std::string_view utf8) { return std::fwrite(utf8.data(), 1, utf8.size(), stdout) == utf8.size(); }
 
+void WriteToStandardError(std::string_view utf8) { std::fwrite(utf8.data(), 1, utf8.size(), stderr); }
+
 std::string HeadOfRegularFile(const std::string& path, std::size_t count) {
   std::string head;
   const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);

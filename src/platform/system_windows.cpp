@@ -92,10 +92,10 @@ bool StandardInputClosed() {
   return handle == nullptr || handle == INVALID_HANDLE_VALUE;
 }
 
-bool WriteToTerminal(std::string_view utf8) {
-  std::fflush(stdout);
+namespace {
+
+bool WriteToConsole(HANDLE console, std::string_view utf8) {
   const std::wstring wide = WideOf(utf8);
-  const HANDLE console = StandardHandle(Stream::Output);
   std::size_t done = 0;
   while (done < wide.size()) {
     DWORD written = 0;
@@ -104,6 +104,24 @@ bool WriteToTerminal(std::string_view utf8) {
     done += written;
   }
   return true;
+}
+
+}  // namespace
+
+bool WriteToTerminal(std::string_view utf8) {
+  std::fflush(stdout);
+  return WriteToConsole(StandardHandle(Stream::Output), utf8);
+}
+
+void WriteToStandardError(std::string_view utf8) {
+  const HANDLE error = GetStdHandle(STD_ERROR_HANDLE);
+  DWORD mode = 0;
+  if (GetConsoleMode(error, &mode)) {
+    std::fflush(stderr);
+    WriteToConsole(error, utf8);
+  } else {
+    std::fwrite(utf8.data(), 1, utf8.size(), stderr);
+  }
 }
 
 std::string HeadOfRegularFile(const std::string& path, std::size_t count) {

@@ -110,5 +110,13 @@ if "$wine" "$exe" graph sample2.txt --item SunAmp -o g.png 2>&1 | grep -q 'no mu
 printf 'RIFF\0\0\0\0WAVEfmt ' >"$work/pass.wav"
 if "$wine" "$exe" report "$work/pass.wav" 2>&1 | grep -q 'recordings are not read by the Windows build'; then pass; else fail "a recording's message"; fi
 
+# A console (Wine makes one of a terminal): the report and the messages in
+# UTF-16 through WriteConsoleW, whatever the console's code page.
+if command -v script >/dev/null; then
+  console() { LANG=C.UTF-8 script -qc "$wine '$exe' $*" /dev/null | sed 's/\x1b\[[?0-9;]*[a-zA-Z]//g' | tr -d '\r'; }
+  if console report sample2.txt | grep -q 'メインリレー'; then pass; else fail "the report on a console"; fi
+  if console report missing.txt | grep -q 'missing.txt: ファイルを読み込めません'; then pass; else fail "a message on a console"; fi
+fi
+
 echo "$passed passed, $failures failed"
 [ "$failures" = 0 ]
