@@ -15,7 +15,7 @@ fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 
 printf '9C-03 63 08 01 5B 00 01 00 00\r\n' >"$work/bad.txt"
 head -n 6 "$sample" >"$work/one.txt"
-{ echo "Pass at night"; cat "$sample"; } >"$work/capture.txt"
+{ echo "Pass of FO-29 at night, 2026-12-13"; cat "$sample"; } >"$work/capture.txt"
 # A capture whose line 3 lost its last number to line 4, signed off with "73".
 tr -d '\r' <"$sample" >"$work/lf.txt"
 l3="$(sed -n 3p "$work/lf.txt")"
@@ -64,8 +64,11 @@ commands=(
   "morse: the same copy in every language|out|morse $work/beacon.wav|$frame|$frame"
   "report of a recording|out|report $work/beacon.wav --utf8| データ 1| Frame 1"
   "a recording without a beacon|err|report $work/quiet.wav|quiet.wav: no beacon found|quiet.wav: no beacon found"
-  "listen without audio|err|listen --inputs|no audio input|no audio input"
 )
+# Listening, where murelka-listen is built (with the windows).
+if [ -x "$(dirname "$cli")/murelka-listen" ]; then
+  commands+=("listen without audio|err|listen --inputs|no audio input|no audio input")
+fi
 # The picture commands, where murelka-graph is built (with the windows).
 if [ -x "$(dirname "$cli")/murelka-graph" ]; then
   commands+=(
