@@ -74,6 +74,7 @@ if [ -x "$(dirname "$cli")/murelka-graph" ]; then
   commands+=(
     "graph of one frame|err|graph $work/one.txt --item Spin -o $work/one.bmp|データ数が２個以上のファイルを選択して下さい。|Choose a file of two frames or more."
     "graph|graph.svg|graph $sample --item spin_period -o $work/graph.svg|縦軸：最大値に対する比率|Up: ratio to the greatest value"
+    "graph of both signs|graph.svg|graph $golden/twenty_frames.txt --item BatAmp -o $work/graph.svg|縦軸：絶対値の最大値に対する比率|Up: ratio to the greatest absolute value"
     "trend|trend.svg|trend $sample --item Battery_Voltage_V -o $work/trend.svg|ダンプの更新日時 (UTC)|Time the dump was modified (UTC)"
   )
 fi
