@@ -13,6 +13,7 @@
 
 #include "files/temporary_files.h"
 #include "analysis/store.h"
+#include "analysis/translation.h"
 #include "cli/command_line.h"
 #include "cli/many_dumps.h"
 #include "cli/output.h"

@@ -45,7 +45,7 @@ ReportEncoding ReportEncodingFor(bool utf8) { return utf8 ? ReportEncoding::Utf8
 int RunHelper(const std::string& name, char** argv) {
   std::string helper, problem;
   if (!FindHelper(name, helper, problem)) {
-    Err("murelka-cli: cannot start " + name + ": " + problem + "\n");
+    Err("murelka-cli: " + Fill(Tr("cannot start %1: %2"), {name, problem}) + "\n");
     return kWriteFailed;
   }
   std::string language(CurrentLanguage());
@@ -55,7 +55,7 @@ int RunHelper(const std::string& name, char** argv) {
     if (*arg == nullptr) break;
   }
   if (const int status = platform::RunInstead(helper, helperArgv.data(), problem); status >= 0) return status;
-  Err("murelka-cli: cannot start " + helper + ": " + problem + "\n");
+  Err("murelka-cli: " + Fill(Tr("cannot start %1: %2"), {helper, problem}) + "\n");
   return kWriteFailed;
 }
 
@@ -70,8 +70,7 @@ int ProgramMain(int argc, char** argv) {
   if (first == "listen") return RunHelper("murelka-listen", argv + 1);
   CommandLine line;
   if (std::string problem; !ParseCommandLine(argc, argv, line, problem)) return UsageError(problem);
-  if (line.command == "graph" || line.command == "trend" || line.command == "waterfall")
-    return RunHelper("murelka-graph", argv);
+  if (line.command == "graph" || line.command == "trend" || line.command == "waterfall") return RunHelper("murelka-graph", argv);
   UseRecordingOptions(line);
   RemoveTemporaryFilesOnSignals();  // Ctrl-C in a batch leaves no temporary file
   if (line.command == "check" && !line.output.empty())

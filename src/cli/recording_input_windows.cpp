@@ -4,9 +4,10 @@
 // as any copy.
 #include "cli/recording_input.h"
 
-#include <algorithm>
+#include <string_view>
 
 #include "cli/command_line.h"
+#include "analysis/translation.h"
 #include "cli/output.h"
 #include "cli/recording_input.h"
 
@@ -14,22 +15,22 @@ namespace murelka {
 
 namespace {
 
-constexpr const char* kNoRecordings =
-    "recordings are not read by the Windows build of murelka: make the copy with murelka-cli morse on Linux";
+constexpr std::string_view kNoRecordings =
+    N_("recordings are not read by the Windows build of murelka: make the copy with murelka-cli morse on Linux");
 
 }  // namespace
 
 void UseRecordingOptions(const CommandLine&) {}
 
 DumpLoad CopyOfRecording(const std::string& name) {
-  Err(PathLine(name, UnreadableMessage(kNoRecordings)));
+  Err(PathLine(name, UnreadableMessage(std::string(Tr(kNoRecordings)))));
   DumpLoad load;
   load.status = kUnreadable;
   return load;
 }
 
 int RunMorse(const CommandLine&, const std::vector<std::string>& recordings) {
-  for (const std::string& name : recordings) Err(PathLine(name, UnreadableMessage(kNoRecordings)));
+  for (const std::string& name : recordings) Err(PathLine(name, UnreadableMessage(std::string(Tr(kNoRecordings)))));
   return kUnreadable;
 }
 

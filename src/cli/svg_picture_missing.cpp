@@ -3,13 +3,15 @@
 // anything is written.
 #include <cstdlib>
 
+#include "analysis/translation.h"
 #include "cli/output.h"
 #include "cli/svg_picture.h"
 
 namespace murelka {
 
 std::string SvgPicture(QSize, std::string_view, const std::function<void(QPainter&)>&) {
-  Err("murelka-graph: SVG pictures are not in this build (it has no Qt Svg): give a .png or .bmp name\n");
+  Err("murelka-graph: " +
+      std::string(Tr("SVG pictures are not in this build (it has no Qt Svg): give a .png or .bmp name")) + "\n");
   std::exit(kWriteFailed);
 }
 

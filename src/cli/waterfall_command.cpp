@@ -5,6 +5,7 @@
 
 #include <memory>
 
+#include "analysis/translation.h"
 #include "cli/output.h"
 #include "cli/output_plan.h"
 #include "cli/svg_picture.h"
@@ -24,7 +25,7 @@ namespace murelka {
 int RunWaterfall(const CommandLine& line) {
   const std::string& name = line.dumps.front();
   if (!IsRecordingFile(name)) {
-    Err(PathLine(name, UnreadableMessage("not a recording: neither WAV, FLAC, Ogg nor MP3 by its first bytes")));
+    Err(PathLine(name, UnreadableMessage(std::string(Tr("not a recording: neither WAV, FLAC, Ogg nor MP3 by its first bytes")))));
     return kUnreadable;
   }
   RecordingCopyOptions options;

@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "analysis/translation.h"
 #include "recording/recording_copy.h"
 
 namespace murelka {
@@ -23,12 +24,12 @@ bool LiveListener::Start(const QAudioDevice& input, std::time_t startUtc, std::s
   format.setChannelCount(1);
   format.setSampleFormat(QAudioFormat::Int16);
   if (!input.isFormatSupported(format)) {
-    problem = input.description().toStdString() + ": does not give 16-bit mono at " +
-              std::to_string(format.sampleRate()) + " Hz";
+    problem = Fill(Tr("%1: does not give 16-bit mono at %2 Hz"),
+                   {input.description().toStdString(), std::to_string(format.sampleRate())});
     return false;
   }
   if (!writer_.Create(settings_.folder, startUtc, settings_.wav, settings_.rateHz, problem)) {
-    problem = settings_.folder + ": the recording cannot be created (" + problem + ")";
+    problem = Fill(Tr("%1: the recording cannot be created (%2)"), {settings_.folder, problem});
     return false;
   }
   BeaconDecoderSettings decoderSettings;
@@ -53,7 +54,7 @@ bool LiveListener::Start(const QAudioDevice& input, std::time_t startUtc, std::s
   });
   io_ = source_->start();
   if (io_ == nullptr || source_->error() != QAudio::NoError) {
-    problem = input.description().toStdString() + ": cannot be opened";
+    problem = Fill(Tr("%1: cannot be opened"), {input.description().toStdString()});
     return false;
   }
   connect(io_, &QIODevice::readyRead, this, &LiveListener::Take);
@@ -64,7 +65,8 @@ bool LiveListener::Start(const QAudioDevice& input, std::time_t startUtc, std::s
 
 void LiveListener::InputGone() {
   if (stopping_) return;
-  emit problem("the input " + input_.description() + " has gone; the recording so far is kept");
+  emit problem(QString::fromStdString(
+      Fill(Tr("the input %1 has gone; the recording so far is kept"), {input_.description().toStdString()})));
   Stop();
 }
 
@@ -80,8 +82,8 @@ void LiveListener::Take() {
   std::string problemText;
   if (!writeFailed_ && !writer_.Write(samples_.data(), count, problemText)) {
     writeFailed_ = true;
-    emit problem(QString::fromStdString(writer_.Path() + ": the recording cannot be written on (" + problemText +
-                                        "); the listening goes on"));
+    emit problem(QString::fromStdString(
+        Fill(Tr("%1: the recording cannot be written on (%2); the listening goes on"), {writer_.Path(), problemText})));
   }
   decoder_->Push(samples_.data(), count);
   Decided();
@@ -115,7 +117,7 @@ void LiveListener::Stop() {
   bool saved = !writeFailed_;
   const int fd = open(copyPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
   if (fd < 0 || write(fd, text.data(), text.size()) != static_cast<ssize_t>(text.size()) || fsync(fd) != 0) {
-    emit problem(QString::fromStdString(copyPath + ": the copy cannot be saved (" + std::strerror(errno) + ")"));
+    emit problem(QString::fromStdString(Fill(Tr("%1: the copy cannot be saved (%2)"), {copyPath, std::strerror(errno)})));
     saved = false;
   }
   if (fd >= 0) close(fd);

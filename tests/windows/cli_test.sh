@@ -21,7 +21,7 @@ cp "$root/samples/sample2.txt" "$work/seed/テレメ.txt"
 # 表 is 0x95 0x5C in code page 932: its second byte is a backslash.
 cp "$root/samples/sample2.txt" "$work/seed/表.txt"
 printf '9C036308015B00010000\r\n' >"$work/seed/bad.txt"
-# The characters whose conversion differs between iconv and Windows' own
+# The characters whose conversion differs between murelka's tables and Windows' own
 # (～ ∥ － ￠ ￡ ￢, NEC's ① and ≒, IBM's ¬ and ￤ in both places), in code page
 # 932, where a dump's numbers should be.
 printf '\201\140 \201\141 \201\174 \201\221 \201\222 \201\312 \207\100 \207\220 \356\354 \372\125\r\n' >"$work/seed/odd.txt"
@@ -62,7 +62,7 @@ same "csv of two dumps" csv sample2.txt twenty_frames.txt
 same "one file named twice" csv sample2.txt ./sample2.txt
 same "csv --with-dump, a name in UTF-16 and its time" csv --with-dump テレメ.txt
 same "check" check sample2.txt bad.txt missing.txt cw-sample.txt
-same "check of the characters iconv and Windows convert differently" check odd.txt
+same "check of the characters murelka and Windows convert differently" check odd.txt
 same "report of them" report odd.txt
 same "a UTF-16 dump" check utf16.txt
 same "a UTF-8 dump" check utf8.txt
