@@ -64,47 +64,47 @@ ListeningWindow::ListeningWindow(AppContext& ctx, QWidget* opener, const std::ve
   inputLabel = MakeLabel(this, "inputLabel", QStringLiteral("音声入力："), TwipsRect(120, 165, 1260, 330));
   inputCombo = new QComboBox(this);
   inputCombo->setObjectName(QStringLiteral("inputCombo"));
-  inputCombo->setGeometry(TwipsRect(1380, 120, 6000, 420));
+  inputCombo->setGeometry(TwipsRect(1380, 120, 5400, 420));
   for (const AudioInput& input : inputs) inputCombo->addItem(input.description, input.id);
-  formatLabel = MakeLabel(this, "formatLabel", QStringLiteral("録音形式："), TwipsRect(7620, 165, 1260, 330));
+  formatLabel = MakeLabel(this, "formatLabel", QStringLiteral("録音形式："), TwipsRect(6960, 165, 1260, 330));
   flacButton = new QRadioButton(QStringLiteral("FLAC"), this);
   flacButton->setObjectName(QStringLiteral("flacButton"));
-  flacButton->setGeometry(TwipsRect(8880, 150, 1080, 360));
+  flacButton->setGeometry(TwipsRect(8220, 150, 1020, 360));
   wavButton = new QRadioButton(QStringLiteral("WAV"), this);
   wavButton->setObjectName(QStringLiteral("wavButton"));
-  wavButton->setGeometry(TwipsRect(9960, 150, 1080, 360));
+  wavButton->setGeometry(TwipsRect(9240, 150, 960, 360));
   flacButton->setChecked(true);
-  startButton = MakeButton(this, "startButton", QStringLiteral("開始"), TwipsRect(11190, 90, 1170, 480));
-  stopButton = MakeButton(this, "stopButton", QStringLiteral("停止"), TwipsRect(12450, 90, 1170, 480));
-  backButton = MakeButton(this, "backButton", QStringLiteral("戻る"), TwipsRect(13710, 90, 1170, 480));
+  startButton = MakeButton(this, "startButton", QStringLiteral("開始"), TwipsRect(10410, 90, 1260, 480));
+  stopButton = MakeButton(this, "stopButton", QStringLiteral("停止"), TwipsRect(11760, 90, 1260, 480));
+  backButton = MakeButton(this, "backButton", QStringLiteral("戻る"), TwipsRect(13110, 90, 1260, 480));
 
   folderLabel = MakeLabel(this, "folderLabel", QStringLiteral("保存先："), TwipsRect(120, 735, 1260, 330));
   folderPathLabel = new PathLabel(this);
   folderPathLabel->setObjectName(QStringLiteral("folderPathLabel"));
-  folderPathLabel->setGeometry(TwipsRect(1380, 690, 6000, 420));
+  folderPathLabel->setGeometry(TwipsRect(1380, 690, 5400, 420));
   folderPathLabel->setFrameStyle(QFrame::Box | QFrame::Plain);
   if (ctx_.recordingFolder.isEmpty()) ctx_.recordingFolder = DefaultRecordingFolder();
   folderPathLabel->setPath(ctx_.recordingFolder);
-  folderButton = MakeButton(this, "folderButton", QStringLiteral("変更"), TwipsRect(7620, 660, 1170, 480));
-  stateLabel = MakeLabel(this, "stateLabel", QString(), TwipsRect(8880, 735, 6000, 330));
+  folderButton = MakeButton(this, "folderButton", QStringLiteral("変更"), TwipsRect(6960, 660, 1170, 480));
+  stateLabel = MakeLabel(this, "stateLabel", QString(), TwipsRect(8280, 735, 6120, 330));
 
   waterfall = new LiveWaterfall(this);
   waterfall->setGeometry(TwipsRect(120, 1260, 9990, 4605));
-  estimateLabel = MakeLabel(this, "estimateLabel", QString(), TwipsRect(10290, 1260, 4590, 330));
-  copyLabel = MakeLabel(this, "copyLabel", QStringLiteral("受信した文字："), TwipsRect(10290, 1650, 4590, 330));
+  estimateLabel = MakeLabel(this, "estimateLabel", QString(), TwipsRect(10290, 1260, 4110, 330));
+  copyLabel = MakeLabel(this, "copyLabel", QStringLiteral("受信した文字："), TwipsRect(10290, 1650, 4110, 330));
   copyEdit = new QPlainTextEdit(this);
   copyEdit->setObjectName(QStringLiteral("copyEdit"));
-  copyEdit->setGeometry(TwipsRect(10290, 1980, 4590, 3885));
+  copyEdit->setGeometry(TwipsRect(10290, 1980, 4110, 3885));
   copyEdit->setReadOnly(true);
   copyEdit->setFont(JapaneseFixedFont(11.25, true));
 
   tableLabel = MakeLabel(this, "tableLabel", QStringLiteral("フレームごとの値："), TwipsRect(120, 6000, 3000, 330));
-  problemLabel = MakeLabel(this, "problemLabel", QString(), TwipsRect(3240, 6000, 11640, 330));
+  problemLabel = MakeLabel(this, "problemLabel", QString(), TwipsRect(3240, 6000, 11160, 330));
   QPalette red = problemLabel->palette();
   red.setColor(QPalette::WindowText, QColor(192, 0, 0));
   problemLabel->setPalette(red);
   frameTable = new FrameValuesTable(this);
-  frameTable->setGeometry(TwipsRect(120, 6330, 14760, 4020));
+  frameTable->setGeometry(TwipsRect(120, 6330, 14280, 4020));
 
   connect(startButton, &QPushButton::clicked, this, &ListeningWindow::Start);
   connect(stopButton, &QPushButton::clicked, this, &ListeningWindow::Stop);
@@ -112,7 +112,7 @@ ListeningWindow::ListeningWindow(AppContext& ctx, QWidget* opener, const std::ve
   connect(folderButton, &QPushButton::clicked, this, &ListeningWindow::ChooseFolder);
   connect(&clock_, &QTimer::timeout, this, &ListeningWindow::ShowState);
   ShowState();
-  SetUpSubWindow(*this, QStringLiteral("ＣＷビーコンの受信"), 15000, 10470);
+  SetUpSubWindow(*this, QStringLiteral("ＣＷビーコンの受信"), 14520, 10470);
 }
 
 ListeningWindow::~ListeningWindow() {
