@@ -40,7 +40,7 @@ int RunGraph(const CommandLine& line) {
   const std::string_view title = line.item->title;
   // SVG for a name that asks for it, as trend writes; else as the window saves.
   if (TrendPictureFormat(line.output) == PictureFormat::Svg)
-    return WriteOutput(line.output, SvgPicture(GraphImageSize(), title, [&](QPainter& painter) {
+    return WriteOutput(line.output, SvgPicture(GraphImageSize(), Tr(title), [&](QPainter& painter) {
                          GraphState state;
                          DrawInitialGraph(painter, GraphImageSize(), TheStore(), title, state);
                        }));
@@ -95,6 +95,7 @@ int RunWaterfall(const CommandLine& line) {
 
 int main(int argc, char** argv) {
   using namespace murelka;
+  if (std::string problem; !TakeLanguageOption(argc, argv, problem)) return UsageError(problem);
   CommandLine line;
   if (std::string problem; !ParseCommandLine(argc, argv, line, problem)) return UsageError(problem);
   if (line.command != "graph" && line.command != "trend" && line.command != "waterfall")

@@ -33,6 +33,7 @@
 #include <string>
 #include <string_view>
 
+#include "analysis/language_choice.h"
 #include "listen/listen_events.h"
 #include "listen/live_listener.h"
 #include "listen/recording_writer.h"
@@ -94,6 +95,11 @@ std::string DefaultFolder() {
 
 int main(int argc, char** argv) {
   qtHandler = qInstallMessageHandler(FilterQtMessages);
+  // murelka-cli puts its language first (--lang CODE).
+  if (std::string problem; !TakeLanguageOption(argc, argv, problem)) {
+    std::fprintf(stderr, "murelka-cli: %s\n", problem.c_str());
+    return Usage();
+  }
   QCoreApplication app(argc, argv);
   LiveListenerSettings settings;
   settings.folder = DefaultFolder();

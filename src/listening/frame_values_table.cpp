@@ -5,6 +5,7 @@
 #include "analysis/cw.h"
 #include "analysis/items.h"
 #include "analysis/store.h"
+#include "analysis/translation.h"
 
 namespace murelka {
 
@@ -31,10 +32,8 @@ FrameValuesTable::FrameValuesTable(QWidget* parent) : QTableWidget(parent) {
   const std::vector<const ItemInfo*> items = HeldItems();
   setRowCount(static_cast<int>(items.size()));
   QStringList labels;
-  for (const ItemInfo* item : items)
-    labels << QString::fromUtf8(item->title.data(), static_cast<qsizetype>(item->title.size())) +
-                  QStringLiteral(" [") + QString::fromUtf8(item->unit.data(), static_cast<qsizetype>(item->unit.size())) +
-                  QLatin1Char(']');
+  auto text = [](std::string_view view) { return QString::fromUtf8(view.data(), static_cast<qsizetype>(view.size())); };
+  for (const ItemInfo* item : items) labels << text(Tr(item->title)) + QStringLiteral(" [") + text(item->unit) + QLatin1Char(']');
   setVerticalHeaderLabels(labels);
   verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
   verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 2);

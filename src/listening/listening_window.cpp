@@ -23,13 +23,20 @@
 #include "ui/file_names.h"
 #include "ui/path_label.h"
 #include "ui/window_rules.h"
+#include "ui/window_text.h"
 
 namespace murelka {
 
-const char* const kNoAudioInputMessage =
-    "音声入力がありません。\n受信機のスピーカー出力かライン出力を、サウンドカードの入力（マイクかライン入力）につないで下さい。";
+const char* const kNoAudioInputMessage = QT_TRANSLATE_NOOP(
+    "murelka",
+    "音声入力がありません。\n受信機のスピーカー出力かライン出力を、サウンドカードの入力（マイクかライン入力）につないで下さい。");
 
-const char* const kNothingCopiedMessage = "ビーコンは受信できませんでした。録音は残してあります：";
+const char* const kNothingCopiedMessage =
+    QT_TRANSLATE_NOOP("murelka", "ビーコンは受信できませんでした。録音は残してあります：");
+
+namespace {
+const char* const kNoListenHelperMessage = QT_TRANSLATE_NOOP("murelka", "murelka-listen がありません");
+}  // namespace
 
 namespace {
 
@@ -61,12 +68,12 @@ ListeningWindow::ListeningWindow(AppContext& ctx, QWidget* opener, const std::ve
   setObjectName(QStringLiteral("ListeningWindow"));
   setFont(JapaneseFixedFont(9.75));
 
-  inputLabel = MakeLabel(this, "inputLabel", QStringLiteral("音声入力："), TwipsRect(120, 165, 1260, 330));
+  inputLabel = MakeLabel(this, "inputLabel", tr("音声入力："), TwipsRect(120, 165, 1260, 330));
   inputCombo = new QComboBox(this);
   inputCombo->setObjectName(QStringLiteral("inputCombo"));
   inputCombo->setGeometry(TwipsRect(1380, 120, 5400, 420));
   for (const AudioInput& input : inputs) inputCombo->addItem(input.description, input.id);
-  formatLabel = MakeLabel(this, "formatLabel", QStringLiteral("録音形式："), TwipsRect(6960, 165, 1260, 330));
+  formatLabel = MakeLabel(this, "formatLabel", tr("録音形式："), TwipsRect(6960, 165, 1260, 330));
   flacButton = new QRadioButton(QStringLiteral("FLAC"), this);
   flacButton->setObjectName(QStringLiteral("flacButton"));
   flacButton->setGeometry(TwipsRect(8220, 150, 1020, 360));
@@ -74,31 +81,31 @@ ListeningWindow::ListeningWindow(AppContext& ctx, QWidget* opener, const std::ve
   wavButton->setObjectName(QStringLiteral("wavButton"));
   wavButton->setGeometry(TwipsRect(9240, 150, 960, 360));
   flacButton->setChecked(true);
-  startButton = MakeButton(this, "startButton", QStringLiteral("開始"), TwipsRect(10410, 90, 1260, 480));
-  stopButton = MakeButton(this, "stopButton", QStringLiteral("停止"), TwipsRect(11760, 90, 1260, 480));
-  backButton = MakeButton(this, "backButton", QStringLiteral("戻る"), TwipsRect(13110, 90, 1260, 480));
+  startButton = MakeButton(this, "startButton", tr("開始"), TwipsRect(10410, 90, 1260, 480));
+  stopButton = MakeButton(this, "stopButton", tr("停止"), TwipsRect(11760, 90, 1260, 480));
+  backButton = MakeButton(this, "backButton", tr("戻る"), TwipsRect(13110, 90, 1260, 480));
 
-  folderLabel = MakeLabel(this, "folderLabel", QStringLiteral("保存先："), TwipsRect(120, 735, 1260, 330));
+  folderLabel = MakeLabel(this, "folderLabel", tr("保存先："), TwipsRect(120, 735, 1260, 330));
   folderPathLabel = new PathLabel(this);
   folderPathLabel->setObjectName(QStringLiteral("folderPathLabel"));
   folderPathLabel->setGeometry(TwipsRect(1380, 690, 5400, 420));
   folderPathLabel->setFrameStyle(QFrame::Box | QFrame::Plain);
   if (ctx_.recordingFolder.isEmpty()) ctx_.recordingFolder = DefaultRecordingFolder();
   folderPathLabel->setPath(ctx_.recordingFolder);
-  folderButton = MakeButton(this, "folderButton", QStringLiteral("変更"), TwipsRect(6960, 660, 1170, 480));
+  folderButton = MakeButton(this, "folderButton", tr("変更"), TwipsRect(6960, 660, 1170, 480));
   stateLabel = MakeLabel(this, "stateLabel", QString(), TwipsRect(8280, 735, 6120, 330));
 
   waterfall = new LiveWaterfall(this);
   waterfall->setGeometry(TwipsRect(120, 1260, 9990, 4605));
   estimateLabel = MakeLabel(this, "estimateLabel", QString(), TwipsRect(10290, 1260, 4110, 330));
-  copyLabel = MakeLabel(this, "copyLabel", QStringLiteral("受信した文字："), TwipsRect(10290, 1650, 4110, 330));
+  copyLabel = MakeLabel(this, "copyLabel", tr("受信した文字："), TwipsRect(10290, 1650, 4110, 330));
   copyEdit = new QPlainTextEdit(this);
   copyEdit->setObjectName(QStringLiteral("copyEdit"));
   copyEdit->setGeometry(TwipsRect(10290, 1980, 4110, 3885));
   copyEdit->setReadOnly(true);
   copyEdit->setFont(JapaneseFixedFont(11.25, true));
 
-  tableLabel = MakeLabel(this, "tableLabel", QStringLiteral("フレームごとの値："), TwipsRect(120, 6000, 3000, 330));
+  tableLabel = MakeLabel(this, "tableLabel", tr("フレームごとの値："), TwipsRect(120, 6000, 3000, 330));
   problemLabel = MakeLabel(this, "problemLabel", QString(), TwipsRect(3240, 6000, 11160, 330));
   QPalette red = problemLabel->palette();
   red.setColor(QPalette::WindowText, QColor(192, 0, 0));
@@ -112,7 +119,7 @@ ListeningWindow::ListeningWindow(AppContext& ctx, QWidget* opener, const std::ve
   connect(folderButton, &QPushButton::clicked, this, &ListeningWindow::ChooseFolder);
   connect(&clock_, &QTimer::timeout, this, &ListeningWindow::ShowState);
   ShowState();
-  SetUpSubWindow(*this, QStringLiteral("ＣＷビーコンの受信"), 14520, 10470);
+  SetUpSubWindow(*this, tr("ＣＷビーコンの受信"), 14520, 10470);
 }
 
 ListeningWindow::~ListeningWindow() {
@@ -133,15 +140,15 @@ void ListeningWindow::ShowState() {
     control->setEnabled(!on);
   stopButton->setEnabled(on);
   if (!on) {
-    stateLabel->setText(QStringLiteral("停止中"));
+    stateLabel->setText(tr("停止中"));
     return;
   }
   const QString name = ShownName(recordingPath_.mid(recordingPath_.lastIndexOf('/') + 1));
-  stateLabel->setText(QStringLiteral("受信中 %1　%2").arg(Clock(elapsed_.elapsed()), name));
+  stateLabel->setText(tr("受信中 %1　%2").arg(Clock(elapsed_.elapsed()), name));
 }
 
 void ListeningWindow::ChooseFolder() {
-  QFileDialog chooser(this, QStringLiteral("録音の保存先"), ctx_.recordingFolder);
+  QFileDialog chooser(this, tr("録音の保存先"), ctx_.recordingFolder);
   chooser.setObjectName(QStringLiteral("FolderChooser"));
   chooser.setOption(QFileDialog::DontUseNativeDialog);
   chooser.setFileMode(QFileDialog::Directory);
@@ -155,13 +162,13 @@ void ListeningWindow::Start() {
   if (listening()) return;
   const QString helper = ListenHelperPath();
   if (helper.isEmpty()) {
-    ctx_.ui.complain(this, QStringLiteral("murelka-listen がありません"));
+    ctx_.ui.complain(this, WindowText(kNoListenHelperMessage));
     return;
   }
   copyEdit->clear();
   frameTable->Clear();
   waterfall->Clear();
-  estimateLabel->setText(QStringLiteral("ビーコンを探しています"));
+  estimateLabel->setText(tr("ビーコンを探しています"));
   problemLabel->clear();
   problems_.clear();
   pending_.clear();
@@ -238,7 +245,7 @@ void ListeningWindow::Handle(const ListenEvent& event) {
     case Kind::Column: waterfall->AddColumn(event.seconds, event.levels); break;
     case Kind::Track: waterfall->AddTrackPoint(event.seconds, event.toneHz); break;
     case Kind::Estimate:
-      estimateLabel->setText(QStringLiteral("音調 %1 Hz　速さ %2 wpm　SNR %3 dB")
+      estimateLabel->setText(tr("音調 %1 Hz　速さ %2 wpm　SNR %3 dB")
                                  .arg(event.toneHz, 0, 'f', 0)
                                  .arg(event.wpm, 0, 'f', 1)
                                  .arg(event.snrDb, 0, 'f', 0));
@@ -259,14 +266,14 @@ void ListeningWindow::Finished() {
   if (recordingPath_.isEmpty()) {
     // It never listened: the helper's reason, or why it did not run.
     const QString reason = problems_.isEmpty() ? process_->errorString() : problems_.join(QLatin1Char('\n'));
-    ctx_.ui.complain(this, QStringLiteral("受信を始められませんでした。\n") + reason);
+    ctx_.ui.complain(this, tr("受信を始められませんでした。") + QLatin1Char('\n') + reason);
     return;
   }
   QStringList said;
-  if (!problems_.isEmpty()) said << QStringLiteral("受信中に次のことがありました。") << problems_;
+  if (!problems_.isEmpty()) said << tr("受信中に次のことがありました。") << problems_;
   // An empty copy is nothing to analyse: the recording is there to try again.
   const bool copied = !copyEdit->document()->isEmpty();
-  if (!copied) said << QString::fromUtf8(kNothingCopiedMessage) << ShownName(recordingPath_);
+  if (!copied) said << WindowText(kNothingCopiedMessage) << ShownName(recordingPath_);
   if (!said.isEmpty()) ctx_.ui.message(this, said.join(QLatin1Char('\n')));
   // The copy, as if chosen in the chooser: its path is the result window's.
   if (copied && !copyPath_.isEmpty()) OpenDump(ctx_, *this, ShownName(copyPath_));
@@ -275,7 +282,7 @@ void ListeningWindow::Finished() {
 void OpenListening(AppContext& ctx, QWidget& opener) {
   const QString helper = ListenHelperPath();
   if (helper.isEmpty()) {
-    ctx.ui.complain(&opener, QStringLiteral("murelka-listen がありません"));
+    ctx.ui.complain(&opener, WindowText(kNoListenHelperMessage));
     return;
   }
   ctx.ui.setBusy(true);
@@ -297,7 +304,7 @@ void OpenListening(AppContext& ctx, QWidget& opener) {
     lister.waitForFinished();
   }
   if (inputs.empty()) {
-    ctx.ui.complain(&opener, QString::fromUtf8(kNoAudioInputMessage));
+    ctx.ui.complain(&opener, WindowText(kNoAudioInputMessage));
     return;
   }
   ListeningWindow window(ctx, &opener, inputs);

@@ -99,7 +99,8 @@ class ListeningWindow : public QDialog {
 // (or no helper), a message instead.
 void OpenListening(AppContext& ctx, QWidget& opener);
 
-// "音声入力がありません。..." with how to connect the receiver.
+// "音声入力がありません。..." with how to connect the receiver (untranslated:
+// WindowText gives it in the program's language).
 extern const char* const kNoAudioInputMessage;
 // "ビーコンは受信できませんでした。...", followed by the recording's path: a
 // listening that copied nothing (no result window then).

@@ -19,6 +19,7 @@
 #include <string>
 #include <string_view>
 
+#include "analysis/language_choice.h"
 #include "analysis/printable.h"
 #include "recording/frame_lines.h"
 #include "recording/recording_copy.h"
@@ -38,7 +39,7 @@ void RequestStop(int) { stopRequested = 1; }
 
 // Without SA_RESTART: a read waiting for audio returns, and the flag is seen.
 void StopOnSignals() {
-  struct sigaction action{};
+  struct sigaction action {};
   action.sa_handler = RequestStop;
   sigemptyset(&action.sa_mask);
   for (int signal : {SIGINT, SIGTERM, SIGHUP}) sigaction(signal, &action, nullptr);
@@ -57,6 +58,11 @@ bool Number(const char* text, double low, double high, double& value) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // The windows and murelka-cli put their language first (--lang CODE).
+  if (std::string problem; !TakeLanguageOption(argc, argv, problem)) {
+    std::fprintf(stderr, "murelka-morse: %s\n", problem.c_str());
+    return 1;
+  }
   RecordingCopyOptions options;
   std::string name;
   bool optionsEnded = false, live = false, progress = false;
@@ -73,10 +79,11 @@ int main(int argc, char** argv) {
       live = true;
     } else if ((arg == "--tone" || arg == "--wpm" || arg == "--channel" || arg == "--raw-rate") && i + 1 < argc) {
       const char* text = argv[++i];
-      const bool ok = arg == "--tone"       ? Number(text, kToneSearchLowHz, kToneSearchHighHz, options.toneHz)
-                      : arg == "--wpm"      ? Number(text, kSpeedLowWpm, kSpeedHighWpm, options.wpm)
-                      : arg == "--raw-rate" ? Number(text, kRecordingLowestRateHz, kRecordingHighestRateHz, options.rawRateHz)
-                                            : Number(text, 1, kRecordingMostChannels, value);
+      const bool ok = arg == "--tone"  ? Number(text, kToneSearchLowHz, kToneSearchHighHz, options.toneHz)
+                      : arg == "--wpm" ? Number(text, kSpeedLowWpm, kSpeedHighWpm, options.wpm)
+                      : arg == "--raw-rate"
+                          ? Number(text, kRecordingLowestRateHz, kRecordingHighestRateHz, options.rawRateHz)
+                          : Number(text, 1, kRecordingMostChannels, value);
       if (arg == "--channel") options.channel = static_cast<int>(value);
       if (!ok || (arg == "--channel" && value != options.channel)) {
         std::fprintf(stderr, "murelka-morse: %s %s: out of range\n", argv[i - 1], text);
@@ -85,7 +92,8 @@ int main(int argc, char** argv) {
     } else if (name.empty() && (arg == "-" || arg.empty() || arg[0] != '-')) {
       name = arg;
     } else {
-      std::fputs("usage: murelka-morse [--live] [--tone HZ] [--wpm N] [--channel N] [--raw-rate HZ] RECORDING\n", stderr);
+      std::fputs("usage: murelka-morse [--live] [--tone HZ] [--wpm N] [--channel N] [--raw-rate HZ] RECORDING\n",
+                 stderr);
       return 1;
     }
   }
@@ -118,7 +126,8 @@ int main(int argc, char** argv) {
       },
       &rateHz, &expectedSamples);
   const std::string shownName = name == "-" ? "(standard input)" : name;
-  if (live && copy.status != RecordingCopyStatus::Unreadable && (stopRequested || copy.status == RecordingCopyStatus::Copied)) {
+  if (live && copy.status != RecordingCopyStatus::Unreadable &&
+      (stopRequested || copy.status == RecordingCopyStatus::Copied)) {
     // Ended by a signal: what was copied, whatever it is, and status 0.
     if (!written || !Write(lines.Finish() + CopyHeading(shownName, copy))) {
       std::perror("murelka-morse: standard output");

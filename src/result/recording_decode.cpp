@@ -7,9 +7,11 @@
 #include <QPushButton>
 
 #include "analysis/printable.h"
+#include "analysis/translation.h"
 #include "ui/app_context.h"
 #include "result/progress_window.h"
 #include "result/waterfall_window.h"
+#include "ui/window_text.h"
 
 #ifndef MURELKA_HELPER_DIR
 #define MURELKA_HELPER_DIR "../libexec/murelka"
@@ -17,7 +19,7 @@
 
 namespace murelka {
 
-const char* const kCannotDecodeMessage = "録音を解読できませんでした。";
+const char* const kCannotDecodeMessage = QT_TRANSLATE_NOOP("murelka", "録音を解読できませんでした。");
 
 QString MorseHelperPath() { return HelperProgramPath(QStringLiteral("murelka-morse")); }
 
@@ -25,12 +27,12 @@ RecordingDecode DecodeRecordingForWindows(AppContext& ctx, QWidget* owner, const
   RecordingDecode outcome;
   const QString helper = MorseHelperPath();
   if (helper.isEmpty()) {
-    outcome.reason = QStringLiteral("murelka-morse がありません（") + QCoreApplication::applicationDirPath() +
-                     QStringLiteral("/" MURELKA_HELPER_DIR "）");
+    outcome.reason = WindowText(QT_TRANSLATE_NOOP("murelka", "murelka-morse がありません（%1）"))
+                         .arg(QCoreApplication::applicationDirPath() + QStringLiteral("/" MURELKA_HELPER_DIR));
     return outcome;
   }
   ProgressWindow window(owner);
-  window.messageLabel->setText(QStringLiteral("録音を解読中。お待ち下さい。"));
+  window.messageLabel->setText(WindowText(QT_TRANSLATE_NOOP("murelka", "録音を解読中。お待ち下さい。")));
   window.OfferCancel();
   window.ShowStep(-1, 100);
 
@@ -53,7 +55,9 @@ RecordingDecode DecodeRecordingForWindows(AppContext& ctx, QWidget* owner, const
   QObject::connect(&process, &QProcess::errorOccurred, &window, [&](QProcess::ProcessError error) {
     if (error == QProcess::FailedToStart) window.accept();
   });
-  process.start(helper, {QStringLiteral("--progress"), QStringLiteral("--"), QString::fromLocal8Bit(diskPath)});
+  process.start(helper,
+                {QStringLiteral("--lang"), QString::fromUtf8(CurrentLanguage().data(), CurrentLanguage().size()),
+                 QStringLiteral("--progress"), QStringLiteral("--"), QString::fromLocal8Bit(diskPath)});
   ctx.ui.showModal(window);
   if (process.state() != QProcess::NotRunning) {
     // Cancelled (or the window closed): the helper is stopped, nothing is used.

@@ -29,6 +29,7 @@
 #include "recording/recording_reader.h"
 #include "result/result_window.h"
 #include "ui/path_label.h"
+#include "ui/window_text.h"
 #include "window_fixture.h"
 
 namespace murelka {
@@ -236,7 +237,7 @@ TEST_F(ListeningWindowTest, NothingCopiedIsSaidWithTheRecordingKept) {
   EXPECT_FALSE(result.shown);
   const auto messages = ui.textsOf(UiCall::Message);
   ASSERT_EQ(messages.size(), 1U) << Describe(ui.calls).toStdString();
-  const QString prefix = QString::fromUtf8(kNothingCopiedMessage) + QStringLiteral("\n") + scratch.path() + "/FO-29_";
+  const QString prefix = WindowText(kNothingCopiedMessage) + QStringLiteral("\n") + scratch.path() + "/FO-29_";
   EXPECT_TRUE(messages[0].startsWith(prefix)) << messages[0].toStdString();
   EXPECT_GT(SamplesIn(messages[0].mid(messages[0].indexOf(QLatin1Char('\n')) + 1)), 48000);
 }
@@ -273,7 +274,7 @@ TEST(ListeningWindowNoInput, TheCommandSaysThereIsNoAudioInput) {
   AppContext ctx(ui, store);
   QWidget opener;
   OpenListening(ctx, opener);
-  EXPECT_EQ(ui.textsOf(UiCall::Message), (std::vector<QString>{QString::fromUtf8(kNoAudioInputMessage)}));
+  EXPECT_EQ(ui.textsOf(UiCall::Message), (std::vector<QString>{WindowText(kNoAudioInputMessage)}));
   EXPECT_EQ(ui.count(UiCall::Beep), 1);
   EXPECT_TRUE(ModalWindows(ui).empty());
 }
