@@ -242,6 +242,23 @@ TEST_F(ListeningWindowTest, NothingCopiedIsSaidWithTheRecordingKept) {
   EXPECT_GT(SamplesIn(messages[0].mid(messages[0].indexOf(QLatin1Char('\n')) + 1)), 48000);
 }
 
+// A folder that cannot take the recording: the helper's reason, nothing listened.
+TEST_F(ListeningWindowTest, AFolderThatCannotTakeTheRecordingIsSaid) {
+  ctx.recordingFolder = scratch.path() + QStringLiteral("/missing");
+  ui.modalSteps.push_back([&](QDialog& d) {
+    auto& window = As<ListeningWindow>(d);
+    window.startButton->click();
+    EXPECT_TRUE(WaitFor([&] { return !window.listening(); }, 20000));
+    EXPECT_TRUE(window.startButton->isEnabled());
+  });
+  OpenListening(ctx, opener);
+  const auto messages = ui.textsOf(UiCall::Message);
+  ASSERT_EQ(messages.size(), 1U) << Describe(ui.calls).toStdString();
+  EXPECT_EQ(messages[0], QStringLiteral("受信を始められませんでした。\n") + scratch.path() +
+                             QStringLiteral("/missing: the recording cannot be created (No such file or directory)"));
+  EXPECT_EQ(ModalWindows(ui), (std::vector<QString>{"ListeningWindow"}));
+}
+
 // The input disappears (the sink unloaded): the helper's message, the
 // recording kept, the copy so far opened. Run last: the sink is gone after it.
 TEST_F(ListeningWindowTest, InputThatDisappearsGivesAMessageAndKeepsTheRecording) {
