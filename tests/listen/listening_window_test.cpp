@@ -10,6 +10,7 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFile>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -17,6 +18,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
+#include <QTimer>
 
 #include <functional>
 #include <string>
@@ -39,7 +41,13 @@ namespace {
 bool WaitFor(const std::function<bool()>& done, int milliseconds) {
   QElapsedTimer timer;
   timer.start();
-  while (!done() && timer.elapsed() < milliseconds) QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+  while (!done() && timer.elapsed() < milliseconds) {
+    // The window's own event loop, as when it is shown: it waits for events
+    // instead of spinning (the window's cost can then be measured).
+    QEventLoop loop;
+    QTimer::singleShot(50, &loop, &QEventLoop::quit);
+    loop.exec();
+  }
   return done();
 }
 
