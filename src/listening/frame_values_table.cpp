@@ -47,14 +47,15 @@ void FrameValuesTable::AddFrame(const std::string& line) {
   // The line analysed as a copy of one frame is: its values as the report's.
   TelemetryStore store;
   RunCwAnalysis(store, line + "\n");
+  // A piece of the copy that holds no frame (the end of a frame cut short
+  // before the first HI was heard, groups beyond a frame's 24th): no column.
+  if (store.FrameCount == 0) return;
   const int column = columnCount();
   setColumnCount(column + 1);
   setHorizontalHeaderItem(column, new QTableWidgetItem(QString::number(column + 1)));
   const std::vector<const ItemInfo*> items = HeldItems();
   for (int row = 0; row < static_cast<int>(items.size()); ++row) {
-    const QString value = store.FrameCount > 0 ? QString::fromStdString(ItemValueText(store, *items[row], 0)).trimmed()
-                                               : QStringLiteral("--");
-    auto* cell = new QTableWidgetItem(value);
+    auto* cell = new QTableWidgetItem(QString::fromStdString(ItemValueText(store, *items[row], 0)).trimmed());
     cell->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
     setItem(row, column, cell);
   }

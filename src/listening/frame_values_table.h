@@ -16,7 +16,8 @@ class FrameValuesTable : public QTableWidget {
  public:
   explicit FrameValuesTable(QWidget* parent = nullptr);
 
-  // A frame's line of the copy ("HI HI 8A 03 ..."), as a new column scrolled into view.
+  // A frame's line of the copy ("HI HI 8A 03 ..."), as a new column scrolled
+  // into view; a line in which the CW copy's reading finds no frame adds none.
   void AddFrame(const std::string& line);
   // No frames again.
   void Clear();
