@@ -166,10 +166,12 @@ int main(int argc, char** argv) {
   });
   QTimer estimates;
   if (events) {
-    // Each frame's line; the "#" lines at the end are the plain output's.
+    // Each frame's line; the "#" lines at the end are the plain output's (a
+    // path in them may hold a line end: nothing after the first is taken).
     QObject::connect(&listener, &LiveListener::lines, [](const QString& text) {
-      for (const QString& line : text.split(u'\n', Qt::SkipEmptyParts))
-        if (!line.startsWith(u'#')) PrintEvent(ListenEvent::Kind::Frame, line.toStdString());
+      const qsizetype heading = text.startsWith(u'#') ? 0 : text.indexOf(u"\n#");
+      for (const QString& line : text.left(heading).split(u'\n', Qt::SkipEmptyParts))
+        PrintEvent(ListenEvent::Kind::Frame, line.toStdString());
     });
     QObject::connect(&listener, &LiveListener::decided, [](const std::vector<CopiedCharacter>& characters) {
       std::string text;

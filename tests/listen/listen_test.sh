@@ -73,6 +73,15 @@ check "killed: a WAV recording" sh -c "echo '$killed' | grep -q '\\.wav\$'"
 check "killed: the recording opens, at least 3 s of it" \
   sh -c "test \"\$(soxi -D '$killed' | cut -d. -f1)\" -ge 3"
 
+# --events, for the window: a folder whose name holds a line end and a '%'
+# stays on the event lines (escaped), and nothing else comes but events.
+odd=$'rec/odd\nna%me'; mkdir -p "$odd"
+"$listen" --events --input receiver --folder "$odd" >events.txt 2>/dev/null & listener=$!
+sleep 2; kill -INT "$listener"; wait "$listener"
+check "--events: the recording's path escaped" grep -qE '^recording rec/odd%0Ana%25me/FO-29_[-0-9T]+Z\.flac$' events.txt
+check "--events: the copy's path escaped" grep -qE '^copy rec/odd%0Ana%25me/FO-29_[-0-9T]+Z\.txt$' events.txt
+check "--events: event lines only" sh -c "! grep -vE '^(recording|copy|problem|char|frame HI|column|track|estimate) ' events.txt"
+
 # The listening window: a played beacon copied live, stopped in the middle,
 # nothing heard, and at last its input unloaded (the sink is loaded again after).
 "$signal" --text "HI HI 8A 03 88 D5 41 7C 20 9E 55 60 63 5B 2C 7A 8E 80 9A 3A 94 9C A0 9B A3 24 HI HI 8B 03" \
