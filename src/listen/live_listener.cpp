@@ -5,6 +5,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -37,6 +38,7 @@ bool LiveListener::Start(const QAudioDevice& input, std::time_t startUtc, std::s
   decoderSettings.toneHz = settings_.toneHz;
   decoderSettings.wpm = settings_.wpm;
   decoder_ = std::make_unique<BeaconDecoder>(decoderSettings);
+  if (settings_.waterfall) columns_ = std::make_unique<WaterfallColumns>(settings_.rateHz);
   input_ = input;
   source_ = new QAudioSource(input, format, this);
   connect(source_, &QAudioSource::stateChanged, this, [this](QAudio::State state) {
@@ -86,14 +88,46 @@ void LiveListener::Take() {
         Fill(Tr("%1: the recording cannot be written on (%2); the listening goes on"), {writer_.Path(), problemText})));
   }
   decoder_->Push(samples_.data(), count);
+  if (columns_) Columns(count);
   Decided();
 }
 
+// Each pair of spectrogram columns made from the samples just pushed, as one.
+void LiveListener::Columns(std::size_t count) {
+  columns_->Push(samples_.data(), count);
+  const SpectrogramData& data = columns_->Data();
+  for (int c = 0; c < data.Columns(); ++c) {
+    const auto first = data.cells.begin() + static_cast<std::ptrdiff_t>(c) * data.rows;
+    ++columnsMade_;
+    if (pendingColumn_.empty()) {
+      pendingColumn_.assign(first, first + data.rows);
+      continue;
+    }
+    for (int r = 0; r < data.rows; ++r) pendingColumn_[r] = std::max(pendingColumn_[r], first[r]);
+    emit column(columnsMade_ * kSpectrogramColumnSeconds, pendingColumn_);
+    pendingColumn_.clear();
+  }
+  columns_->ForgetColumns();
+}
+
+BeaconSummary LiveListener::Summary() const {
+  BeaconSummary summary = decoder_ ? decoder_->Summary() : BeaconSummary{};
+  if (toneNowHz_ > 0) summary.toneHz = toneNowHz_;
+  return summary;
+}
+
 void LiveListener::Decided() {
-  const std::vector<CopiedCharacter> decided = decoder_->TakeCharacters();
-  if (decided.empty()) return;
-  characters_.insert(characters_.end(), decided.begin(), decided.end());
-  const std::string text = frameLines_.Add(decided);
+  if (columns_) {
+    const std::vector<TrackPoint> points = decoder_->TakeTrack();
+    for (const TrackPoint& p : points)
+      if (p.toneHz > 0) toneNowHz_ = p.toneHz;
+    if (!points.empty()) emit tracked(points);
+  }
+  const std::vector<CopiedCharacter> fresh = decoder_->TakeCharacters();
+  if (fresh.empty()) return;
+  characters_.insert(characters_.end(), fresh.begin(), fresh.end());
+  emit decided(fresh);
+  const std::string text = frameLines_.Add(fresh);
   if (!text.empty()) emit lines(QString::fromStdString(text));
 }
 
@@ -119,6 +153,8 @@ void LiveListener::Stop() {
   if (fd < 0 || write(fd, text.data(), text.size()) != static_cast<ssize_t>(text.size()) || fsync(fd) != 0) {
     emit problem(QString::fromStdString(Fill(Tr("%1: the copy cannot be saved (%2)"), {copyPath, std::strerror(errno)})));
     saved = false;
+  } else {
+    savedCopyPath_ = copyPath;
   }
   if (fd >= 0) close(fd);
   emit lines(QString::fromStdString(frameLines_.Finish() + CopyHeading(name, copy) + "# copy: " + copyPath + "\n"));
