@@ -56,13 +56,13 @@ int ProgramMain(int argc, char** argv) {
   CommandLine line;
   if (std::string problem; !ParseCommandLine(argc, argv, line, problem)) return UsageError(problem);
   if (line.command != "graph" && line.command != "trend" && line.command != "waterfall")
-    return UsageError("murelka-graph draws pictures only");
+    return UsageError(Tr("murelka-graph draws pictures only"));
   UseRecordingOptions(line);
   OutputPlan plan;
   if (std::string problem; !PlanOutputs(line, plan, problem)) return UsageError(problem);
   RemoveTemporaryFilesOnSignals();
   if (line.output == "-" && platform::IsTerminal(platform::Stream::Output))
-    return UsageError("-o -: the picture is not written to a terminal (redirect the standard output)");
+    return UsageError(Tr("-o -: the picture is not written to a terminal (redirect the standard output)"));
 
   // The platform is chosen before the application object exists: no display needed.
   qputenv("QT_QPA_PLATFORM", "offscreen");
