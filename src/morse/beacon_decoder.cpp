@@ -69,6 +69,11 @@ constexpr int kNoiseUnits = 128;
 // A character is written only when the best path is this much (natural log)
 // more likely than any with another character there.
 constexpr double kDecisionMarginNats = 3;
+// A character already sure this many units after its end is handed out then,
+// not after the whole decision delay (a frame's line comes sooner). At 3
+// units (the character gap) such margins were over-confident: at -11 dB
+// 1.7-2.3 % of the characters wrong and unmarked; at 5 units 0.2-0.3 %.
+constexpr int kEarlyLagUnits = 5;
 // A beacon is found once this many characters were decided, of at least so
 // many kinds ("HI HI 8A"; a tone that comes and goes at random, as in music,
 // makes E after E). Until then the characters wait, up to kConfirmSeconds,
@@ -530,7 +535,7 @@ struct BeaconDecoder::State {
   }
 
   void Decide(int lag) {
-    for (const TrellisCharacter& c : trellis->TakeDecided(lag)) Hand(c);
+    for (const TrellisCharacter& c : trellis->TakeDecided(lag, kEarlyLagUnits, kDecisionMarginNats)) Hand(c);
   }
 
   void Hand(const TrellisCharacter& c) {

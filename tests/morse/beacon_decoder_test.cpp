@@ -167,13 +167,18 @@ TEST(BeaconDecoder, GivesTheSameCopyForAnyBlockSize) {
 
 // Each character is handed out within about a second of its last element,
 // once the beacon is known (after the first seconds' look-ahead, and its first
-// characters, held until they show it is the beacon).
+// characters, held until they show it is the beacon); one already sure five
+// units after its end sooner (a frame's line within a second through the
+// sound card's tenth of a second).
 TEST(BeaconDecoder, HandsOutEachCharacterSoonAfterItEnds) {
-  for (double wpm : {8.0, 20.0, 40.0}) {
+  const struct {
+    double wpm, worstSeconds;
+  } cases[] = {{8, 1.3}, {20, 0.6}, {40, 0.6}};
+  for (const auto& c : cases) {
     BeaconSignalSettings s;
-    s.wpm = wpm;
+    s.wpm = c.wpm;
     s.snrDb = 0;
-    BeaconSignal signal(BeaconFrames(1, 5, wpm < 10 ? 4 : 10), s);
+    BeaconSignal signal(BeaconFrames(1, 5, c.wpm < 10 ? 4 : 10), s);
     const std::vector<float> samples = signal.GenerateAll();
     BeaconDecoder decoder(SettingsFor(s));
     const std::size_t block = 80;  // 10 ms
@@ -182,13 +187,13 @@ TEST(BeaconDecoder, HandsOutEachCharacterSoonAfterItEnds) {
     for (std::size_t i = 0; i < samples.size(); i += block) {
       decoder.Push(samples.data() + i, std::min(block, samples.size() - i));
       const double now = (i + block) / s.sampleRateHz;
-      for (const CopiedCharacter& c : decoder.TakeCharacters()) {
+      for (const CopiedCharacter& copied : decoder.TakeCharacters()) {
         ++handed;
-        if (c.endSeconds > 15) worst = std::max(worst, now - c.endSeconds);
+        if (copied.endSeconds > 15) worst = std::max(worst, now - copied.endSeconds);
       }
     }
-    EXPECT_GT(handed, 10u) << wpm << " wpm";
-    EXPECT_LE(worst, 1.3) << wpm << " wpm";
+    EXPECT_GT(handed, 10u) << c.wpm << " wpm";
+    EXPECT_LE(worst, c.worstSeconds) << c.wpm << " wpm";
   }
 }
 
