@@ -22,8 +22,9 @@ bool LooksLikeRecording(std::string_view head);
 // The standard input is looked at without taking its bytes: a regular file is
 // read at its offset with pread, a pipe is copied with tee(2) (waiting for
 // the first bytes as long as the writer keeps the pipe open); a terminal or
-// anything else is never a recording. A file that cannot be opened is not one
-// (its reader says why).
+// anything else is never a recording. A pipe named by its path (a FIFO, or
+// `<(...)`) is looked at with tee(2) too, and held open until the program
+// ends. A file that cannot be opened is not one (its reader says why).
 bool IsRecordingFile(const std::string& path);
 
 }  // namespace murelka
