@@ -6,6 +6,7 @@
 #include "analysis/cw.h"
 #include "analysis/reader.h"
 #include "analysis/textcell.h"
+#include "analysis/translation.h"
 
 namespace murelka {
 
@@ -45,6 +46,10 @@ AnalysisOutcome RunAnalysis(TelemetryStore& store, std::string_view dumpBytes, P
     if (progress) progress->FrameReported(f, store.FrameCount);
   }
   return outcome;
+}
+
+std::string FrameHeading(int f) {
+  return "-----------\r\n" + Fill(Tr(" データ %1"), {std::to_string(f + 1)}) + "\r\n-----------\r\n";
 }
 
 ProgressStep ComputeProgressStep(int frameIndex, int frameCount, int frameWidth) {

@@ -8,6 +8,7 @@
 #include "analysis/findings.h"
 #include "analysis/frame_report.h"
 #include "analysis/store.h"
+#include "analysis/translation.h"
 
 namespace murelka {
 
@@ -27,9 +28,9 @@ struct AnalysisOutcome {
 };
 
 // The message that a rejected dump gets.
-inline constexpr std::string_view kRejectMessage = "データが正しくありません｡";
+inline constexpr std::string_view kRejectMessage = N_("データが正しくありません｡");
 // The message that a dump with no frame in it gets (an empty file, blank lines only).
-inline constexpr std::string_view kNothingToAnalyseMessage = "解析できるデータがありません。";
+inline constexpr std::string_view kNothingToAnalyseMessage = N_("解析できるデータがありません。");
 
 inline constexpr std::string_view kUtf8ByteOrderMark = "\xEF\xBB\xBF";
 

@@ -144,8 +144,8 @@ std::string BuildItemChart(const TelemetryStore& store, const ItemInfo& item) {
   ItemLines lines;
   CountLines(store, frames, item, false, lines);
   std::string out;
-  out.reserve(item.barHeading.size() + 4 + lines.room);
-  out.append(item.barHeading).append("\r\n\r\n");
+  out.reserve(Tr(item.barHeading).size() + 4 + lines.room);
+  out.append(Tr(item.barHeading)).append("\r\n\r\n");
   AppendLines(out, frames, lines);
   return out;
 }
@@ -157,14 +157,14 @@ std::string BuildAllItemsChart(const TelemetryStore& store) {
   for (std::size_t i = 0; i < kMenuOrder.size(); ++i) {
     if (!store.ItemHeld[kMenuOrder[i]]) continue;  // not in this file at all
     CountLines(store, frames, kItems[kMenuOrder[i]], true, items[i]);
-    room += 2 + kItems[kMenuOrder[i]].barHeading.size() + 2 + items[i].room;
+    room += 2 + Tr(kItems[kMenuOrder[i]].barHeading).size() + 2 + items[i].room;
   }
   std::string out;
   out.reserve(room);
   for (std::size_t i = 0; i < kMenuOrder.size(); ++i) {
     if (!store.ItemHeld[kMenuOrder[i]]) continue;
     if (!out.empty()) out.append("\r\n");
-    out.append(kItems[kMenuOrder[i]].barHeading).append("\r\n");
+    out.append(Tr(kItems[kMenuOrder[i]].barHeading)).append("\r\n");
     AppendLines(out, frames, items[i]);
   }
   return out;

@@ -1,11 +1,13 @@
 #include "analysis/codepage.h"
 
+#include "analysis/cp932_table.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
+#include <utility>
 #include <vector>
-#include <iconv.h>
 
 namespace murelka {
 
@@ -22,72 +24,101 @@ bool IsAsciiText(std::string_view bytes) {
   return (high & 0x8080808080808080ULL) == 0;
 }
 
+
 namespace {
-
-// One converter per direction, opened on first use and kept for the run.
-class Converter {
- public:
-  Converter(const char* to, const char* from) : cd_(iconv_open(to, from)) {}
-  ~Converter() {
-    if (cd_ != reinterpret_cast<iconv_t>(-1)) iconv_close(cd_);
+void AppendUtf8(std::string& out, std::uint32_t code) {
+  if (code < 0x80) {
+    out.push_back(static_cast<char>(code));
+  } else if (code < 0x800) {
+    out.push_back(static_cast<char>(0xC0 | code >> 6));
+    out.push_back(static_cast<char>(0x80 | (code & 0x3F)));
+  } else if (code < 0x10000) {
+    out.push_back(static_cast<char>(0xE0 | code >> 12));
+    out.push_back(static_cast<char>(0x80 | (code >> 6 & 0x3F)));
+    out.push_back(static_cast<char>(0x80 | (code & 0x3F)));
+  } else {
+    out.push_back(static_cast<char>(0xF0 | code >> 18));
+    out.push_back(static_cast<char>(0x80 | (code >> 12 & 0x3F)));
+    out.push_back(static_cast<char>(0x80 | (code >> 6 & 0x3F)));
+    out.push_back(static_cast<char>(0x80 | (code & 0x3F)));
   }
-  Converter(const Converter&) = delete;
-  Converter& operator=(const Converter&) = delete;
+}
+}  // namespace
 
-  // Converts `in`; each input unit that cannot be converted is skipped and
-  // `replacement` written in its place (`unit` tells how many bytes to skip).
-  std::string Run(std::string_view in, std::string_view replacement, bool utf8Input, std::size_t unitBytes = 1) {
-    std::string out;
-    if (cd_ == reinterpret_cast<iconv_t>(-1)) return std::string(in);
-    out.resize(in.size() * 2 + 16);
-    iconv(cd_, nullptr, nullptr, nullptr, nullptr);
-    char* src = const_cast<char*>(in.data());
-    std::size_t srcLeft = in.size();
-    std::size_t used = 0;
-    while (srcLeft > 0) {
-      char* dst = out.data() + used;
-      std::size_t dstLeft = out.size() - used;
-      const std::size_t r = iconv(cd_, &src, &srcLeft, &dst, &dstLeft);
-      used = out.size() - dstLeft;
-      if (r != static_cast<std::size_t>(-1)) break;
-      if (errno == E2BIG) {
-        out.resize(out.size() * 2);
-        continue;
-      }
-      // EILSEQ or EINVAL: an invalid or cut-off sequence. Replace one unit.
-      std::size_t skip = std::min(unitBytes, srcLeft);
-      if (utf8Input) {
-        while (skip < srcLeft && (static_cast<unsigned char>(src[skip]) & 0xC0) == 0x80) ++skip;
-      }
-      src += skip;
-      srcLeft -= skip;
-      if (out.size() - used < replacement.size()) out.resize(out.size() * 2 + replacement.size());
-      out.replace(used, replacement.size(), replacement);
-      used += replacement.size();
-      iconv(cd_, nullptr, nullptr, nullptr, nullptr);
-    }
-    out.resize(used);
-    return out;
+namespace {
+// The character that UTF-8 bytes begin with, and its length; 0 as its length
+// when they begin with no whole character (a stray continuation byte, an
+// overlong form, a surrogate, past U+10FFFF, or cut off).
+inline std::pair<std::uint32_t, std::size_t> FirstCharacter(std::string_view utf8) {
+  const auto lead = static_cast<unsigned char>(utf8[0]);
+  const std::size_t length = lead < 0x80 ? 1 : lead < 0xC2 ? 0 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : lead < 0xF5 ? 4 : 0;
+  if (length == 0 || length > utf8.size()) return {0, 0};
+  std::uint32_t code = length == 1 ? lead : lead & (0x7F >> length);
+  for (std::size_t k = 1; k < length; ++k) {
+    const auto c = static_cast<unsigned char>(utf8[k]);
+    if ((c & 0xC0) != 0x80) return {0, 0};
+    code = code << 6 | (c & 0x3F);
   }
-
- private:
-  iconv_t cd_;
-};
-
+  if ((length == 3 && (code < 0x800 || (code >= 0xD800 && code <= 0xDFFF))) ||
+      (length == 4 && (code < 0x10000 || code > 0x10FFFF)))
+    return {0, 0};
+  return {code, length};
+}
 }  // namespace
 
 std::string Cp932ToUtf8(std::string_view bytes) {
   if (IsAsciiText(bytes)) return std::string(bytes);  // the same characters in both
-  static Converter converter("UTF-8", "CP932");
-  return converter.Run(bytes, "\xEF\xBF\xBD", false);
+  std::string out;
+  out.reserve(bytes.size() + bytes.size() / 2);
+  for (std::size_t i = 0; i < bytes.size();) {
+    const auto lead = static_cast<unsigned char>(bytes[i]);
+    if (lead < 0x80) {
+      out.push_back(static_cast<char>(lead));
+      ++i;
+      continue;
+    }
+    std::uint32_t code = cp932::Decode(lead);
+    std::size_t length = 1;
+    if (code == 0 && i + 1 < bytes.size() && cp932::IsLeadByte(lead)) {
+      code = cp932::Decode(lead, static_cast<unsigned char>(bytes[i + 1]));
+      length = 2;
+    }
+    if (code == 0) {  // not a character: one byte becomes U+FFFD, the next starts afresh
+      code = 0xFFFD;
+      length = 1;
+    }
+    AppendUtf8(out, code);
+    i += length;
+  }
+  return out;
 }
 
 std::string_view Utf16AsUtf8(std::string_view bytes, std::string& storage) {
   const bool little = bytes.starts_with("\xFF\xFE"), big = bytes.starts_with("\xFE\xFF");
   if (!little && !big) return bytes;
-  static Converter fromLittle("UTF-8", "UTF-16LE"), fromBig("UTF-8", "UTF-16BE");
   bytes.remove_prefix(2);
-  storage = "\xEF\xBB\xBF" + (little ? fromLittle : fromBig).Run(bytes, "\xEF\xBF\xBD", false, 2);
+  const auto unit = [&](std::size_t i) {
+    const auto first = static_cast<unsigned char>(bytes[i]), second = static_cast<unsigned char>(bytes[i + 1]);
+    return little ? std::uint32_t{second} << 8 | first : std::uint32_t{first} << 8 | second;
+  };
+  storage = "\xEF\xBB\xBF";
+  for (std::size_t i = 0; i < bytes.size();) {
+    if (bytes.size() - i < 2) {  // half a unit at the end
+      AppendUtf8(storage, 0xFFFD);
+      break;
+    }
+    const std::uint32_t code = unit(i);
+    if (code < 0xD800 || code > 0xDFFF) {
+      AppendUtf8(storage, code);
+      i += 2;
+    } else if (code <= 0xDBFF && bytes.size() - i >= 4 && unit(i + 2) >= 0xDC00 && unit(i + 2) <= 0xDFFF) {
+      AppendUtf8(storage, 0x10000 + ((code - 0xD800) << 10) + (unit(i + 2) - 0xDC00));
+      i += 4;
+    } else {  // a surrogate without its other half: one unit becomes U+FFFD
+      AppendUtf8(storage, 0xFFFD);
+      i += 2;
+    }
+  }
   return storage;
 }
 
@@ -97,55 +128,62 @@ std::string DumpText(std::string_view bytes) {
   if (utf8) bytes.remove_prefix(kUtf8Mark.size());
   if (IsAsciiText(bytes)) return std::string(bytes);
   if (!utf8) return Cp932ToUtf8(bytes);
-  static Converter checked("UTF-8", "UTF-8");  // each byte that is not UTF-8 becomes U+FFFD
-  return checked.Run(bytes, "\xEF\xBF\xBD", true);
+  // Each byte that begins no character becomes U+FFFD, with the continuation
+  // bytes after it.
+  std::string text;
+  text.reserve(bytes.size());
+  for (std::size_t i = 0; i < bytes.size();) {
+    const std::size_t length = FirstCharacter(bytes.substr(i)).second;
+    if (length != 0) {
+      text.append(bytes.substr(i, length));
+      i += length;
+      continue;
+    }
+    text.append("\xEF\xBF\xBD");
+    for (++i; i < bytes.size() && (static_cast<unsigned char>(bytes[i]) & 0xC0) == 0x80;) ++i;
+  }
+  return text;
 }
+
 
 std::string Utf8ToCp932(std::string_view utf8) {
   if (IsAsciiText(utf8)) return std::string(utf8);
-  static Converter converter("CP932", "UTF-8");
-  // A report repeats a few dozen characters many times: ask the converter once
-  // per character and keep its answer for the run (bit 31: known; bits 16-17:
-  // how many bytes; low 16 bits: the bytes).
-  static std::vector<std::uint32_t> known(0x10000, 0);
   // No character grows: code page 932 takes at most two bytes for a character
-  // that UTF-8 writes in two or more, and one '?' for each unit it cannot hold.
+  // that UTF-8 writes in two or more, and one '?' for each it cannot hold.
   std::string out(utf8.size(), '\0');
   std::size_t used = 0;
-  std::size_t i = 0;
-  while (i < utf8.size()) {
-    const unsigned char lead = static_cast<unsigned char>(utf8[i]);
-    if (lead < 0x80) {
-      out[used++] = static_cast<char>(lead);
-      ++i;
+  for (std::size_t i = 0; i < utf8.size();) {
+    if (static_cast<unsigned char>(utf8[i]) < 0x80) {
+      // Eight bytes at a time while none has its high bit (a report is mostly ASCII).
+      std::uint64_t word;
+      while (i + 8 <= utf8.size() && (std::memcpy(&word, utf8.data() + i, 8), (word & 0x8080808080808080ULL) == 0)) {
+        std::memcpy(out.data() + used, &word, 8);
+        i += 8;
+        used += 8;
+      }
+      while (i < utf8.size() && static_cast<unsigned char>(utf8[i]) < 0x80) out[used++] = utf8[i++];
       continue;
     }
-    std::size_t next = i + 1;
-    while (next < utf8.size() && (static_cast<unsigned char>(utf8[next]) & 0xC0) == 0x80 && next - i < 4) ++next;
-    const std::string_view character = utf8.substr(i, next - i);
-    i = next;
-    std::uint32_t* slot = nullptr;
-    if (character.size() == 3 && (lead & 0xF0) == 0xE0) {  // the whole basic plane but ASCII
-      const std::uint32_t code = ((lead & 0x0FU) << 12) | ((character[1] & 0x3FU) << 6) | (character[2] & 0x3FU);
-      slot = &known[code];
-    } else if (character.size() == 2 && (lead & 0xE0) == 0xC0) {
-      slot = &known[((lead & 0x1FU) << 6) | (character[1] & 0x3FU)];
+    // A run of a byte and at most three continuation bytes after it is taken
+    // on its own: each character the code page lacks, and each byte that
+    // begins no character, becomes one '?' with the continuation bytes after
+    // it in the run.
+    std::size_t end = i + 1;
+    while (end < utf8.size() && (static_cast<unsigned char>(utf8[end]) & 0xC0) == 0x80 && end - i < 4) ++end;
+    const std::string_view run = utf8.substr(i, end - i);
+    for (std::size_t j = 0; j < run.size();) {
+      const auto [code, length] = FirstCharacter(run.substr(j));
+      const std::uint16_t bytes = length == 0 ? 0 : cp932::Encode(code);
+      if (bytes != 0) {
+        if (bytes > 0xFF) out[used++] = static_cast<char>(bytes >> 8);
+        out[used++] = static_cast<char>(bytes & 0xFF);
+        j += length;
+        continue;
+      }
+      out[used++] = '?';
+      for (++j; j < run.size() && (static_cast<unsigned char>(run[j]) & 0xC0) == 0x80;) ++j;
     }
-    if (slot && (*slot & 0x80000000U)) {
-      const std::uint32_t bytes = *slot;
-      if (((bytes >> 16) & 3U) == 2) out[used++] = static_cast<char>((bytes >> 8) & 0xFF);
-      out[used++] = static_cast<char>(bytes & 0xFF);
-      continue;
-    }
-    const std::string converted = converter.Run(character, "?", true);
-    if (out.size() - used < converted.size()) out.resize(out.size() + converted.size());  // never, by the above
-    out.replace(used, converted.size(), converted);
-    used += converted.size();
-    if (slot && converted.size() <= 2 && !converted.empty()) {
-      std::uint32_t bytes = 0x80000000U | (static_cast<std::uint32_t>(converted.size()) << 16);
-      for (unsigned char c : converted) bytes = (bytes & 0xFFFF0000U) | ((bytes & 0xFFU) << 8) | c;
-      *slot = bytes;
-    }
+    i = end;
   }
   out.resize(used);
   return out;

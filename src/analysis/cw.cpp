@@ -7,6 +7,7 @@
 #include "analysis/codepage.h"
 #include "analysis/items.h"
 #include "analysis/textcell.h"
+#include "analysis/translation.h"
 
 namespace murelka {
 
@@ -93,8 +94,9 @@ CwCopy ReadCwCopy(std::string_view text) {
     if (open && count < kCwChannelCount) {
       const std::string first(kCwChannels[count].name);
       warn(copy.frames.back().line, 0,
-           "データ" + std::to_string(static_cast<int>(copy.frames.size())) + "は数が" + std::to_string(count) + "個しかありません（" +
-               (count + 1 == kCwChannelCount ? first : first + "〜6D") + "は不明とします）");
+           Fill(count + 1 == kCwChannelCount ? Tr("データ%1は数が%2個しかありません（%3は不明とします）")
+                                             : Tr("データ%1は数が%2個しかありません（%3〜6Dは不明とします）"),
+                {std::to_string(static_cast<int>(copy.frames.size())), std::to_string(count), first}));
     }
     open = false;
   };
@@ -109,7 +111,7 @@ CwCopy ReadCwCopy(std::string_view text) {
     // after it every line that is not one of numbers.
     if (!IsCopyLine(lines[n]) || (!seenHi && (!IsHi(tokens.front().text) || tokens.front().column != 1))) {
       if (seenHi)
-        warn(number, 0, "HIと2桁の16進数の行ではないので読み飛ばします");
+        warn(number, 0, std::string(Tr("HIと2桁の16進数の行ではないので読み飛ばします")));
       else if (firstSkipped == 0)
         firstSkipped = number;
       continue;
@@ -129,8 +131,9 @@ CwCopy ReadCwCopy(std::string_view text) {
           // The 21st frame may start inside a line that holds earlier ones.
           const bool inLine = runColumn > 1;
           warn(runLine, inLine ? runColumn : 0,
-               std::to_string(runLine) + "行目" + (inLine ? std::to_string(runColumn) + "文字目" : "") +
-                   "から後は解析されません（解析するのは20データまで）");
+               inLine ? Fill(Tr("%1行目%2文字目から後は解析されません（解析するのは20データまで）"),
+                             {std::to_string(runLine), std::to_string(runColumn)})
+                      : Fill(Tr("%1行目から後は解析されません（解析するのは20データまで）"), {std::to_string(runLine)}));
           beyondNoted = true;
           break;
         }
@@ -145,8 +148,8 @@ CwCopy ReadCwCopy(std::string_view text) {
       if (!open) {
         if (!extraNoted && !copy.frames.empty()) {
           warn(number, token.column,
-               "データ" + std::to_string(static_cast<int>(copy.frames.size())) +
-                   "の25個目からの数は読みません（1データは24個。次のHIまで読み飛ばします）");
+               Fill(Tr("データ%1の25個目からの数は読みません（1データは24個。次のHIまで読み飛ばします）"),
+                    {std::to_string(static_cast<int>(copy.frames.size()))}));
           extraNoted = true;
         }
         continue;
@@ -156,15 +159,16 @@ CwCopy ReadCwCopy(std::string_view text) {
         copy.frames.back().bytes[count] = 16 * HexValue(t[0]) + HexValue(t[1]);
       } else {
         warn(number, token.column,
-             "「" + std::string(t) + "」は2桁の16進数ではありません（" + std::string(kCwChannels[count].name) +
-                 "は不明とします）");
+             Fill(Tr("「%1」は2桁の16進数ではありません（%2は不明とします）"), {t, kCwChannels[count].name}));
       }
       if (++count == kCwChannelCount) open = false;
     }
   }
   close();
-  if (firstSkipped > 0) warn(firstSkipped, 0, "最初のHIより前の行は読み飛ばします（CWの記録はHIから読みます）");
-  if (copy.frames.empty() && hiLine > 0) warn(hiLine, 0, "HIの後に数がありません（解析するデータがありません）");
+  if (firstSkipped > 0)
+    warn(firstSkipped, 0, std::string(Tr("最初のHIより前の行は読み飛ばします（CWの記録はHIから読みます）")));
+  if (copy.frames.empty() && hiLine > 0)
+    warn(hiLine, 0, std::string(Tr("HIの後に数がありません（解析するデータがありません）")));
   std::stable_sort(findings.begin(), findings.end(), [](const Finding& a, const Finding& b) {
     return a.line != b.line ? a.line < b.line : a.column < b.column;
   });
@@ -195,14 +199,14 @@ void StoreCwFrame(TelemetryStore& store, const CwFrame& frame, int f) {
 // decoded channels' value cells in the PSK report's order and layout, the
 // undecoded channels as read, a blank line (UTF-8).
 std::string CwFrameReport(const TelemetryStore& store, const CwFrame& frame, int f) {
-  std::string block = "-----------\r\n データ " + std::to_string(f + 1) + "\r\n-----------\r\n";
+  std::string block = FrameHeading(f);
   // Item order is the PSK report's.
   for (const ItemInfo& item : kItems) {
     if (!store.ItemHeld[item.k]) continue;
-    block.append(item.reportLabel).append(ItemValueText(store, item, f));
+    block.append(Tr(item.reportLabel)).append(ItemValueText(store, item, f));
     block.append(" [").append(item.unit).append("]\r\n");
   }
-  block.append("　未換算　　　　　　　　　　");
+  block.append(Tr("　未換算　　　　　　　　　　"));
   for (int c = 0; c < kCwChannelCount; ++c) {
     if (kCwChannels[c].item >= 0) continue;
     char value[4] = "--";

@@ -5,6 +5,7 @@
 
 #include "analysis/printable.h"
 #include "analysis/textcell.h"
+#include "analysis/translation.h"
 
 namespace murelka {
 
@@ -57,19 +58,16 @@ int CountNumbers(const std::vector<std::string_view>& chars) {
 // What is wrong with a character that should be a blank between two numbers,
 // or with a blank or tab where a digit should stand.
 std::string SeparatorText(int position, std::string_view c, bool blankExpected) {
-  const std::string where = std::to_string(position) + "文字目";
-  const char* const rule = "（数と数の間は空白1つ）";
-  if (c == "\t") return where + "がタブです" + rule;
-  if (blankExpected) return where + "が空白ではありません" + rule;
-  return where + "の空白が余分です" + rule;
+  const std::string_view pattern = c == "\t" ? Tr("%1文字目がタブです（数と数の間は空白1つ）")
+                                   : blankExpected ? Tr("%1文字目が空白ではありません（数と数の間は空白1つ）")
+                                                   : Tr("%1文字目の空白が余分です（数と数の間は空白1つ）");
+  return Fill(pattern, {std::to_string(position)});
 }
 
-std::string FrameName(int f) { return "データ" + std::to_string(f + 1); }
-
-constexpr const char* kBlankStopError = "空行です（データの間や途中に空行は入れません）";
-constexpr const char* kBlankStopWarning =
-    "空行です（ここから後は16進数として読まれず、解析されません。データの間に空行は入れません）";
-constexpr const char* kShortStopWarning = "2つ目の数がありません（ここから後は16進数として読まれません）";
+constexpr std::string_view kBlankStopError = N_("空行です（データの間や途中に空行は入れません）");
+constexpr std::string_view kBlankStopWarning =
+    N_("空行です（ここから後は16進数として読まれず、解析されません。データの間に空行は入れません）");
+constexpr std::string_view kShortStopWarning = N_("2つ目の数がありません（ここから後は16進数として読まれません）");
 
 }  // namespace
 
@@ -121,7 +119,7 @@ void FindingRecorder::NoteOtherLine(int number, std::string_view data, bool conv
     if (start + 1 == cellColumn) return;
     cellColumn = start + 1;
     Add(number, start + 1, Severity::Warning,
-        "「" + cell + "」は2桁の16進数ではありません（" + AsHex(row[c]) + "と読まれます。00〜FFで書いてください）");
+        Fill(Tr("「%1」は2桁の16進数ではありません（%2と読まれます。00〜FFで書いてください）"), {cell, AsHex(row[c])}));
   };
   // Columns 0 to 8, three characters apart with a blank between them; the
   // layout is looked at up to its first fault, after which the places mean nothing.
@@ -148,9 +146,9 @@ void FindingRecorder::NoteOtherLine(int number, std::string_view data, bool conv
   const int numbers = CountNumbers(chars);
   if (numbers != 10) {
     Add(number, last + 1, Severity::Warning,
-        "数が" + std::to_string(numbers) + (numbers < 10 ? "個しかありません" : "個あります") +
-            "（1行に10個。10個目の数として行末の「" + Joined(chars, static_cast<std::size_t>(last), chars.size()) +
-            "」が読まれます）");
+        Fill(numbers < 10 ? Tr("数が%1個しかありません（1行に10個。10個目の数として行末の「%2」が読まれます）")
+                          : Tr("数が%1個あります（1行に10個。10個目の数として行末の「%2」が読まれます）"),
+             {std::to_string(numbers), Joined(chars, static_cast<std::size_t>(last), chars.size())}));
   }
 }
 
@@ -159,7 +157,7 @@ void FindingRecorder::NoteFirstLineRejected(const TelemetryStore& store, std::st
   firstLineNoted_ = true;
   const auto& bytes = store.byteCells;
   if (bytes[0][0].empty()) {
-    Add(1, 0, Severity::Error, "1行目が空行です（データは1行目から書きます）");
+    Add(1, 0, Severity::Error, std::string(Tr("1行目が空行です（データは1行目から書きます）")));
   } else {
     // The 3rd and the 6th character of the text must be blanks: the first
     // line as read (with any blanks at its end).
@@ -168,7 +166,7 @@ void FindingRecorder::NoteFirstLineRejected(const TelemetryStore& store, std::st
     for (int position : {3, 6}) {
       if (CharSlice(rawText, static_cast<std::size_t>(position - 1), 1) == " ") continue;
       if (n < position) {
-        Add(1, n + 1, Severity::Error, "1行目が短すぎます（1行に2桁の16進数を空白1つで区切って10個）");
+        Add(1, n + 1, Severity::Error, std::string(Tr("1行目が短すぎます（1行に2桁の16進数を空白1つで区切って10個）")));
         break;
       }
       Add(1, position, Severity::Error, SeparatorText(position, chars[position - 1], true));
@@ -183,18 +181,25 @@ void FindingRecorder::NoteFrameRejected(int f, double p0) {
     // A blank or short line at or before the second half's first line: the
     // rows after it were never read as numbers.
     Add(stopLine_, 0, Severity::Error,
-        stopBlank_ ? std::string(kBlankStopError)
-                   : "2つ目の数がありません（ここから後は16進数として読まれないため、" + FrameName(f) +
-                         "を確かめられません）");
+        stopBlank_
+            ? std::string(Tr(kBlankStopError))
+            : Fill(Tr("2つ目の数がありません（ここから後は16進数として読まれないため、データ%1を確かめられません）"),
+                   {std::to_string(f + 1)}));
   } else if (lines_ < top + 4) {
-    Add(top + 1, 0, Severity::Error, FrameName(f) + "が" + std::to_string(lines_ - top) + "行しかありません（1データは6行）");
+    Add(top + 1, 0, Severity::Error,
+        Fill(Tr("データ%1が%2行しかありません（1データは6行）"), {std::to_string(f + 1), std::to_string(lines_ - top)}));
   } else {
-    const char* parity = p0 == 0 ? "偶数" : "奇数";
+    const bool even = p0 == 0;
     Add(top + 1, 1, Severity::Error,
-        FrameName(f) + "の1行目と4行目がどちらも" + parity +
-            "で始まっています（前半と後半の一方は偶数、他方は奇数のバイトで始まります）");
+        Fill(
+            even
+                ? Tr("データ%1の1行目と4行目がどちらも偶数で始まっています（前半と後半の一方は偶数、他方は奇数のバイトで始まります）")
+                : Tr("データ%1の1行目と4行目がどちらも奇数で始まっています（前半と後半の一方は偶数、他方は奇数のバイトで始まります）"),
+            {std::to_string(f + 1)}));
     Add(top + 4, 1, Severity::Error,
-        FrameName(f) + "の後半（4行目）も" + parity + "で始まっています（行の抜けや重なりを確かめてください）");
+        Fill(even ? Tr("データ%1の後半（4行目）も偶数で始まっています（行の抜けや重なりを確かめてください）")
+                  : Tr("データ%1の後半（4行目）も奇数で始まっています（行の抜けや重なりを確かめてください）"),
+             {std::to_string(f + 1)}));
   }
 }
 
@@ -203,9 +208,9 @@ void FindingRecorder::NoteShortLastFrame(const TelemetryStore& store, int f) {
   const int lines = lastNonBlank_ - top;
   if (lines >= kRowsPerFrame) return;
   Add(top + 1, 0, Severity::Warning,
-      FrameName(f) + "が" + std::to_string(lines) + "行しかありません" +
-          (store.FramePresent(f) ? "（1データは6行。足りない行は00として解析されます）"
-                                 : "（1データは6行。このデータは解析されません）"));
+      Fill(store.FramePresent(f) ? Tr("データ%1が%2行しかありません（1データは6行。足りない行は00として解析されます）")
+                                 : Tr("データ%1が%2行しかありません（1データは6行。このデータは解析されません）"),
+           {std::to_string(f + 1), std::to_string(lines)}));
 }
 
 std::vector<Finding> FindingRecorder::Take() {
@@ -216,14 +221,14 @@ std::vector<Finding> FindingRecorder::Take() {
   };
   if (stopLine_ > 0 && !errorAt(stopLine_, 0)) {
     if (!stopBlank_) {
-      Add(stopLine_, 0, Severity::Warning, kShortStopWarning);
+      Add(stopLine_, 0, Severity::Warning, std::string(Tr(kShortStopWarning)));
     } else if (lastNonBlank_ > stopLine_) {
-      Add(stopLine_, 0, Severity::Warning, kBlankStopWarning);
+      Add(stopLine_, 0, Severity::Warning, std::string(Tr(kBlankStopWarning)));
     }
   }
   if (firstBeyond_ > 0) {
     Add(firstBeyond_, 0, Severity::Warning,
-        std::to_string(firstBeyond_) + "行目から後は解析されません（解析するのは120行、20データまで）");
+        Fill(Tr("%1行目から後は解析されません（解析するのは120行、20データまで）"), {std::to_string(firstBeyond_)}));
   }
   // A warning where an error stands says the same thing less plainly.
   std::vector<Finding> findings;

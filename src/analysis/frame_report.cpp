@@ -3,14 +3,17 @@
 #include <array>
 #include <cstring>
 #include <cstdint>
+#include <map>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "analysis/codepage.h"
 #include "analysis/decoders.h"
 #include "analysis/items.h"
 #include "analysis/textcell.h"
+#include "analysis/translation.h"
 
 namespace murelka {
 
@@ -37,44 +40,44 @@ struct StatusFlag {
 // The on-board status flags, in report order: four status bytes at the start of
 // the frame and the CW telemetry flag in the second half-frame.
 constexpr std::array<StatusFlag, 23> kStatusFlags{{
-    {0, 0, 1, FlagKind::Left, "　メインリレー　　　OFF   :  ", "　メインリレー　　　ON    :  "},
-    {0, 0, 2, FlagKind::Right, "ＤＣＭ　　　　　　ON", "ＤＣＭ　　　　　　OFF"},
-    {0, 0, 3, FlagKind::Left, "　ＳＲＡＭ　　　　　ON    :  ", "　ＳＲＡＭ　　　　　OFF   :  "},
-    {0, 0, 4, FlagKind::PairLow, "パケット　　　　　1200bps", ""},
-    {0, 0, 5, FlagKind::PairHigh, "パケット　　　　　9600bps", "パケット　　　　　OFF"},
-    {0, 0, 6, FlagKind::Left, "　ＪＴＡ　　　　　　ON    :  ", "　ＪＴＡ　　　　　　OFF   :  "},
-    {0, 0, 7, FlagKind::Right, "ＪＴＤ　　　　　　ON", "ＪＴＤ　　　　　　OFF"},
-    {0, 1, 0, FlagKind::Left, "　地磁気センサー　　ON    :  ", "　地磁気センサー　　OFF   :  "},
-    {0, 1, 1, FlagKind::Right, "太陽センサー　　　ON", "太陽センサー　　　OFF"},
-    {0, 2, 0, FlagKind::Left, "　ＵＶＣ　　　　　　ON    :  ", "　ＵＶＣ　　　　　　OFF   :  "},
-    {0, 2, 1, FlagKind::Right, "ＵＶＣレベル　　　2", "ＵＶＣレベル　　　1"},
-    {0, 2, 2, FlagKind::Left, "　ＰＣＵモード　　　MANU  :  ", "　ＰＣＵモード　　　AUTO  :  "},
-    {0, 2, 3, FlagKind::PairLow, "ＰＣＵレベル　　　2", ""},
-    {0, 2, 4, FlagKind::PairHigh, "ＰＣＵレベル　　　3", "ＰＣＵレベル　　　1"},
-    {0, 2, 5, FlagKind::Left, "　バッテリモード　　TRIC  :  ", "　バッテリモード　　FULL  :  "},
-    {0, 2, 6, FlagKind::Right, "バッテリロジック　TRIC", "バッテリロジック　FULL"},
-    {0, 3, 0, FlagKind::Left, "　データ収集モード　ON    :  ", "　データ収集モード　---   :  "},
-    {0, 3, 1, FlagKind::Right, "データ再生モード　ON", "データ再生モード　---"},
-    {0, 3, 2, FlagKind::Left, "　パケットモード　　HK    :  ", "　パケットモード　　---   :  "},
-    {0, 3, 3, FlagKind::Right, "パケットモード　　DATA", "パケットモード　　---"},
-    {0, 3, 4, FlagKind::Left, "　デジトーカモード　ON    :  ", "　デジトーカモード　OFF   :  "},
-    {0, 3, 5, FlagKind::Right, "デジタル送信機　　FM", "デジタル送信機　　---"},
-    {3, 2, 2, FlagKind::Left, "　ＣＷテレメトリ　　ON    :  ", "　ＣＷテレメトリ　　OFF   :  "},
+    {0, 0, 1, FlagKind::Left, N_("　メインリレー　　　OFF   :  "), N_("　メインリレー　　　ON    :  ")},
+    {0, 0, 2, FlagKind::Right, N_("ＤＣＭ　　　　　　ON"), N_("ＤＣＭ　　　　　　OFF")},
+    {0, 0, 3, FlagKind::Left, N_("　ＳＲＡＭ　　　　　ON    :  "), N_("　ＳＲＡＭ　　　　　OFF   :  ")},
+    {0, 0, 4, FlagKind::PairLow, N_("パケット　　　　　1200bps"), ""},
+    {0, 0, 5, FlagKind::PairHigh, N_("パケット　　　　　9600bps"), N_("パケット　　　　　OFF")},
+    {0, 0, 6, FlagKind::Left, N_("　ＪＴＡ　　　　　　ON    :  "), N_("　ＪＴＡ　　　　　　OFF   :  ")},
+    {0, 0, 7, FlagKind::Right, N_("ＪＴＤ　　　　　　ON"), N_("ＪＴＤ　　　　　　OFF")},
+    {0, 1, 0, FlagKind::Left, N_("　地磁気センサー　　ON    :  "), N_("　地磁気センサー　　OFF   :  ")},
+    {0, 1, 1, FlagKind::Right, N_("太陽センサー　　　ON"), N_("太陽センサー　　　OFF")},
+    {0, 2, 0, FlagKind::Left, N_("　ＵＶＣ　　　　　　ON    :  "), N_("　ＵＶＣ　　　　　　OFF   :  ")},
+    {0, 2, 1, FlagKind::Right, N_("ＵＶＣレベル　　　2"), N_("ＵＶＣレベル　　　1")},
+    {0, 2, 2, FlagKind::Left, N_("　ＰＣＵモード　　　MANU  :  "), N_("　ＰＣＵモード　　　AUTO  :  ")},
+    {0, 2, 3, FlagKind::PairLow, N_("ＰＣＵレベル　　　2"), ""},
+    {0, 2, 4, FlagKind::PairHigh, N_("ＰＣＵレベル　　　3"), N_("ＰＣＵレベル　　　1")},
+    {0, 2, 5, FlagKind::Left, N_("　バッテリモード　　TRIC  :  "), N_("　バッテリモード　　FULL  :  ")},
+    {0, 2, 6, FlagKind::Right, N_("バッテリロジック　TRIC"), N_("バッテリロジック　FULL")},
+    {0, 3, 0, FlagKind::Left, N_("　データ収集モード　ON    :  "), N_("　データ収集モード　---   :  ")},
+    {0, 3, 1, FlagKind::Right, N_("データ再生モード　ON"), N_("データ再生モード　---")},
+    {0, 3, 2, FlagKind::Left, N_("　パケットモード　　HK    :  "), N_("　パケットモード　　---   :  ")},
+    {0, 3, 3, FlagKind::Right, N_("パケットモード　　DATA"), N_("パケットモード　　---")},
+    {0, 3, 4, FlagKind::Left, N_("　デジトーカモード　ON    :  "), N_("　デジトーカモード　OFF   :  ")},
+    {0, 3, 5, FlagKind::Right, N_("デジタル送信機　　FM"), N_("デジタル送信機　　---")},
+    {3, 2, 2, FlagKind::Left, N_("　ＣＷテレメトリ　　ON    :  "), N_("　ＣＷテレメトリ　　OFF   :  ")},
 }};
 
 // What a flag writes for its bit (`lowerSet`: the bit below it, for PairHigh).
 void AppendFlagText(const StatusFlag& flag, bool set, bool lowerSet, std::string& out) {
   switch (flag.kind) {
-    case FlagKind::Left: out.append(set ? flag.setText : flag.clearText); break;
-    case FlagKind::Right: out.append(set ? flag.setText : flag.clearText).append(kCrLf); break;
+    case FlagKind::Left: out.append(Tr(set ? flag.setText : flag.clearText)); break;
+    case FlagKind::Right: out.append(Tr(set ? flag.setText : flag.clearText)).append(kCrLf); break;
     case FlagKind::PairLow:
-      if (set) out.append(flag.setText).append(kCrLf);
+      if (set) out.append(Tr(flag.setText)).append(kCrLf);
       break;
     case FlagKind::PairHigh:
       if (set)
-        out.append(flag.setText).append(kCrLf);
+        out.append(Tr(flag.setText)).append(kCrLf);
       else if (!lowerSet)
-        out.append(flag.clearText).append(kCrLf);
+        out.append(Tr(flag.clearText)).append(kCrLf);
       break;
   }
 }
@@ -117,7 +120,7 @@ struct ReportTexts {
 ReportTexts MakeReportTexts(std::string (*encode)(std::string_view)) {
   ReportTexts texts;
   for (int f = 0; f < kMaxFrames; ++f)
-    texts.headers[f] = encode("-----------\r\n データ " + std::to_string(f + 1) + "\r\n-----------\r\n");
+    texts.headers[f] = encode(FrameHeading(f));
   // A run ends with the flag that ends a line (Right, PairHigh) or where the
   // byte changes; a PairHigh's partner, the PairLow before it, is in its run.
   for (std::size_t i = 0; i < kStatusFlags.size();) {
@@ -157,7 +160,7 @@ ReportTexts MakeReportTexts(std::string (*encode)(std::string_view)) {
     return ReportTexts::ValueLine{std::move(text), encodedLabel.size()};
   };
   for (const ItemInfo& item : kItems)
-    texts.values[item.k] = line(item.reportLabel, " [" + std::string(item.unit) + "]");
+    texts.values[item.k] = line(Tr(item.reportLabel), " [" + std::string(item.unit) + "]");
   // The status lines end with a line end of their own (the CW telemetry line
   // has no right half); the value lines follow, and a blank line ends the block.
   texts.between[0] = texts.crLf;
@@ -178,13 +181,20 @@ ReportTexts MakeReportTexts(std::string (*encode)(std::string_view)) {
 std::string AsUtf8(std::string_view text) { return std::string(text); }
 std::string AsCp932(std::string_view text) { return Utf8ToCp932(text); }
 
+// Made once for each language and encoding asked for (a program speaks one
+// language; a test may try more).
 const ReportTexts& TextsFor(ReportEncoding encoding) {
-  if (encoding == ReportEncoding::Cp932) {
-    static const ReportTexts cp932 = MakeReportTexts(AsCp932);
-    return cp932;
-  }
-  static const ReportTexts utf8 = MakeReportTexts(AsUtf8);
-  return utf8;
+  static std::map<std::pair<std::string_view, ReportEncoding>, ReportTexts> made;
+  static const ReportTexts* last = nullptr;
+  static std::pair<std::string_view, ReportEncoding> lastKey;
+  const std::pair<std::string_view, ReportEncoding> key{CurrentLanguage(), encoding};
+  if (last != nullptr && key == lastKey) return *last;
+  auto found = made.find(key);
+  if (found == made.end())
+    found = made.emplace(key, MakeReportTexts(encoding == ReportEncoding::Cp932 ? AsCp932 : AsUtf8)).first;
+  lastKey = key;
+  last = &found->second;
+  return *last;
 }
 
 // The status texts of a frame, one per run.

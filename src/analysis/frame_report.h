@@ -15,5 +15,7 @@ enum class ReportEncoding { Utf8, Cp932 };
 // Frame f's block of the report: its heading, the four decoders' lines and a
 // blank line, in `encoding`.
 void AppendFrameReport(TelemetryStore& store, int f, ReportEncoding encoding, std::string& report);
+// The heading of frame f's block (UTF-8): " データ 1" between two lines of dashes.
+std::string FrameHeading(int f);
 
 }  // namespace murelka

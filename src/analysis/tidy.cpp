@@ -6,6 +6,7 @@
 #include "analysis/capture_words.h"
 #include "analysis/codepage.h"
 #include "analysis/textcell.h"
+#include "analysis/translation.h"
 
 namespace murelka {
 
@@ -39,13 +40,14 @@ std::size_t UsualCount(const std::vector<DataLine>& lines, std::size_t from, std
   return best;
 }
 
-// A quoted line of the capture: its first 20 characters, and "…" where it is longer.
-std::string Quoted(std::string_view line) {
+// A line of the capture as a message quotes it: its first 20 characters, and
+// "…" where it is longer (the quotation marks are the message's own).
+std::string Shown(std::string_view line) {
   constexpr std::size_t kShownChars = 20;
   const std::string_view trimmed = TrimBlanks(line);
   std::string shown(CharSlice(trimmed, 0, kShownChars));
   if (shown.size() < trimmed.size()) shown += "…";
-  return "「" + shown + "」";
+  return shown;
 }
 
 }  // namespace
@@ -76,7 +78,7 @@ TidyOutcome TidyDump(std::string_view bytes) {
       continue;
     }
     if (std::none_of(tokens.begin(), tokens.end(), [](const CaptureWord& t) { return IsHexPair(t.text); })) {
-      add(number, 0, Severity::Warning, "数のない行を飛ばしました（" + Quoted(line) + "）");
+      add(number, 0, Severity::Warning, Fill(Tr("数のない行を飛ばしました（「%1」）"), {Shown(line)}));
       block += blockEnds;
       continue;
     }
@@ -87,7 +89,7 @@ TidyOutcome TidyDump(std::string_view bytes) {
         numbers.push_back({{Upper(token.text[0]), Upper(token.text[1])}, number, token.column});
       } else {
         add(number, token.column, Severity::Error,
-            "「" + std::string(token.text) + "」は2桁の16進数ではありません（整形できません）");
+            Fill(Tr("「%1」は2桁の16進数ではありません（整形できません）"), {token.text}));
       }
     }
     dataLines.back().count = numbers.size() - dataLines.back().first;
@@ -102,7 +104,8 @@ TidyOutcome TidyDump(std::string_view bytes) {
     const std::size_t usual = UsualCount(dataLines, 0, dataLines.size() - 1);
     if (last.first > 0 && last.first % kFrameBytes == 0 && last.count == 1 && usual > 1) {
       add(last.line, 0, Severity::Warning,
-          "データの後の短い行を飛ばしました（" + Quoted(dataTexts.back()) + "：データではないとみなします）");
+          Fill(Tr("データの後の短い行を飛ばしました（「%1」：データではないとみなします）"),
+               {Shown(dataTexts.back())}));
       numbers.resize(last.first);
       dataLines.pop_back();
     }
@@ -117,13 +120,13 @@ TidyOutcome TidyDump(std::string_view bytes) {
       const std::size_t count = dataLines[i].count;
       if (count == usual || (i + 1 == to && count < usual)) continue;
       add(dataLines[i].line, 0, Severity::Warning,
-          "数が" + std::to_string(count) + "個です（前後の行は" + std::to_string(usual) +
-              "個：数が抜けたか増えたかもしれません）");
+          Fill(Tr("数が%1個です（前後の行は%2個：数が抜けたか増えたかもしれません）"),
+               {std::to_string(count), std::to_string(usual)}));
     }
     from = to;
   }
   if (numbers.empty()) {
-    add(1, 0, Severity::Error, "2桁の16進数が1つもありません（整形できません）");
+    add(1, 0, Severity::Error, std::string(Tr("2桁の16進数が1つもありません（整形できません）")));
     return outcome;
   }
   std::stable_sort(outcome.findings.begin(), outcome.findings.end(),
@@ -131,8 +134,8 @@ TidyOutcome TidyDump(std::string_view bytes) {
   if (const std::size_t rest = numbers.size() % kFrameBytes; rest != 0) {
     const Number& first = numbers[numbers.size() - rest];
     add(first.line, first.column, Severity::Error,
-        "ここからの" + std::to_string(rest) + "個の数は1データ（60個）になりません（数は全部で" +
-            std::to_string(numbers.size()) + "個）");
+        Fill(Tr("ここからの%1個の数は1データ（60個）になりません（数は全部で%2個）"),
+             {std::to_string(rest), std::to_string(numbers.size())}));
     return outcome;
   }
 
@@ -152,7 +155,7 @@ TidyOutcome TidyDump(std::string_view bytes) {
       std::size_t index = static_cast<std::size_t>(finding.line - 1) * kGridColumns;
       if (finding.column > 0) index += static_cast<std::size_t>(finding.column - 1) / 3;
       const Number& at = numbers[std::min(index, numbers.size() - 1)];
-      add(at.line, at.column, Severity::Error, "整形しても解析できません：" + finding.text);
+      add(at.line, at.column, Severity::Error, Fill(Tr("整形しても解析できません：%1"), {finding.text}));
     }
     std::stable_sort(outcome.findings.begin(), outcome.findings.end(),
                      [](const Finding& a, const Finding& b) { return a.line < b.line; });

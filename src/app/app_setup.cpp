@@ -8,9 +8,11 @@
 #include <QProxyStyle>
 #include <QTranslator>
 
+#include "analysis/translation.h"
 #include "app/picture.h"
 #include "ui/enter_key_filter.h"
 #include "ui/window_rules.h"
+#include "ui/window_translations.h"
 
 namespace murelka {
 
@@ -60,22 +62,47 @@ class MurelkaStyle : public QProxyStyle {
   }
 };
 
-// Qt's own texts (the buttons of the message boxes, the print dialog, the text
-// boxes' context menu) in Japanese like the rest of the program, when Qt's
-// Japanese translation is installed; in English otherwise.
-void InstallJapaneseQtTexts(QApplication& app) {
-  auto* qtTexts = new QTranslator(&app);
-  if (qtTexts->load(QStringLiteral("qtbase_ja"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-    QApplication::installTranslator(qtTexts);
-  else
-    delete qtTexts;
-}
 
 }  // namespace
 
+void InstallTranslations(QApplication& app) {
+  // Those of an earlier call go first (a test may speak one language, then another).
+  static QTranslator* qtTexts = nullptr;
+  static QTranslator* windowTexts = nullptr;
+  for (QTranslator** installed : {&qtTexts, &windowTexts}) {
+    if (*installed == nullptr) continue;
+    QApplication::removeTranslator(*installed);
+    delete *installed;
+    *installed = nullptr;
+  }
+  const std::string_view language = CurrentLanguage();
+  const QString code = QString::fromLatin1(language.data(), static_cast<qsizetype>(language.size()));
+  // Qt's own texts (the buttons of the message boxes, the print dialog, the
+  // text boxes' context menu) in the program's language, when Qt's translation
+  // is installed (qt6-translations-l10n); in English otherwise.
+  qtTexts = new QTranslator(&app);
+  if (qtTexts->load(QStringLiteral("qtbase_") + code, QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+    QApplication::installTranslator(qtTexts);
+  } else {
+    delete qtTexts;
+    qtTexts = nullptr;
+  }
+  // The windows' own texts are written in Japanese: other languages have a translation built in.
+  for (std::size_t i = 0; i < kWindowTranslationCount && !InOwnLanguage(); ++i) {
+    if (kWindowTranslations[i].language != language) continue;
+    windowTexts = new QTranslator(&app);
+    if (windowTexts->load(kWindowTranslations[i].qm, static_cast<int>(kWindowTranslations[i].size))) {
+      QApplication::installTranslator(windowTexts);
+    } else {
+      delete windowTexts;
+      windowTexts = nullptr;
+    }
+  }
+}
+
 void SetUpApplication(QApplication& app) {
   app.setStyle(new MurelkaStyle(QApplication::style()->name()));  // the application owns it
-  InstallJapaneseQtTexts(app);
+  InstallTranslations(app);
   // Message boxes, pop-up menus and Qt's dialogs in the windows' own face.
   QApplication::setFont(JapaneseFixedFont(9.75));
   QApplication::setWindowIcon(SatelliteIcon());

@@ -4,7 +4,9 @@
 #include <QTimer>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
+#include "analysis/language_choice.h"
 #include "analysis/store.h"
 #include "ui/app_context.h"
 #include "app/app_setup.h"
@@ -18,12 +20,15 @@
 namespace {
 
 constexpr const char* kUsage =
-    "usage: murelka [DUMP]\n"
+    "usage: murelka [--lang ja|en] [DUMP]\n"
     "       murelka --help | --version\n";
 
 constexpr const char* kHelp =
     "\n"
     "  DUMP       start with this dump analysed and its result window shown\n"
+    "  --lang     ja or en: the language of the windows and reports; without it\n"
+    "             LANGUAGE, LC_ALL, LC_MESSAGES and LANG choose (Japanese for ja,\n"
+    "             C, POSIX or none, English for any other)\n"
     "  --help     show this help\n"
     "  --version  show the version\n";
 
@@ -35,6 +40,7 @@ int UsageError(const char* problem, const char* what) {
 }  // namespace
 
 int main(int argc, char* argv[]) {
+  if (std::string problem; !murelka::TakeLanguageOption(argc, argv, problem)) return UsageError(problem.c_str(), "");
   // Answered before any window is made, so that they need no display.
   if (argc == 2 && std::strcmp(argv[1], "--help") == 0) {
     std::fputs(kUsage, stdout);

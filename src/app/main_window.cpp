@@ -24,7 +24,7 @@ namespace murelka {
 
 MainWindow::MainWindow(AppContext& ctx) : ctx_(ctx) {
   setObjectName(QStringLiteral("MainWindow"));
-  setWindowTitle(QStringLiteral("衛星FO-29 ＰＳＫテレメトリ解析 Ver" MURELKA_VERSION));
+  setWindowTitle(tr("衛星FO-29 ＰＳＫテレメトリ解析 Ver%1").arg(QStringLiteral(MURELKA_VERSION)));
   setFont(JapaneseFixedFont(11.25, true));
 
   titleAction = menuBar()->addAction(QStringLiteral("  murelka Ver" MURELKA_VERSION "    "));
@@ -50,12 +50,12 @@ MainWindow::MainWindow(AppContext& ctx) : ctx_(ctx) {
     made->setGeometry(where);
     return made;
   };
-  openButton = button("openButton", QStringLiteral("データファイルの選択"), TwipsRect(360, 360, 3240, 735));
-  endButton = button("endButton", QStringLiteral("終　了"), TwipsRect(360, 1320, 3240, 735));
+  openButton = button("openButton", tr("データファイルの選択"), TwipsRect(360, 360, 3240, 735));
+  endButton = button("endButton", tr("終　了"), TwipsRect(360, 1320, 3240, 735));
   helpButton = button("helpButton", QStringLiteral("Help"), TwipsRect(360, 2280, 3240, 735));
   satellitePicture = new SatellitePicture(client);
   satellitePicture->setGeometry(TwipsRect(3840, 240, 2805, 2505));
-  fileTypeLabel = new QLabel(QStringLiteral("ファイルの種類："), client);
+  fileTypeLabel = new QLabel(tr("ファイルの種類："), client);
   fileTypeLabel->setObjectName(QStringLiteral("fileTypeLabel"));
   fileTypeLabel->setGeometry(TwipsRect(1920, 3360, 1920, 420));
   fileTypeLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -63,7 +63,7 @@ MainWindow::MainWindow(AppContext& ctx) : ctx_(ctx) {
   fileTypeCombo->setObjectName(QStringLiteral("fileTypeCombo"));
   fileTypeCombo->setGeometry(TwipsRect(3840, 3330, 2805, 450));
   fileTypeCombo->addItems(
-      {QStringLiteral("*.*"), QStringLiteral("*.txt"), QStringLiteral("録音 (*.wav *.flac *.ogg *.opus *.mp3)")});
+      {QStringLiteral("*.*"), QStringLiteral("*.txt"), tr("録音 (*.wav *.flac *.ogg *.opus *.mp3)")});
 
   connect(openButton, &QPushButton::clicked, this, &MainWindow::Open);
   connect(endButton, &QPushButton::clicked, this, [this] { ctx_.ui.endProgram(); });

@@ -22,15 +22,16 @@
 #include "ui/controls.h"
 #include "ui/printing.h"
 #include "ui/window_rules.h"
+#include "ui/window_text.h"
 
 namespace murelka {
 
 namespace {
 
-const char* const kChooseItemFirst = "項目選択をして下さい。";
-const char* const kTwoFramesNeeded = "データ数が２個以上のファイルを選択して下さい。";
-const char* const kChooseItemForGraph = "項目別の選択を先にして下さい。";
-const char* const kAskLineGraph = "折れ線グラフ表示をしますか？";
+const char* const kChooseItemFirst = QT_TRANSLATE_NOOP("murelka", "項目選択をして下さい。");
+const char* const kTwoFramesNeeded = QT_TRANSLATE_NOOP("murelka", "データ数が２個以上のファイルを選択して下さい。");
+const char* const kChooseItemForGraph = QT_TRANSLATE_NOOP("murelka", "項目別の選択を先にして下さい。");
+const char* const kAskLineGraph = QT_TRANSLATE_NOOP("murelka", "折れ線グラフ表示をしますか？");
 
 // The buttons stand in a column at the right, each `topTwips` down.
 QPushButton* MakeColumnButton(QWidget* parent, const char* name, const QString& text, int topTwips) {
@@ -49,12 +50,12 @@ BarChartWindow::BarChartWindow(AppContext& ctx, QString& title, QWidget* opener)
 
   menuBar = new QMenuBar(this);
   menuBar->setObjectName(QStringLiteral("menuBar"));
-  allItemsAction = menuBar->addAction(QStringLiteral("   全項目表示(&A)"));
+  allItemsAction = menuBar->addAction(tr("   全項目表示(&A)"));
   allItemsAction->setObjectName(QStringLiteral("allItemsAction"));
-  itemMenu = menuBar->addMenu(QStringLiteral("項目別選択(&S)"));
+  itemMenu = menuBar->addMenu(tr("項目別選択(&S)"));
   itemMenu->setObjectName(QStringLiteral("itemMenu"));
   AddItemEntries(*itemMenu, ItemMenuNames::BarChart, ctx_.store, [this](const ItemInfo& item) { ShowItem(item); });
-  lineGraphAction = menuBar->addAction(QStringLiteral("折れ線(&L)"));
+  lineGraphAction = menuBar->addAction(tr("折れ線(&L)"));
   lineGraphAction->setObjectName(QStringLiteral("lineGraphAction"));
 
   // The controls stand in the client area under the menu bar.
@@ -68,7 +69,7 @@ BarChartWindow::BarChartWindow(AppContext& ctx, QString& title, QWidget* opener)
   dumpPathLabel->setFrameStyle(QFrame::Box | QFrame::Plain);
   dumpPathLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
 
-  fileNameLabel = new QLabel(QStringLiteral("：ファイル名"), client);
+  fileNameLabel = new QLabel(tr("：ファイル名"), client);
   fileNameLabel->setObjectName(QStringLiteral("fileNameLabel"));
   fileNameLabel->setGeometry(TwipsRect(5340, 420, 1935, 315));
   fileNameLabel->setFont(JapaneseFixedFont(11.25, true));
@@ -84,13 +85,13 @@ BarChartWindow::BarChartWindow(AppContext& ctx, QString& title, QWidget* opener)
   blue.setColor(QPalette::Text, QColor(0, 0, 255));
   chartTextEdit->setPalette(blue);
 
-  allItemsButton = MakeColumnButton(client, "allItemsButton", QStringLiteral("全項目"), 1920);
-  chooseItemButton = MakeColumnButton(client, "chooseItemButton", QStringLiteral("項目別"), 2640);
-  saveButton = MakeColumnButton(client, "saveButton", QStringLiteral("保存"), 3360);
-  printButton = MakeColumnButton(client, "printButton", QStringLiteral("印刷"), 4080);
-  lineGraphButton = MakeColumnButton(client, "lineGraphButton", QStringLiteral("折れ線"), 4800);
-  backButton = MakeColumnButton(client, "backButton", QStringLiteral("戻る"), 5520);
-  endButton = MakeColumnButton(client, "endButton", QStringLiteral("終了"), 6240);
+  allItemsButton = MakeColumnButton(client, "allItemsButton", tr("全項目"), 1920);
+  chooseItemButton = MakeColumnButton(client, "chooseItemButton", tr("項目別"), 2640);
+  saveButton = MakeColumnButton(client, "saveButton", tr("保存"), 3360);
+  printButton = MakeColumnButton(client, "printButton", tr("印刷"), 4080);
+  lineGraphButton = MakeColumnButton(client, "lineGraphButton", tr("折れ線"), 4800);
+  backButton = MakeColumnButton(client, "backButton", tr("戻る"), 5520);
+  endButton = MakeColumnButton(client, "endButton", tr("終了"), 6240);
 
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
@@ -111,7 +112,7 @@ BarChartWindow::BarChartWindow(AppContext& ctx, QString& title, QWidget* opener)
   connect(backButton, &QPushButton::clicked, this, &BarChartWindow::Back);
   connect(endButton, &QPushButton::clicked, this, [this] { ctx_.ui.endProgram(); });
 
-  SetUpSubWindow(*this, QStringLiteral("murelka 棒グラフ表示"), 9885, 7320);
+  SetUpSubWindow(*this, tr("murelka 棒グラフ表示"), 9885, 7320);
   setFixedSize(client->width(), client->height() + menuBar->sizeHint().height());
   CentreOnScreen(*this);
 }
@@ -137,12 +138,12 @@ void BarChartWindow::ShowItem(const ItemInfo& item) {
   setChartText(QString());
   setChartText(QString::fromStdString(BuildItemChart(ctx_.store, item)));
   if (ctx_.store.LastFrame == 0) return;
-  if (ctx_.ui.ask(this, QString::fromUtf8(kAskLineGraph))) OpenLineGraph();
+  if (ctx_.ui.ask(this, WindowText(kAskLineGraph))) OpenLineGraph();
 }
 
 bool BarChartWindow::GuardChart() {
   if (!chartText_.isEmpty()) return true;
-  ctx_.ui.complain(this, QString::fromUtf8(kChooseItemFirst));
+  ctx_.ui.complain(this, WindowText(kChooseItemFirst));
   return false;
 }
 
@@ -164,7 +165,7 @@ void BarChartWindow::LineGraph() {
                         : itemTitle.isEmpty() || lacked ? kChooseItemForGraph
                                                         : nullptr;
   if (refusal != nullptr) {
-    ctx_.ui.complain(this, QString::fromUtf8(refusal));
+    ctx_.ui.complain(this, WindowText(refusal));
     return;
   }
   OpenLineGraph();

@@ -62,20 +62,21 @@ int RunCheck(const std::vector<std::string>& dumps) {
       ++(finding.severity == Severity::Error ? errors : warnings);
     }
     if (!outcome.accepted) {
-      Out(PrintableName(name) + ": " + std::string(kRejectMessage) + "（エラー" + std::to_string(errors) + "件、警告" +
-          std::to_string(warnings) + "件）\n");
+      Out(PrintableName(name) + ": " + std::string(Tr(kRejectMessage)) +
+          Fill(Tr("（エラー%1件、警告%2件）"), {std::to_string(errors), std::to_string(warnings)}) + "\n");
       worst = std::max<int>(worst, kRejected);
       continue;
     }
     int frames = 0;
     while (frames < kMaxFrames && store.FramePresent(frames)) ++frames;
     if (outcome.report.empty()) {  // nothing to analyse, as the other commands say
-      Out(PrintableName(name) + ": " + std::string(kNothingToAnalyseMessage) + "（警告" + std::to_string(warnings) + "件）\n");
+      Out(PrintableName(name) + ": " + std::string(Tr(kNothingToAnalyseMessage)) +
+          Fill(Tr("（警告%1件）"), {std::to_string(warnings)}) + "\n");
       worst = std::max<int>(worst, kNoFrame);
       continue;
     }
-    Out(PrintableName(name) + ": 解析できます（データ" + std::to_string(frames) + "個、警告" +
-        std::to_string(warnings) + "件）\n");
+    Out(PrintableName(name) + ": " +
+        Fill(Tr("解析できます（データ%1個、警告%2件）"), {std::to_string(frames), std::to_string(warnings)}) + "\n");
   }
   if (std::fflush(stdout) != 0 && gFirstWriteError == 0) gFirstWriteError = errno;
   if (std::ferror(stdout)) {

@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "analysis/items.h"
+#include "analysis/language_choice.h"
+#include "analysis/translation.h"
 
 namespace murelka {
 
@@ -15,11 +17,14 @@ extern const std::string_view kUsage;
 extern const std::string_view kHelp;
 
 // The messages said about a dump (after "murelka-cli: PATH: ").
-inline constexpr std::string_view kTooFewFramesMessage = "データ数が２個以上のファイルを選択して下さい。";
+inline constexpr std::string_view kTooFewFramesMessage = N_("データ数が２個以上のファイルを選択して下さい。");
 std::string UnreadableMessage(const std::string& reason);
 
 // "murelka-cli: PATH: MESSAGE\n", the line said about one dump or output file.
 std::string PathLine(const std::string& path, std::string_view message);
+
+// The --help text: kUsage, kHelp and the item names --item takes.
+std::string HelpText();
 
 // Says the problem and the usage on stderr; returns the usage error status.
 int UsageError(std::string_view problem);

@@ -45,7 +45,7 @@ int RunGraph(const CommandLine& line) {
   const std::string_view title = line.item->title;
   // SVG for a name that asks for it, as trend writes; else as the window saves.
   if (TrendPictureFormat(line.output) == PictureFormat::Svg)
-    return WriteOutput(line.output, SvgPicture(GraphImageSize(), title, [&](QPainter& painter) {
+    return WriteOutput(line.output, SvgPicture(GraphImageSize(), Tr(title), [&](QPainter& painter) {
                          GraphState state;
                          DrawInitialGraph(painter, GraphImageSize(), TheStore(), title, state);
                        }));
@@ -113,8 +113,9 @@ int main(int rawArgc, char** rawArgv) {
   if (!helperArguments.problem.empty()) return UsageError(helperArguments.problem);
   std::vector<char*> arguments;
   for (const std::string& a : helperArguments.arguments) arguments.push_back(const_cast<char*>(a.c_str()));
-  const int argc = static_cast<int>(arguments.size());
+  int argc = static_cast<int>(arguments.size());
   char** argv = arguments.data();
+  if (std::string problem; !TakeLanguageOption(argc, argv, problem)) return UsageError(problem);
   CommandLine line;
   if (std::string problem; !ParseCommandLine(argc, argv, line, problem)) return UsageError(problem);
   if (line.command != "graph" && line.command != "trend" && line.command != "waterfall")

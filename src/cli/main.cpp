@@ -36,17 +36,24 @@ std::string SavedReport(AnalysisOutcome& outcome) {
 
 ReportEncoding ReportEncodingFor(bool utf8) { return utf8 ? ReportEncoding::Utf8 : ReportEncoding::Cp932; }
 
-// The pictures need Qt's drawing; they live in a program of its own so that the
-// text commands start without loading Qt. It reads the same command line.
-// The helper `name` in this process's place, with `argv` (argv[0] replaced by its path).
+// The pictures need Qt's drawing, listening the audio libraries; they live in
+// programs of their own so that the text commands start without loading them.
+// The helper `name` in this process's place, with `argv` (argv[0] replaced by
+// its path, the list ended by a null pointer); the language chosen here goes
+// with it (--lang).
 int RunHelper(const std::string& name, char** argv) {
   std::string helper, problem;
   if (!FindHelper(name, helper, problem)) {
     Err("murelka-cli: cannot start " + name + ": " + problem + "\n");
     return kWriteFailed;
   }
-  argv[0] = helper.data();
-  execv(helper.c_str(), argv);
+  std::string language(CurrentLanguage());
+  std::vector<char*> helperArgv{helper.data(), const_cast<char*>("--lang"), language.data()};
+  for (char** arg = argv + 1;; ++arg) {
+    helperArgv.push_back(*arg);
+    if (*arg == nullptr) break;
+  }
+  execv(helper.c_str(), helperArgv.data());
   Err("murelka-cli: cannot start " + helper + ": " + std::strerror(errno) + "\n");
   return kWriteFailed;
 }
@@ -54,22 +61,26 @@ int RunHelper(const std::string& name, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (std::string problem; !TakeLanguageOption(argc, argv, problem)) return UsageError(problem);
   const std::string_view first = argc >= 2 ? argv[1] : "";
-  if (first == "--help" || first == "-h") return WriteOutput("", std::string(kUsage).append(kHelp));
+  if (first == "--help" || first == "-h") return WriteOutput("", HelpText());
   if (first == "--version") return WriteOutput("", "murelka-cli " MURELKA_VERSION "\n");
   // Listening needs Qt Multimedia and the audio libraries: all in murelka-listen.
   if (first == "listen") return RunHelper("murelka-listen", argv + 1);
   CommandLine line;
   if (std::string problem; !ParseCommandLine(argc, argv, line, problem)) return UsageError(problem);
-  if (line.command == "graph" || line.command == "trend" || line.command == "waterfall") return RunHelper("murelka-graph", argv);
+  if (line.command == "graph" || line.command == "trend" || line.command == "waterfall")
+    return RunHelper("murelka-graph", argv);
   UseRecordingOptions(line);
   RemoveTemporaryFilesOnSignals();  // Ctrl-C in a batch leaves no temporary file
   if (line.command == "check" && !line.output.empty())
     return UsageError("check writes to the standard output; -o is not for check");
   const std::string_view command = line.command;
   // A terminal shows the Japanese only in UTF-8; files and pipes get the saved file's bytes.
+  // Another language is UTF-8 everywhere (English is plain ASCII in practice).
   const bool toStdout = line.output.empty() || line.output == "-";
-  const bool utf8 = line.utf8 || (toStdout && (command == "report" || command == "chart") && ::isatty(STDOUT_FILENO));
+  const bool utf8 = line.utf8 || !InOwnLanguage() ||
+                    (toStdout && (command == "report" || command == "chart") && ::isatty(STDOUT_FILENO));
   const ItemInfo* barItem = line.item;
   OutputPlan plan;
   if (std::string problem; !PlanOutputs(line, plan, problem)) return UsageError(problem);

@@ -21,18 +21,18 @@ int AnalyseDump(const std::string& path, AnalysisOutcome& outcome, ReportEncodin
   if (modified) *modified = dump.modified;
   outcome = RunAnalysis(TheStore(), dump.bytes, nullptr, encoding);
   if (!outcome.accepted) {
-    Err(PathLine(path, kRejectMessage));
+    Err(PathLine(path, Tr(kRejectMessage)));
     SayFindings(path, outcome.findings);  // why, line by line
     return kRejected;
   }
   SayFindings(path, outcome.findings);  // the warnings of an accepted dump
   const int frames = outcome.report.empty() ? 0 : TheStore().LastFrame + 1;
   if (frames < minimumFrames) {
-    Err(PathLine(path, minimumFrames > 1 ? kTooFewFramesMessage : kNothingToAnalyseMessage));
+    Err(PathLine(path, Tr(minimumFrames > 1 ? kTooFewFramesMessage : kNothingToAnalyseMessage)));
     return kNoFrame;
   }
   if (item && !TheStore().ItemHeld[item->k]) {
-    Err(PathLine(path, "「" + std::string(item->title) + "」はこの記録にありません（CWの記録にない項目です）。"));
+    Err(PathLine(path, Fill(Tr("「%1」はこの記録にありません（CWの記録にない項目です）。"), {Tr(item->title)})));
     return kNoFrame;
   }
   return kDone;

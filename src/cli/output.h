@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "analysis/findings.h"
+#include "analysis/translation.h"
 #include "analysis/printable.h"
 
 namespace murelka {
@@ -16,7 +17,7 @@ inline void Err(std::string_view text) { std::fwrite(text.data(), 1, text.size()
 
 // The line said when `path` cannot be written.
 inline std::string SaveFailedLine(const std::string& path, const std::string& reason) {
-  return "murelka-cli: " + PrintableName(path) + ": ファイルを保存できません (" + reason + ")\n";
+  return "murelka-cli: " + PrintableName(path) + ": " + Fill(Tr("ファイルを保存できません (%1)"), {reason}) + "\n";
 }
 
 inline void SaveFailed(const std::string& path, const std::string& reason) { Err(SaveFailedLine(path, reason)); }

@@ -10,6 +10,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "analysis/translation.h"
 #include "cli/command_line.h"
 #include "cli/helper_path.h"
 #include "cli/output.h"
@@ -54,7 +55,7 @@ DumpLoad CopyOfRecording(const std::string& name) {
     load.status = kWriteFailed;
     return load;
   }
-  std::vector<std::string> args{helper};
+  std::vector<std::string> args{helper, "--lang", std::string(CurrentLanguage())};
   for (const std::string& option : DecoderOptions()) args.push_back(option);
   args.push_back("--");
   args.push_back(name);
@@ -127,7 +128,7 @@ int RunLiveMorse() {
     Err(PathLine("-", "cannot start murelka-morse: " + problem));
     return kWriteFailed;
   }
-  std::vector<std::string> args{helper, "--live"};
+  std::vector<std::string> args{helper, "--lang", std::string(CurrentLanguage()), "--live"};
   for (const std::string& option : DecoderOptions()) args.push_back(option);
   args.insert(args.end(), {"--", "-"});
   std::vector<char*> argv;
@@ -153,8 +154,9 @@ int RunMorse(const CommandLine& line, const std::vector<std::string>& recordings
       // A dump or a copy is read by the other commands; here it is a mistake.
       struct stat st;
       const bool missing = name != "-" && stat(name.c_str(), &st) != 0;
-      Err(PathLine(name, UnreadableMessage(missing ? std::strerror(errno)
-                                                   : "not a recording: neither WAV, FLAC, Ogg nor MP3 by its first bytes")));
+      Err(PathLine(name,
+                   UnreadableMessage(missing ? std::strerror(errno)
+                                             : "not a recording: neither WAV, FLAC, Ogg nor MP3 by its first bytes")));
       worst = std::max<int>(worst, kUnreadable);
       continue;
     }

@@ -19,7 +19,7 @@ namespace murelka {
 int RunTrend(const CommandLine& line, const std::vector<std::string>& dumps) {
   const ItemInfo& item = *line.item;
   TrendChart chart;
-  chart.title = item.title;
+  chart.title = Tr(item.title);
   chart.unit = item.unit;
   TelemetryStore& store = TheStore();
   std::size_t used = 0;

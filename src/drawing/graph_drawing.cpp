@@ -10,6 +10,7 @@
 #include <cstdio>
 
 #include "analysis/textcell.h"
+#include "analysis/translation.h"
 #include "drawing/japanese_fonts.h"
 
 namespace murelka {
@@ -160,9 +161,10 @@ void DrawGraphFrame(QPainter& painter, QSize size, const TelemetryStore& store, 
   for (int i = 1; i <= n + 1; ++i) {
     DrawTextAt(painter, coords.FramePixel((i - 1) - 0.02 * n, bottom - 0.02), GraphNumberText(i));
   }
+  const std::string_view axes = bothSigns ? Tr("縦軸：絶対値の最大値に対する比率、　横軸：データ数")
+                                          : Tr("縦軸：最大値に対する比率、　横軸：データ数");
   DrawTextAt(painter, coords.FramePixel(0.1 * n, bottom - 0.1),
-             bothSigns ? QStringLiteral("縦軸：絶対値の最大値に対する比率、　横軸：データ数")
-                       : QStringLiteral("縦軸：最大値に対する比率、　横軸：データ数"));
+             QString::fromUtf8(axes.data(), static_cast<int>(axes.size())));
 }
 
 void PlotGraphItem(QPainter& painter, QSize size, const TelemetryStore& store, const ItemInfo& item,
@@ -175,7 +177,7 @@ void PlotGraphItem(QPainter& painter, QSize size, const TelemetryStore& store, c
   painter.setPen(QPen(kGraphInk, 1));
   painter.setFont(GraphFont(kTitlePoints, true));
   DrawTextAt(painter, coords.FramePixel(n / 2.0 - 0.2 * n, 1.08),
-             QString::fromUtf8(item.title.data(), static_cast<int>(item.title.size())));
+             QString::fromUtf8(Tr(item.title).data(), static_cast<int>(Tr(item.title).size())));
   state.labelPoints = kLaterLabelPoints;
   painter.setFont(GraphFont(state.labelPoints, false));
 

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "analysis/translation.h"
 #include "drawing/graph_drawing.h"
 
 namespace murelka {
@@ -68,8 +69,8 @@ void DrawTrend(QPainter& painter, QSize size, const TrendChart& chart) {
   painter.drawText(QRectF(8, plot.top() - lineHeight - 8, kLeftMargin + 200, lineHeight),
                    Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("[%1]").arg(Text(chart.unit)));
   {
-    const QString mean = QStringLiteral("平均"), range = QStringLiteral("最小〜最大");
-    const QString count = QStringLiteral("ダンプ %1 個").arg(chart.points.size());
+    const QString mean = Text(std::string(Tr("平均"))), range = Text(std::string(Tr("最小〜最大")));
+    const QString count = Text(Fill(Tr("ダンプ %1 個"), {std::to_string(chart.points.size())}));
     const double y = plot.top() - lineHeight / 2 - 8;
     double x = plot.right() - metrics.horizontalAdvance(count) - metrics.horizontalAdvance(mean) -
                metrics.horizontalAdvance(range) - 80;
@@ -114,7 +115,7 @@ void DrawTrend(QPainter& painter, QSize size, const TrendChart& chart) {
     painter.drawText(label, Qt::AlignHCenter | Qt::AlignTop, Text(tick.label));
   }
   painter.drawText(QRectF(plot.left(), plot.bottom() + 12 + lineHeight, plot.width(), lineHeight),
-                   Qt::AlignHCenter | Qt::AlignTop, QStringLiteral("ダンプの更新日時 (UTC)"));
+                   Qt::AlignHCenter | Qt::AlignTop, Text(std::string(Tr("ダンプの更新日時 (UTC)"))));
   painter.setPen(QPen(kGraphInk, 1));
   painter.drawRect(plot.adjusted(0.5, 0.5, -0.5, -0.5));
 

@@ -22,6 +22,7 @@ namespace {
 // handler never sees it half changed; a name already renamed or removed is
 // simply not there any more when the handler removes it.
 bool gNoteTemporaries = false;
+bool gHandlersInstalled = false;
 std::vector<std::string> gTemporaries;
 // Every signal whose default action ends the program, but those of the
 // program's own faults (SIGSEGV, SIGBUS, SIGILL, SIGFPE, SIGABRT, SIGTRAP,
@@ -56,6 +57,22 @@ extern "C" void RemoveTemporariesAndEnd(int signal) {
   std::raise(signal);
 }
 
+// The handlers are set when the first temporary file is made (most runs make
+// none: a report to standard output), with the signals held back. A signal
+// ignored by whoever started the program (nohup, a background job's SIGINT)
+// stays ignored.
+void InstallHandlersOnce() {
+  if (gHandlersInstalled) return;
+  gHandlersInstalled = true;
+  std::vector<int> signals(std::begin(kEndingSignals), std::end(kEndingSignals));
+  for (int signal = SIGRTMIN; signal <= SIGRTMAX; ++signal) signals.push_back(signal);
+  for (int signal : signals) {
+    struct sigaction now {};
+    if (::sigaction(signal, nullptr, &now) != 0 || now.sa_handler == SIG_IGN) continue;
+    std::signal(signal, RemoveTemporariesAndEnd);
+  }
+}
+
 // "<path>.XXXXXX" with six random letters and digits, new at each call.
 std::string TemporaryName(const std::string& path) {
   static std::atomic<std::uint64_t> state{static_cast<std::uint64_t>(::getpid()) * 0x9E3779B97F4A7C15ULL ^
@@ -80,6 +97,7 @@ bool MakeNamed(const std::string& path, std::string& temp, Make make) {
   for (int attempt = 0; attempt < 100; ++attempt) {
     temp = TemporaryName(path);
     EndingSignalsHeld held;
+    if (gNoteTemporaries) InstallHandlersOnce();
     const int made = make(temp);
     if (made >= 0 && gNoteTemporaries) gTemporaries.push_back(temp);
     if (made >= 0) return true;
@@ -120,17 +138,6 @@ bool LinkTemporary(int fd, const std::string& path, std::string& temp) {
   });
 }
 
-void RemoveTemporaryFilesOnSignals() {
-  gNoteTemporaries = true;
-  // A signal ignored by whoever started the program (nohup, a background
-  // job's SIGINT) stays ignored.
-  std::vector<int> signals(std::begin(kEndingSignals), std::end(kEndingSignals));
-  for (int signal = SIGRTMIN; signal <= SIGRTMAX; ++signal) signals.push_back(signal);
-  for (int signal : signals) {
-    struct sigaction now {};
-    if (::sigaction(signal, nullptr, &now) != 0 || now.sa_handler == SIG_IGN) continue;
-    std::signal(signal, RemoveTemporariesAndEnd);
-  }
-}
+void RemoveTemporaryFilesOnSignals() { gNoteTemporaries = true; }
 
 }  // namespace murelka

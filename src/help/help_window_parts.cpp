@@ -8,28 +8,50 @@
 #include <QVBoxLayout>
 
 #include "ui/window_rules.h"
+#include "analysis/translation.h"
+#include "ui/window_text.h"
 
 // Resources of a static library are registered by hand.
 static void InitHelpResources() { Q_INIT_RESOURCE(help); }
 
 namespace murelka {
 
-QStringList DistributorLines(const QString& section) {
-  InitHelpResources();
-  QFile file(QStringLiteral(":/murelka/distributor.txt"));
-  if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) return {};
+namespace {
+
+QStringList SectionLines(const QString& text, const QString& section, bool& found) {
   QStringList lines;
   bool inSection = false;
-  for (const QString& line : QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'))) {
+  found = false;
+  for (const QString& line : text.split(QLatin1Char('\n'))) {
     if (line.startsWith(QLatin1Char('#'))) continue;
     if (line.startsWith(QLatin1Char('[')) && line.trimmed().endsWith(QLatin1Char(']'))) {
       inSection = line.trimmed() == QLatin1Char('[') + section + QLatin1Char(']');
+      found = found || inSection;
       continue;
     }
     if (inSection) lines << line;
   }
   while (!lines.isEmpty() && lines.back().trimmed().isEmpty()) lines.removeLast();
   return lines;
+}
+
+}  // namespace
+
+QStringList DistributorLines(const QString& section) {
+  InitHelpResources();
+  QFile file(QStringLiteral(":/murelka/distributor.txt"));
+  if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) return {};
+  const QString text = QString::fromUtf8(file.readAll());
+  bool found = false;
+  // [section.LANG] in another language than Japanese, where the distributor wrote one.
+  if (!InOwnLanguage()) {
+    const std::string_view language = CurrentLanguage();
+    const QStringList lines = SectionLines(
+        text, section + QLatin1Char('.') + QString::fromLatin1(language.data(), static_cast<qsizetype>(language.size())),
+        found);
+    if (found) return lines;
+  }
+  return SectionLines(text, section, found);
 }
 
 QLabel* AddLabel(QVBoxLayout* layout, const QString& text, Qt::Alignment alignment) {
@@ -48,7 +70,7 @@ QFrame* AddRule(QVBoxLayout* layout) {
 }
 
 QPushButton* AddOk(QDialog* dialog, QVBoxLayout* layout) {
-  auto* ok = new QPushButton(QStringLiteral("ＯＫ"));
+  auto* ok = new QPushButton(WindowText(QT_TRANSLATE_NOOP("murelka", "ＯＫ")));
   ok->setObjectName(QStringLiteral("okButton"));
   ok->setDefault(true);
   ok->setMinimumWidth(TwipsToPixels(1500));

@@ -13,6 +13,7 @@
 #include "help/help_window_parts.h"
 #include "ui/services.h"
 #include "ui/window_rules.h"
+#include "ui/window_text.h"
 
 namespace murelka {
 
@@ -27,9 +28,11 @@ const char* const kSampleDumpLines[12] = {
 #define MURELKA_GUIDE_DIR "../share/doc/murelka"
 #endif
 
+// The guide in the language in use: its file name is the translation of "murelka.txt".
 QString UserGuidePath() {
-  return QDir::cleanPath(
-      QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral(MURELKA_GUIDE_DIR "/murelka.txt")));
+  return QDir::cleanPath(QDir(QCoreApplication::applicationDirPath())
+                             .filePath(QStringLiteral(MURELKA_GUIDE_DIR "/") +
+                                       WindowText(QT_TRANSLATE_NOOP("murelka", "murelka.txt"))));
 }
 
 HowToUseWindow::HowToUseWindow(QWidget* opener, UiServices* ui) : QDialog(opener) {
@@ -47,12 +50,12 @@ HowToUseWindow::HowToUseWindow(QWidget* opener, UiServices* ui) : QDialog(opener
   outer->addWidget(panel);
   auto* layout = new QVBoxLayout(panel);
 
-  QLabel* title = AddLabel(layout, QStringLiteral("受信データの加工例"), Qt::AlignCenter);
+  QLabel* title = AddLabel(layout, tr("受信データの加工例"), Qt::AlignCenter);
   title->setFrameStyle(QFrame::Box | QFrame::Plain);
   title->setContentsMargins(8, 2, 8, 2);
   title->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
   layout->setAlignment(title, Qt::AlignHCenter);
-  AddLabel(layout, QStringLiteral("２組(120個の16進数)の場合  (sample2.txt)"));
+  AddLabel(layout, tr("２組(120個の16進数)の場合  (sample2.txt)"));
   AddRule(layout);
   QStringList sample;
   for (const char* line : kSampleDumpLines) sample << QString::fromLatin1(line);
@@ -61,7 +64,7 @@ HowToUseWindow::HowToUseWindow(QWidget* opener, UiServices* ui) : QDialog(opener
   AddRule(layout);
   QLabel* note = AddLabel(
       layout,
-      QStringLiteral(
+      tr(
           "衛星から得られたデータを、このように空白行のないよう編集加工して下さい。データ解析は、20組（1200個の16進数）まで処理が可能です。 詳細については、murelka.txt を参照して下さい。"));
   note->setWordWrap(true);
   layout->addStretch();
@@ -72,7 +75,7 @@ HowToUseWindow::HowToUseWindow(QWidget* opener, UiServices* ui) : QDialog(opener
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
     buttons->addWidget(okButton);
-    guideButton = new QPushButton(QStringLiteral("murelka.txt を開く"));
+    guideButton = new QPushButton(tr("murelka.txt を開く"));
     guideButton->setObjectName(QStringLiteral("guideButton"));
     guideButton->setAutoDefault(false);
     guideButton->setMinimumWidth(okButton->minimumWidth());
@@ -82,14 +85,14 @@ HowToUseWindow::HowToUseWindow(QWidget* opener, UiServices* ui) : QDialog(opener
     connect(guideButton, &QPushButton::clicked, this, [this, ui] {
       const QString path = QDir::toNativeSeparators(UserGuidePath());
       if (!QFileInfo(path).isFile()) {
-        ui->complain(this, QStringLiteral("説明書が見つかりません。\n%1").arg(path));
+        ui->complain(this, tr("説明書が見つかりません。\n%1").arg(path));
       } else if (!ui->openDocument(path)) {
-        ui->complain(this, QStringLiteral("説明書を開けませんでした。\n%1").arg(path));
+        ui->complain(this, tr("説明書を開けませんでした。\n%1").arg(path));
       }
     });
   }
 
-  SetUpSubWindow(*this, QStringLiteral("murelka ヘルプ"), 7380, 6105);
+  SetUpSubWindow(*this, tr("murelka ヘルプ"), 7380, 6105);
 }
 
 }  // namespace murelka

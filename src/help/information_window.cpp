@@ -16,7 +16,7 @@ InformationWindow::InformationWindow(QWidget* opener) : QDialog(opener) {
   setFont(JapaneseFixedFont(11.25, true));
   auto* layout = new QVBoxLayout(this);
 
-  QLabel* heading = AddLabel(layout, QStringLiteral("衛星FO-29 ＰＳＫテレメトリ解析プログラム"), Qt::AlignCenter);
+  QLabel* heading = AddLabel(layout, tr("衛星FO-29 ＰＳＫテレメトリ解析プログラム"), Qt::AlignCenter);
   heading->setFrameStyle(QFrame::Box | QFrame::Plain);
   heading->setContentsMargins(6, 4, 6, 4);
   QLabel* name = AddLabel(layout, QStringLiteral("murelka"), Qt::AlignCenter);
@@ -25,8 +25,7 @@ InformationWindow::InformationWindow(QWidget* opener) : QDialog(opener) {
   AddLabel(layout, QStringLiteral("Ver " MURELKA_VERSION), Qt::AlignCenter);
   QLabel* about = AddLabel(
       layout,
-      QStringLiteral(
-          "1996年(平成8年)8月17日に打ち上げられた、日本の人工衛星FO-29 から送信されるＰＳＫテレメトリ（太陽電池パネルの温度、発生電流、送信電力、姿勢などの衛星の状態を表すデータ)を自動的に解析するプログラムです。 "));
+      tr("1996年(平成8年)8月17日に打ち上げられた、日本の人工衛星FO-29 から送信されるＰＳＫテレメトリ（太陽電池パネルの温度、発生電流、送信電力、姿勢などの衛星の状態を表すデータ)を自動的に解析するプログラムです。 "));
   about->setWordWrap(true);
   AddRule(layout);
   QLabel* contact = AddLabel(layout, DistributorLines(QStringLiteral("contact")).join(QLatin1Char('\n')));
@@ -35,7 +34,7 @@ InformationWindow::InformationWindow(QWidget* opener) : QDialog(opener) {
   layout->addStretch();
   okButton = AddOk(this, layout);
 
-  SetUpSubWindow(*this, QStringLiteral("murelka について"), 7380, 6105);
+  SetUpSubWindow(*this, tr("murelka について"), 7380, 6105);
 }
 
 }  // namespace murelka

@@ -23,7 +23,7 @@ VersionWindow::VersionWindow(QWidget* opener) : QDialog(opener) {
   layout->addWidget(frame, 1);
   okButton = AddOk(this, layout);
 
-  SetUpSubWindow(*this, QStringLiteral("murelka バージョン情報"), 7380, 6105);
+  SetUpSubWindow(*this, tr("murelka バージョン情報"), 7380, 6105);
 }
 
 }  // namespace murelka

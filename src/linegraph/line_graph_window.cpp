@@ -15,10 +15,11 @@
 #include "ui/messages.h"
 #include "ui/printing.h"
 #include "ui/window_rules.h"
+#include "ui/window_text.h"
 
 namespace murelka {
 
-const char* const kSaveBmpNotice = "BMP画像形式で保存します。ファイル名の拡張子を BMPにして下さい。";
+const char* const kSaveBmpNotice = QT_TRANSLATE_NOOP("murelka", "BMP画像形式で保存します。ファイル名の拡張子を BMPにして下さい。");
 
 namespace {
 
@@ -62,13 +63,13 @@ LineGraphWindow::LineGraphWindow(AppContext& ctx, const QString& title, QWidget*
 
   menuBar = new QMenuBar(this);
   menuBar->setObjectName(QStringLiteral("menuBar"));
-  itemMenu = menuBar->addMenu(QStringLiteral("折れ線項目選択(&L)"));
+  itemMenu = menuBar->addMenu(tr("折れ線項目選択(&L)"));
   itemMenu->setObjectName(QStringLiteral("itemMenu"));
   AddItemEntries(*itemMenu, ItemMenuNames::LineGraph, ctx_.store, [this](const ItemInfo& item) { Redraw(item); });
-  saveAction = AddCommand(menuBar, "saveAction", QStringLiteral("保存(&S)"));
-  printAction = AddCommand(menuBar, "printAction", QStringLiteral("印刷(&P)"));
-  backAction = AddCommand(menuBar, "backAction", QStringLiteral("戻る(&C)"));
-  endAction = AddCommand(menuBar, "endAction", QStringLiteral("終了(&E)"));
+  saveAction = AddCommand(menuBar, "saveAction", tr("保存(&S)"));
+  printAction = AddCommand(menuBar, "printAction", tr("印刷(&P)"));
+  backAction = AddCommand(menuBar, "backAction", tr("戻る(&C)"));
+  endAction = AddCommand(menuBar, "endAction", tr("終了(&E)"));
   connect(saveAction, &QAction::triggered, this, &LineGraphWindow::SaveGraph);
   connect(printAction, &QAction::triggered, this, &LineGraphWindow::PrintGraph);
   connect(backAction, &QAction::triggered, this, [this] { done(QDialog::Rejected); });
@@ -91,7 +92,7 @@ LineGraphWindow::LineGraphWindow(AppContext& ctx, const QString& title, QWidget*
   layout->addWidget(canvas_);
 
   // The client area is the picture; the menu bar comes on top of it.
-  SetUpSubWindow(*this, QStringLiteral("murelka 折れ線グラフ表示"), kGraphWidthTwips, kGraphHeightTwips);
+  SetUpSubWindow(*this, tr("murelka 折れ線グラフ表示"), kGraphWidthTwips, kGraphHeightTwips);
   setFixedSize(image_.width(), image_.height() + menuBar->sizeHint().height());
   CentreOnScreen(*this);
 
@@ -121,7 +122,7 @@ void LineGraphWindow::Redraw(const ItemInfo& item) {
 }
 
 void LineGraphWindow::SaveGraph() {
-  ctx_.ui.message(this, QString::fromUtf8(kSaveBmpNotice));
+  ctx_.ui.message(this, WindowText(kSaveBmpNotice));
   const QString name = ShowChooser(ctx_, *this, ChooserMode::GraphPicture);
   if (name.isEmpty()) return;
   const QString path = QDir(CurrentFolder()).absoluteFilePath(name);

@@ -27,6 +27,7 @@
 #include <string>
 #include <string_view>
 
+#include "analysis/language_choice.h"
 #include "listen/live_listener.h"
 #include "listen/recording_writer.h"
 
@@ -44,9 +45,10 @@ void Print(const std::string& text) {
 }
 
 int Usage() {
-  std::fputs("usage: murelka-cli listen --inputs\n"
-             "       murelka-cli listen [--input ID] [--folder DIR] [--wav] [--rate HZ] [--tone HZ] [--wpm N]\n",
-             stderr);
+  std::fputs(
+      "usage: murelka-cli listen --inputs\n"
+      "       murelka-cli listen [--input ID] [--folder DIR] [--wav] [--rate HZ] [--tone HZ] [--wpm N]\n",
+      stderr);
   return 1;
 }
 
@@ -61,6 +63,11 @@ std::string DefaultFolder() {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // murelka-cli puts its language first (--lang CODE).
+  if (std::string problem; !TakeLanguageOption(argc, argv, problem)) {
+    std::fprintf(stderr, "murelka-cli: %s\n", problem.c_str());
+    return Usage();
+  }
   QCoreApplication app(argc, argv);
   LiveListenerSettings settings;
   settings.folder = DefaultFolder();
@@ -74,14 +81,22 @@ int main(int argc, char** argv) {
       value = std::strtod(argv[++i], &end);
       return *end == '\0' && value >= low && value <= high;
     };
-    if (arg == "--inputs") list = true;
-    else if (arg == "--wav") settings.wav = true;
-    else if (arg == "--input" && i + 1 < argc) inputId = argv[++i];
-    else if (arg == "--folder" && i + 1 < argc) settings.folder = argv[++i];
-    else if (arg == "--rate" && number(8000, 192000, settings.rateHz)) continue;
-    else if (arg == "--tone" && number(200, 3000, settings.toneHz)) continue;
-    else if (arg == "--wpm" && number(8, 40, settings.wpm)) continue;
-    else return Usage();
+    if (arg == "--inputs")
+      list = true;
+    else if (arg == "--wav")
+      settings.wav = true;
+    else if (arg == "--input" && i + 1 < argc)
+      inputId = argv[++i];
+    else if (arg == "--folder" && i + 1 < argc)
+      settings.folder = argv[++i];
+    else if (arg == "--rate" && number(8000, 192000, settings.rateHz))
+      continue;
+    else if (arg == "--tone" && number(200, 3000, settings.toneHz))
+      continue;
+    else if (arg == "--wpm" && number(8, 40, settings.wpm))
+      continue;
+    else
+      return Usage();
   }
   const QList<QAudioDevice> inputs = QMediaDevices::audioInputs();
   if (inputs.isEmpty()) {
@@ -92,7 +107,8 @@ int main(int argc, char** argv) {
     const QAudioDevice standard = QMediaDevices::defaultAudioInput();
     std::string text = standard.id().toStdString() + "\t" + standard.description().toStdString() + "\n";
     for (const QAudioDevice& input : inputs)
-      if (input.id() != standard.id()) text += input.id().toStdString() + "\t" + input.description().toStdString() + "\n";
+      if (input.id() != standard.id())
+        text += input.id().toStdString() + "\t" + input.description().toStdString() + "\n";
     Print(text);
     return 0;
   }
@@ -102,11 +118,12 @@ int main(int argc, char** argv) {
     for (const QAudioDevice& candidate : inputs)
       if (candidate.id().toStdString() == inputId) input = candidate;
     if (input.isNull()) {
-      std::fprintf(stderr, "murelka-cli: no audio input %s (murelka-cli listen --inputs lists them)\n", inputId.c_str());
+      std::fprintf(stderr, "murelka-cli: no audio input %s (murelka-cli listen --inputs lists them)\n",
+                   inputId.c_str());
       return 4;
     }
   }
-  struct sigaction action{};
+  struct sigaction action {};
   action.sa_handler = RequestStop;
   sigemptyset(&action.sa_mask);
   for (int signal : {SIGINT, SIGTERM, SIGHUP}) sigaction(signal, &action, nullptr);
@@ -114,9 +131,8 @@ int main(int argc, char** argv) {
   LiveListener listener(settings);
   int status = 0;
   QObject::connect(&listener, &LiveListener::lines, [](const QString& text) { Print(text.toStdString()); });
-  QObject::connect(&listener, &LiveListener::problem, [](const QString& text) {
-    std::fprintf(stderr, "murelka-cli: %s\n", text.toUtf8().constData());
-  });
+  QObject::connect(&listener, &LiveListener::problem,
+                   [](const QString& text) { std::fprintf(stderr, "murelka-cli: %s\n", text.toUtf8().constData()); });
   QObject::connect(&listener, &LiveListener::stopped, [&](bool saved) {
     status = saved ? 0 : 5;
     app.quit();

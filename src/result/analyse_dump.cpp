@@ -11,11 +11,11 @@
 #include "ui/messages.h"
 #include "result/result_window.h"
 #include "result/progress_window.h"
+#include "ui/window_text.h"
 #include "result/recording_decode.h"
 #include "recording/recording_kind.h"
 
 namespace murelka {
-
 
 namespace {
 
@@ -52,16 +52,26 @@ AnalysisOutcome AnalyseWithProgress(AppContext& ctx, QWidget* owner, std::string
 
 }  // namespace
 
-const char* const kTidyQuestion = "整形して解析しますか？";
-const char* const kTidiedNote = "整形した写しを解析しています（ファイルは変わっていません）";
+const char* const kTidyQuestion = QT_TRANSLATE_NOOP("murelka", "整形して解析しますか？");
+const char* const kTidiedNote =
+    QT_TRANSLATE_NOOP("murelka", "整形した写しを解析しています（ファイルは変わっていません）");
 
 QStringList FindingsForWindow(const std::vector<Finding>& findings) {
   QStringList lines;
   for (const Finding& finding : findings) {
-    QString place = QStringLiteral("%1行目").arg(finding.line);
-    if (finding.column > 0) place += QStringLiteral("%1文字目").arg(finding.column);
-    const char* kind = finding.severity == Severity::Error ? "エラー" : "警告";
-    lines << QStringLiteral("%1 %2：%3").arg(place, QString::fromUtf8(kind), QString::fromStdString(finding.text));
+    const bool error = finding.severity == Severity::Error;
+    const QString text = QString::fromStdString(finding.text);
+    if (finding.column > 0)
+      lines << (error ? WindowText(QT_TRANSLATE_NOOP("murelka", "%1行目%2文字目 エラー：%3"))
+                      : WindowText(QT_TRANSLATE_NOOP("murelka", "%1行目%2文字目 警告：%3")))
+                   .arg(finding.line)
+                   .arg(finding.column)
+                   .arg(text);
+    else
+      lines << (error ? WindowText(QT_TRANSLATE_NOOP("murelka", "%1行目 エラー：%2"))
+                      : WindowText(QT_TRANSLATE_NOOP("murelka", "%1行目 警告：%2")))
+                   .arg(finding.line)
+                   .arg(text);
   }
   return lines;
 }
@@ -79,8 +89,8 @@ void AnalyseIntoResultWindow(AppContext& ctx, ResultWindow& result) {
     const RecordingDecode decode = DecodeRecordingForWindows(ctx, owner, diskPath);
     if (decode.result == RecordingDecode::Result::Cancelled) return;
     if (decode.result == RecordingDecode::Result::Failed) {
-      ctx.ui.complain(owner, QString::fromUtf8(kCannotDecodeMessage) + QLatin1Char('\n') + path + QLatin1Char('\n') +
-                                 decode.reason);
+      ctx.ui.complain(owner,
+                      WindowText(kCannotDecodeMessage) + QLatin1Char('\n') + path + QLatin1Char('\n') + decode.reason);
       return;
     }
     load.ok = true;
@@ -91,8 +101,8 @@ void AnalyseIntoResultWindow(AppContext& ctx, ResultWindow& result) {
   if (!recording) load = LoadRegularDumpFile(diskPath.toStdString());
   if (!load.ok) {
     ctx.ui.setBusy(false);
-    ctx.ui.complain(owner, load.notRegular ? QString::fromUtf8(kNotRegularFileMessage) + QLatin1Char('\n') + path
-                                           : QString::fromUtf8(kCannotReadMessage) + QLatin1Char('\n') + path +
+    ctx.ui.complain(owner, load.notRegular ? WindowText(kNotRegularFileMessage) + QLatin1Char('\n') + path
+                                           : WindowText(kCannotReadMessage) + QLatin1Char('\n') + path +
                                                  QLatin1Char('\n') + QString::fromLocal8Bit(load.reason.c_str()));
     return;
   }
@@ -114,7 +124,7 @@ void AnalyseIntoResultWindow(AppContext& ctx, ResultWindow& result) {
     // (the file itself is not touched).
     if (outcome.accepted) return;
     const TidyOutcome tidy = TidyDump(load.bytes);
-    if (!tidy.ok || !ctx.ui.ask(owner, QString::fromUtf8(kTidyQuestion))) return;
+    if (!tidy.ok || !ctx.ui.ask(owner, WindowText(kTidyQuestion))) return;
     ctx.ui.setBusy(true);
     outcome = AnalyseWithProgress(ctx, owner, tidy.dump);
     if (!outcome.accepted || outcome.report.empty()) return;
@@ -125,7 +135,7 @@ void AnalyseIntoResultWindow(AppContext& ctx, ResultWindow& result) {
   result.setReport(QString::fromStdString(outcome.report));
   QStringList warnings = FindingsForWindow(outcome.findings);
   // What the window shows is not the file's text: say so first.
-  if (tidied) warnings.prepend(QString::fromUtf8(kTidiedNote));
+  if (tidied) warnings.prepend(WindowText(kTidiedNote));
   result.setWarnings(warnings);
 }
 

@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "analysis/translation.h"
 #include "recording/helper_arguments.h"
 #include "result/progress_window.h"
 #include "ui/app_context.h"
@@ -38,7 +39,10 @@ HelperRun RunHelperWithProgress(AppContext& ctx, QWidget* owner, const QString& 
     if (error == QProcess::FailedToStart) window.accept();
   });
   const std::string path(diskPath.constData(), static_cast<std::size_t>(diskPath.size()));
-  process.start(helper, options + QStringList{QStringLiteral("--path-hex"), QString::fromStdString(PathHex(path))});
+  // The helper speaks the windows' language (--lang first, as it takes it).
+  process.start(helper, QStringList{QStringLiteral("--lang"),
+                                    QString::fromUtf8(CurrentLanguage().data(), static_cast<qsizetype>(CurrentLanguage().size()))} +
+                            options + QStringList{QStringLiteral("--path-hex"), QString::fromStdString(PathHex(path))});
   ctx.ui.showModal(window);
   if (process.state() != QProcess::NotRunning) {
     // Cancelled (or the window closed): the helper is stopped, nothing is used.

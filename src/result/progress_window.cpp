@@ -13,7 +13,7 @@ ProgressWindow::ProgressWindow(QWidget* opener) : QDialog(opener) {
   setFont(JapaneseFixedFont(9.75));
   const int frameLeft = 240, frameTop = 840;
 
-  messageLabel = new QLabel(QStringLiteral("解析中。しばらくお待ち下さい。"), this);
+  messageLabel = new QLabel(tr("解析中。しばらくお待ち下さい。"), this);
   messageLabel->setObjectName(QStringLiteral("messageLabel"));
   messageLabel->setGeometry(TwipsRect(frameLeft, 120, 3000, 330));
   messageLabel->setAlignment(Qt::AlignCenter);
@@ -38,7 +38,7 @@ ProgressWindow::ProgressWindow(QWidget* opener) : QDialog(opener) {
   blue.setColor(QPalette::Window, QColor(0, 0, 64));
   barLabel->setPalette(blue);
 
-  cancelButton = new QPushButton(QStringLiteral("中止"), this);
+  cancelButton = new QPushButton(tr("中止"), this);
   cancelButton->setObjectName(QStringLiteral("cancelButton"));
   cancelButton->setGeometry(TwipsRect(frameLeft + 1000, 1275, 1000, 375));
   cancelButton->hide();

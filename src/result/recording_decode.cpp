@@ -7,6 +7,7 @@
 #include "ui/app_context.h"
 #include "result/helper_progress.h"
 #include "result/waterfall_window.h"
+#include "ui/window_text.h"
 
 #ifndef MURELKA_HELPER_DIR
 #define MURELKA_HELPER_DIR "../libexec/murelka"
@@ -14,7 +15,7 @@
 
 namespace murelka {
 
-const char* const kCannotDecodeMessage = "録音を解読できませんでした。";
+const char* const kCannotDecodeMessage = QT_TRANSLATE_NOOP("murelka", "録音を解読できませんでした。");
 
 QString MorseHelperPath() { return HelperProgramPath(QStringLiteral("murelka-morse")); }
 
@@ -22,11 +23,11 @@ RecordingDecode DecodeRecordingForWindows(AppContext& ctx, QWidget* owner, const
   RecordingDecode outcome;
   const QString helper = MorseHelperPath();
   if (helper.isEmpty()) {
-    outcome.reason = QStringLiteral("murelka-morse がありません（") + QCoreApplication::applicationDirPath() +
-                     QStringLiteral("/" MURELKA_HELPER_DIR "）");
+    outcome.reason = WindowText(QT_TRANSLATE_NOOP("murelka", "murelka-morse がありません（%1）"))
+                         .arg(QCoreApplication::applicationDirPath() + QStringLiteral("/" MURELKA_HELPER_DIR));
     return outcome;
   }
-  const HelperRun run = RunHelperWithProgress(ctx, owner, QStringLiteral("録音を解読中。お待ち下さい。"), helper,
+  const HelperRun run = RunHelperWithProgress(ctx, owner, WindowText(QT_TRANSLATE_NOOP("murelka", "録音を解読中。お待ち下さい。")), helper,
                                               {QStringLiteral("--progress")}, diskPath);
   if (run.result == HelperRun::Result::Cancelled) {
     outcome.result = RecordingDecode::Result::Cancelled;

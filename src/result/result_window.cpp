@@ -12,18 +12,19 @@
 #include "ui/path_label.h"
 #include "ui/printing.h"
 #include "ui/window_rules.h"
+#include "ui/window_text.h"
 #include "result/waterfall_window.h"
 
 namespace murelka {
 
-const char* const kNoReportMessage = "開始ボタンを先に押して下さい。";
+const char* const kNoReportMessage = QT_TRANSLATE_NOOP("murelka", "開始ボタンを先に押して下さい。");
 
 ResultWindow::ResultWindow(AppContext& ctx, QWidget* opener) : QDialog(opener), ctx_(ctx) {
   setObjectName(QStringLiteral("ResultWindow"));
   setFont(JapaneseFixedFont(11.25, true));
   const QFont small = JapaneseFixedFont(9.75);
 
-  fileNameLabel = MakeLabel(this, "fileNameLabel", QStringLiteral("ファイル名："), TwipsRect(240, 285, 1500, 330));
+  fileNameLabel = MakeLabel(this, "fileNameLabel", tr("ファイル名："), TwipsRect(240, 285, 1500, 330));
   dumpPathLabel = new PathLabel(this);
   dumpPathLabel->setObjectName(QStringLiteral("dumpPathLabel"));
   dumpPathLabel->setGeometry(TwipsRect(1740, 240, 6135, 420));
@@ -31,7 +32,7 @@ ResultWindow::ResultWindow(AppContext& ctx, QWidget* opener) : QDialog(opener), 
   dumpPathLabel->setFrameStyle(QFrame::Box | QFrame::Plain);
   dumpPathLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
 
-  rawTextLabel = MakeLabel(this, "rawTextLabel", QStringLiteral("元データ："), TwipsRect(240, 840, 1500, 330));
+  rawTextLabel = MakeLabel(this, "rawTextLabel", tr("元データ："), TwipsRect(240, 840, 1500, 330));
   warningsLabel = MakeLabel(this, "warningsLabel", QString(), TwipsRect(1740, 840, 6135, 330));
   warningsLabel->setFont(small);
   QPalette red = warningsLabel->palette();
@@ -53,7 +54,7 @@ ResultWindow::ResultWindow(AppContext& ctx, QWidget* opener) : QDialog(opener), 
   face.setColor(QPalette::Base, face.color(QPalette::Button));
   rawTextEdit->setPalette(face);
 
-  reportLabel = MakeLabel(this, "reportLabel", QStringLiteral("解析結果："), TwipsRect(240, 2700, 1500, 330));
+  reportLabel = MakeLabel(this, "reportLabel", tr("解析結果："), TwipsRect(240, 2700, 1500, 330));
   reportTextEdit = new QPlainTextEdit(this);
   reportTextEdit->setObjectName(QStringLiteral("reportTextEdit"));
   reportTextEdit->setGeometry(TwipsRect(240, 3030, 7635, 3855));
@@ -67,13 +68,13 @@ ResultWindow::ResultWindow(AppContext& ctx, QWidget* opener) : QDialog(opener), 
   reportTextEdit->setPalette(blue);
 
   const int left = 8190, width = 1455, height = 615;
-  saveButton = MakeButton(this, "saveButton", QStringLiteral("保存"), TwipsRect(left, 1170, width, height));
-  printButton = MakeButton(this, "printButton", QStringLiteral("印刷"), TwipsRect(left, 1950, width, height));
-  barChartButton = MakeButton(this, "barChartButton", QStringLiteral("グラフ"), TwipsRect(left, 2730, width, height));
-  backButton = MakeButton(this, "backButton", QStringLiteral("戻る"), TwipsRect(left, 4230, width, height));
-  endButton = MakeButton(this, "endButton", QStringLiteral("終了"), TwipsRect(left, 6270, width, height));
-  waterfallButton = MakeButton(this, "waterfallButton", QStringLiteral("ウォーター\nフォール"),
-                               TwipsRect(left, 3480, width, height));
+  saveButton = MakeButton(this, "saveButton", tr("保存"), TwipsRect(left, 1170, width, height));
+  printButton = MakeButton(this, "printButton", tr("印刷"), TwipsRect(left, 1950, width, height));
+  barChartButton = MakeButton(this, "barChartButton", tr("グラフ"), TwipsRect(left, 2730, width, height));
+  backButton = MakeButton(this, "backButton", tr("戻る"), TwipsRect(left, 4230, width, height));
+  endButton = MakeButton(this, "endButton", tr("終了"), TwipsRect(left, 6270, width, height));
+  waterfallButton =
+      MakeButton(this, "waterfallButton", tr("ウォーター\nフォール"), TwipsRect(left, 3480, width, height));
   waterfallButton->hide();
   for (QPushButton* button : {saveButton, printButton, barChartButton, waterfallButton, backButton, endButton})
     button->setAutoDefault(false);
@@ -85,7 +86,7 @@ ResultWindow::ResultWindow(AppContext& ctx, QWidget* opener) : QDialog(opener), 
   connect(backButton, &QPushButton::clicked, this, &ResultWindow::Back);
   connect(endButton, &QPushButton::clicked, this, [this] { ctx_.ui.endProgram(); });
 
-  SetUpSubWindow(*this, QStringLiteral("murelka ＰＳＫテレメトリ解析"), 9885, 7605);
+  SetUpSubWindow(*this, tr("murelka ＰＳＫテレメトリ解析"), 9885, 7605);
 
   // While loaded, this window shows every path the chooser is given OK for.
   ctx_.shownDumpPath = [this] { return fileCaption(); };
@@ -122,7 +123,7 @@ void ResultWindow::setWarnings(const QStringList& warnings) {
     warningsLabel->hide();
     return;
   }
-  const QString line = QStringLiteral("警告%1件：%2").arg(warnings.size()).arg(warnings.front());
+  const QString line = tr("警告%1件：%2").arg(warnings.size()).arg(warnings.front());
   warningsLabel->setText(warningsLabel->fontMetrics().elidedText(line, Qt::ElideRight, warningsLabel->width()));
   warningsLabel->setToolTip(warnings.join(QLatin1Char('\n')));
   warningsLabel->show();
@@ -135,7 +136,7 @@ bool ResultWindow::eventFilter(QObject* watched, QEvent* event) {
     if ((mouse && mouse->button() == Qt::LeftButton && warningsLabel->rect().contains(mouse->position().toPoint())) ||
         (key && (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter || key->key() == Qt::Key_Space))) {
       // Every warning: a long list scrolls inside a box that fits the screen (NewMessageBox).
-      ctx_.ui.message(this, QStringLiteral("警告%1件\n").arg(warnings_.size()) + warnings_.join(QLatin1Char('\n')));
+      ctx_.ui.message(this, tr("警告%1件\n").arg(warnings_.size()) + warnings_.join(QLatin1Char('\n')));
       return true;
     }
   }
@@ -152,7 +153,7 @@ void ResultWindow::keyPressEvent(QKeyEvent* event) {
 
 bool ResultWindow::GuardReport() {
   if (!report_.isEmpty()) return true;
-  ctx_.ui.complain(this, QString::fromUtf8(kNoReportMessage));
+  ctx_.ui.complain(this, WindowText(kNoReportMessage));
   return false;
 }
 

@@ -17,6 +17,7 @@
 #include "ui/file_names.h"
 #include "ui/printing.h"
 #include "ui/window_rules.h"
+#include "ui/window_text.h"
 
 #ifndef MURELKA_HELPER_DIR
 #define MURELKA_HELPER_DIR "../libexec/murelka"
@@ -53,13 +54,13 @@ WaterfallWindow::WaterfallWindow(AppContext& ctx, QWidget* opener, const QImage&
     b->setAutoDefault(false);
     return b;
   };
-  saveButton = button("saveButton", QStringLiteral("保存"), 120);
-  printButton = button("printButton", QStringLiteral("印刷"), 1800);
-  backButton = button("backButton", QStringLiteral("戻る"), 12825);
+  saveButton = button("saveButton", tr("保存"), 120);
+  printButton = button("printButton", tr("印刷"), 1800);
+  backButton = button("backButton", tr("戻る"), 12825);
   connect(saveButton, &QPushButton::clicked, this, &WaterfallWindow::Save);
   connect(printButton, &QPushButton::clicked, this, [this] { PrintImageAfterDialog(ctx_.ui, this, picture_); });
   connect(backButton, &QPushButton::clicked, this, &QDialog::accept);
-  SetUpSubWindow(*this, QStringLiteral("ウォーターフォール"), 14400, 6900);
+  SetUpSubWindow(*this, tr("ウォーターフォール"), 14400, 6900);
 }
 
 void WaterfallWindow::Save() {
@@ -76,10 +77,10 @@ void ShowWaterfall(AppContext& ctx, QWidget& opener, const QByteArray& diskPath)
   QImage picture;
   QString reason;
   if (helper.isEmpty()) {
-    reason = QStringLiteral("murelka-graph がありません");
+    reason = WindowText(QT_TRANSLATE_NOOP("murelka", "murelka-graph がありません"));
   } else {
     const HelperRun run =
-        RunHelperWithProgress(ctx, &opener, QStringLiteral("ウォーターフォールを作成中。お待ち下さい。"), helper,
+        RunHelperWithProgress(ctx, &opener, WindowText(QT_TRANSLATE_NOOP("murelka", "ウォーターフォールを作成中。お待ち下さい。")), helper,
                               {QStringLiteral("--progress"), QStringLiteral("waterfall"), QStringLiteral("-o"), QStringLiteral("-")},
                               diskPath);
     if (run.result == HelperRun::Result::Cancelled) return;
@@ -87,7 +88,8 @@ void ShowWaterfall(AppContext& ctx, QWidget& opener, const QByteArray& diskPath)
     reason = run.said;
   }
   if (picture.isNull()) {
-    ctx.ui.complain(&opener, QStringLiteral("ウォーターフォールを描けませんでした。\n") + reason);
+    ctx.ui.complain(&opener,
+                    WindowText(QT_TRANSLATE_NOOP("murelka", "ウォーターフォールを描けませんでした。\n")) + reason);
     return;
   }
   WaterfallWindow window(ctx, &opener, picture);

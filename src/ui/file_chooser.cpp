@@ -26,6 +26,7 @@
 #include "ui/folder_listing.h"
 #include "ui/messages.h"
 #include "ui/window_rules.h"
+#include "ui/window_text.h"
 
 namespace murelka {
 
@@ -38,12 +39,13 @@ struct ModeLook {
 
 ModeLook LookOf(ChooserMode mode) {
   switch (mode) {
-    case ChooserMode::OpenDump: return {"murelka データ加工ファイルの選択", true};
-    case ChooserMode::ReportText: return {"murelka 解析ファイルに名前を付けて保存", false};
-    case ChooserMode::ChartText: return {"murelka グラフに名前を付けて保存", false};
-    case ChooserMode::GraphPicture: return {"murelka グラフに名前を付けて保存", false};
+    case ChooserMode::OpenDump: return {QT_TRANSLATE_NOOP("murelka", "murelka データ加工ファイルの選択"), true};
+    case ChooserMode::ReportText:
+      return {QT_TRANSLATE_NOOP("murelka", "murelka 解析ファイルに名前を付けて保存"), false};
+    case ChooserMode::ChartText: return {QT_TRANSLATE_NOOP("murelka", "murelka グラフに名前を付けて保存"), false};
+    case ChooserMode::GraphPicture: return {QT_TRANSLATE_NOOP("murelka", "murelka グラフに名前を付けて保存"), false};
   }
-  return {"murelka ファイル OPEN / SAVE", false};
+  return {QT_TRANSLATE_NOOP("murelka", "murelka ファイル OPEN / SAVE"), false};
 }
 
 void SetBoxColour(QWidget* box, QPalette::ColorRole role) {
@@ -87,19 +89,19 @@ FileChooser::FileChooser(AppContext& ctx, QWidget& opener, ChooserMode mode, Cho
   fileList->setObjectName(QStringLiteral("fileList"));
   fileList->setGeometry(TwipsRect(3840, 240, 3510, 3600));
   fileList->setSelectionMode(QAbstractItemView::SingleSelection);
-  fileNameLabel = new QLabel(QStringLiteral("ファイル名："), this);
+  fileNameLabel = new QLabel(tr("ファイル名："), this);
   fileNameLabel->setObjectName(QStringLiteral("fileNameLabel"));
   fileNameLabel->setGeometry(TwipsRect(240, 4140, 1500, 330));
   nameEdit = new QLineEdit(this);
   nameEdit->setObjectName(QStringLiteral("nameEdit"));
   nameEdit->setGeometry(TwipsRect(1740, 4080, 5610, 420));
-  okButton = new QPushButton(QStringLiteral("ＯＫ"), this);
+  okButton = new QPushButton(tr("ＯＫ"), this);
   okButton->setObjectName(QStringLiteral("okButton"));
   okButton->setGeometry(TwipsRect(2160, 4800, 1575, 555));
-  backButton = new QPushButton(QStringLiteral("戻る"), this);
+  backButton = new QPushButton(tr("戻る"), this);
   backButton->setObjectName(QStringLiteral("backButton"));
   backButton->setGeometry(TwipsRect(3960, 4800, 1575, 555));
-  endButton = new QPushButton(QStringLiteral("終了"), this);
+  endButton = new QPushButton(tr("終了"), this);
   endButton->setObjectName(QStringLiteral("endButton"));
   endButton->setGeometry(TwipsRect(5760, 4800, 1575, 555));
   for (QPushButton* button : {okButton, backButton, endButton}) button->setAutoDefault(false);
@@ -135,7 +137,7 @@ FileChooser::FileChooser(AppContext& ctx, QWidget& opener, ChooserMode mode, Cho
   dirPath_ = QDir::cleanPath(QDir(start).absolutePath());
   setDirPath(dirPath_);
 
-  SetUpSubWindow(*this, QString::fromUtf8(look.caption), 7590, 5595);
+  SetUpSubWindow(*this, WindowText(look.caption), 7590, 5595);
   // What the user types as soon as the chooser opens is the file name.
   nameEdit->setFocus();
 }
@@ -175,7 +177,7 @@ void FileChooser::DriveChanged(int index) {
   const QString root = driveCombo->itemData(index).toString();
   const QStorageInfo volume(root);
   if (!volume.isReady() || !Readable(root)) {
-    ctx_.ui.complain(this, QStringLiteral("ドライブ %1 は使用できません。").arg(Native(root)));
+    ctx_.ui.complain(this, tr("ドライブ %1 は使用できません。").arg(Native(root)));
     driveCombo->setCurrentIndex(driveIndex_);
     return;
   }
@@ -190,7 +192,7 @@ void FileChooser::FolderActivated() {
 bool FileChooser::setDirPath(const QString& path) {
   const QString absolute = QDir::cleanPath(QDir(path).absolutePath());
   if (!Readable(absolute)) {
-    ctx_.ui.complain(this, QStringLiteral("フォルダ %1 を開けません。").arg(Native(absolute)));
+    ctx_.ui.complain(this, tr("フォルダ %1 を開けません。").arg(Native(absolute)));
     // The folder list marks the folder the file list shows, not the refused one.
     for (int row = 0; row < folderList->count(); ++row)
       if (folderList->item(row)->data(Qt::UserRole).toString() == dirPath_) folderList->setCurrentRow(row);
@@ -300,7 +302,7 @@ void FileChooser::Ok() {
     return;
   }
   if (kind == FileKind::Other) {
-    ctx_.ui.complain(this, QString::fromUtf8(kNotRegularFileMessage) + QLatin1Char('\n') + fullPath);
+    ctx_.ui.complain(this, WindowText(kNotRegularFileMessage) + QLatin1Char('\n') + fullPath);
     return;
   }
   // A dump that is not there (a name mistyped): said here, and the chooser
@@ -308,8 +310,7 @@ void FileChooser::Ok() {
   if (struct stat info{};
       mode_ == ChooserMode::OpenDump && kind == FileKind::Missing && ::stat(diskPath.constData(), &info) != 0) {
     const QString reason = QString::fromLocal8Bit(std::strerror(errno));
-    ctx_.ui.complain(this,
-                     QString::fromUtf8(kCannotReadMessage) + QLatin1Char('\n') + fullPath + QLatin1Char('\n') + reason);
+    ctx_.ui.complain(this, WindowText(kCannotReadMessage) + QLatin1Char('\n') + fullPath + QLatin1Char('\n') + reason);
     return;
   }
 
@@ -330,15 +331,14 @@ void FileChooser::Ok() {
 
   // The dump that the windows show is never replaced by what they save from it.
   if (ctx_.dumpFile.known && IdentityOf(diskPath.toStdString()) == ctx_.dumpFile) {
-    ctx_.ui.complain(this, QString::fromUtf8(kDumpNotReplacedMessage) + QLatin1Char('\n') + fullPath);
+    ctx_.ui.complain(this, WindowText(kDumpNotReplacedMessage) + QLatin1Char('\n') + fullPath);
     if (ctx_.showDumpPath) ctx_.showDumpPath(previousCaption);
     return;
   }
 
   // A file of that name is replaced only when the user says so, however the
   // name was given (typed, a full path, picked in the list).
-  if (Exists(diskPath) && kind != FileKind::Folder && !ctx_.ui.ask(this, QStringLiteral("上書き保存しますか？")))
-    return;
+  if (Exists(diskPath) && kind != FileKind::Folder && !ctx_.ui.ask(this, tr("上書き保存しますか？"))) return;
 
   switch (mode_) {
     case ChooserMode::ReportText:

@@ -6,6 +6,9 @@
 
 #include <array>
 
+#include "analysis/translation.h"
+#include "ui/window_text.h"
+
 namespace murelka {
 
 namespace {
@@ -17,10 +20,10 @@ struct GroupMenu {
 };
 
 constexpr std::array<GroupMenu, 4> kGroupMenus{{
-    {ItemGroup::Amp, "Amp", "電流"},
-    {ItemGroup::Vol, "Vol", "電圧"},
-    {ItemGroup::Watt, "Watt", "電力"},
-    {ItemGroup::Temp, "Temp", "温度"},
+    {ItemGroup::Amp, "Amp", QT_TRANSLATE_NOOP("murelka", "電流")},
+    {ItemGroup::Vol, "Vol", QT_TRANSLATE_NOOP("murelka", "電圧")},
+    {ItemGroup::Watt, "Watt", QT_TRANSLATE_NOOP("murelka", "電力")},
+    {ItemGroup::Temp, "Temp", QT_TRANSLATE_NOOP("murelka", "温度")},
 }};
 
 QString FromView(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
@@ -31,7 +34,7 @@ void AddItemEntries(QMenu& menu, ItemMenuNames names, const TelemetryStore& stor
                     const std::function<void(const ItemInfo&)>& chosen) {
   std::array<QMenu*, kGroupMenus.size()> submenus{};
   for (std::size_t i = 0; i < kGroupMenus.size(); ++i) {
-    submenus[i] = menu.addMenu(QString::fromUtf8(kGroupMenus[i].caption));
+    submenus[i] = menu.addMenu(WindowText(kGroupMenus[i].caption));
     submenus[i]->setObjectName(QString::fromLatin1(kGroupMenus[i].name));
   }
   for (int k : kMenuOrder) {
@@ -40,7 +43,7 @@ void AddItemEntries(QMenu& menu, ItemMenuNames names, const TelemetryStore& stor
     for (std::size_t i = 0; i < kGroupMenus.size(); ++i)
       if (kGroupMenus[i].group == item.group) into = submenus[i];
     const bool lineGraph = names == ItemMenuNames::LineGraph;
-    QAction* entry = into->addAction(FromView(lineGraph ? item.lineGraphCaption : item.title));
+    QAction* entry = into->addAction(FromView(Tr(lineGraph ? item.lineGraphCaption : item.title)));
     entry->setObjectName(FromView(lineGraph ? item.lineGraphName : item.barChartName));
     entry->setEnabled(store.ItemHeld[k]);
     QObject::connect(entry, &QAction::triggered, &menu, [chosen, &item] { chosen(item); });

@@ -9,6 +9,7 @@
 
 #include "ui/services.h"
 #include "ui/window_rules.h"
+#include "ui/window_text.h"
 
 namespace murelka {
 
@@ -47,14 +48,14 @@ bool PrintImage(QPrinter& printer, const QImage& image) {
 }
 
 QString PrintFailureMessage(const QPrinter& printer) {
-  const QString message = QStringLiteral("印刷できませんでした。\n");
+  const QString message = WindowText(QT_TRANSLATE_NOOP("murelka", "印刷できませんでした。")) + QLatin1Char('\n');
   if (printer.outputFormat() == QPrinter::PdfFormat) {
     // No printer, or one the print system does not know (any more): Qt then
     // falls back to a PDF file of no name.
-    if (printer.outputFileName().isEmpty()) return message + QStringLiteral("プリンタがありません。");
-    return message + QStringLiteral("ファイル：%1").arg(printer.outputFileName());
+    if (printer.outputFileName().isEmpty()) return message + WindowText(QT_TRANSLATE_NOOP("murelka", "プリンタがありません。"));
+    return message + WindowText(QT_TRANSLATE_NOOP("murelka", "ファイル：%1")).arg(printer.outputFileName());
   }
-  return message + QStringLiteral("プリンタ：%1").arg(printer.printerName());
+  return message + WindowText(QT_TRANSLATE_NOOP("murelka", "プリンタ：%1")).arg(printer.printerName());
 }
 
 void PrintTextAfterDialog(UiServices& ui, QWidget* parent, const QString& text) {

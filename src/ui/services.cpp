@@ -17,6 +17,7 @@
 
 #include "ui/printing.h"
 #include "ui/window_rules.h"
+#include "ui/window_text.h"
 
 namespace murelka {
 
@@ -28,12 +29,13 @@ void PrepareMessageBox(QMessageBox& box, bool question) {
   box.setFont(JapaneseFixedFont(9.75));
   if (question) {
     box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
-    box.button(QMessageBox::Yes)->setText(QStringLiteral("はい(&Y)"));
-    box.button(QMessageBox::No)->setText(QStringLiteral("いいえ(&N)"));
+    box.button(QMessageBox::Yes)->setText(WindowText(QT_TRANSLATE_NOOP("murelka", "はい(&Y)")));
+    box.button(QMessageBox::No)->setText(WindowText(QT_TRANSLATE_NOOP("murelka", "いいえ(&N)")));
     box.setDefaultButton(QMessageBox::Yes);
   } else {
     box.setStandardButtons(QMessageBox::Ok);
-    box.button(QMessageBox::Ok)->setText(QStringLiteral("ＯＫ"));  // as the program's own windows write it
+    box.button(QMessageBox::Ok)
+        ->setText(WindowText(QT_TRANSLATE_NOOP("murelka", "ＯＫ")));  // as the program's own windows write it
   }
 }
 
@@ -58,7 +60,7 @@ std::unique_ptr<QDialog> NewMessageBox(QWidget* parent, const QString& text) {
   lines->setReadOnly(true);
   lines->setLineWrapMode(QPlainTextEdit::NoWrap);
   layout->addWidget(lines);
-  auto* ok = new QPushButton(QStringLiteral("ＯＫ"), dialog.get());
+  auto* ok = new QPushButton(WindowText(QT_TRANSLATE_NOOP("murelka", "ＯＫ")), dialog.get());
   ok->setDefault(true);
   QObject::connect(ok, &QPushButton::clicked, dialog.get(), &QDialog::accept);
   layout->addWidget(ok, 0, Qt::AlignHCenter);

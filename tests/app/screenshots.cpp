@@ -1,4 +1,4 @@
-// chart_screenshots DIR: shows the bar chart and line graph windows for the
+// chart_screenshots [--lang ja|en] DIR: shows the bar chart and line graph windows for the
 // sample dump and a twenty-frame dump, one after another, and saves each as
 // DIR/<name>.png, for looking at them as a user would (run it under Xvfb).
 #include <QApplication>
@@ -15,10 +15,12 @@
 
 #include "analysis/items.h"
 #include "analysis/chart_text.h"
+#include "analysis/language_choice.h"
 #include "barchart/bar_chart_window.h"
 #include "ui/path_label.h"
 #include "chart_fixture.h"
 #include "linegraph/line_graph_window.h"
+#include "app/app_setup.h"
 #include "ui/app_context.h"
 #include "ui/services.h"
 
@@ -46,7 +48,12 @@ void Shoot(QWidget& window, const QString& path) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (std::string problem; !TakeLanguageOption(argc, argv, problem)) {
+    std::fprintf(stderr, "chart_screenshots: %s\n", problem.c_str());
+    return 1;
+  }
   QApplication app(argc, argv);
+  SetUpApplication(app);  // as the program looks: its style, font and language
   const QDir out(argc > 1 ? QString::fromLocal8Bit(argv[1]) : QDir::currentPath());
   QtUiServices ui;
   const std::pair<const char*, std::string> dumps[] = {{"sample", murelka::testing::kSampleDump},

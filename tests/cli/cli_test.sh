@@ -4,6 +4,7 @@ set -u
 cli="$1"; root="$2"
 failing_syncfs="${3:-}"  # a library that makes every syncfs fail, to preload
 no_unnamed="${4:-}"  # a library that makes every O_TMPFILE open fail, to preload
+preloadable="${5:-$cli}"  # murelka-cli linked to shared libraries, for the two above
 golden="$root/tests/data"
 work="$(mktemp -d)"
 full="$work/full"  # a small file system mounted here, when we may mount
@@ -384,7 +385,7 @@ rm -f "$work/int/out"/*
 if [ -f "$no_unnamed" ]; then
   for sig in INT TERM HUP PIPE QUIT USR1 USR2 ALRM XCPU XFSZ VTALRM PROF PWR RTMIN; do
     LD_PRELOAD="$no_unnamed" ASAN_OPTIONS="${ASAN_OPTIONS:-}:verify_asan_link_order=0" \
-      "$cli" report "$work/int/a.txt" "$work/int/b.txt" -o "$work/int/out" 2>/dev/null &
+      "$preloadable" report "$work/int/a.txt" "$work/int/b.txt" -o "$work/int/out" 2>/dev/null &
     batch=$!
     for _ in $(seq 100); do ls "$work/int/out" | grep -q 'a.txt.report.txt.' && break; sleep 0.05; done
     check "SIG$sig: a batch waiting on a pipe holds a named temporary file" sh -c "ls '$work/int/out' | grep -q 'a.txt.report.txt.'"
@@ -402,8 +403,9 @@ sed '2s/ B0\r$/\r/' "$sample" >"$work/int/warned.txt"
 piped=(); for i in $(seq 0 1999); do cp "$work/int/warned.txt" "$work/int/m$i.txt"; piped+=("$work/int/m$i.txt"); done
 for preload in "" "$no_unnamed"; do
   [ -n "$preload" ] && [ ! -f "$preload" ] && continue
+  program="$cli"; [ -n "$preload" ] && program="$preloadable"
   LD_PRELOAD="$preload" ASAN_OPTIONS="${ASAN_OPTIONS:-}:verify_asan_link_order=0" \
-    "$cli" report "${piped[@]}" -o "$work/int/out" 2>&1 | head -n1 >/dev/null
+    "$program" report "${piped[@]}" -o "$work/int/out" 2>&1 | head -n1 >/dev/null
   check "a batch piped into head${preload:+ (named temporary files)}: no temporary file left" \
     test -z "$(ls -A "$work/int/out" | grep -v '\.report\.txt$')"
   rm -f "$work/int/out"/*
@@ -420,7 +422,7 @@ if [ -f "$failing_syncfs" ]; then
   mkdir "$work/flush"
   printf 'old a\r\n' >"$work/flush/a.txt.report.txt"
   LD_PRELOAD="$failing_syncfs" ASAN_OPTIONS="${ASAN_OPTIONS:-}:verify_asan_link_order=0" \
-    "$cli" report "$work/a.txt" "$work/b.txt" -o "$work/flush" 2>"$work/err"
+    "$preloadable" report "$work/a.txt" "$work/b.txt" -o "$work/flush" 2>"$work/err"
   check "failed flush: status 5" test $? -eq 5
   check "failed flush: every report named" test "$(cat "$work/err")" = \
     "murelka-cli: $work/flush/a.txt.report.txt: ファイルを保存できません (Input/output error)

@@ -1,0 +1,162 @@
+#!/usr/bin/env python3
+"""Compiles the core's catalogues (po/LANG.po) into C++ tables.
+
+usage: po_tables.py OUTPUT.cpp LANG.po...
+
+Each table holds the translated entries of one .po file (msgid: the Japanese
+text, msgstr: its translation), sorted by the msgid's UTF-8 bytes, as
+Tr() looks them up. An entry without a translation, or marked fuzzy, is left
+out (the program then shows the Japanese; the catalogue test names it).
+A translation that would break the output is refused with the file and line,
+as a compiler says it:
+  - the placeholders %1..%9 of the msgid and the msgstr differ;
+  - a msgid padded with ideographic blanks (a report column: it begins with
+    one or holds two in a row) and its msgstr take different widths on a
+    terminal (a wide character takes two columns).
+"""
+import os
+import sys
+import unicodedata
+
+
+def unquote(text, where):
+    if len(text) < 2 or text[0] != '"' or text[-1] != '"':
+        raise SyntaxError(f"{where}: error: a quoted string was expected")
+    out, i, body = [], 0, text[1:-1]
+    escapes = {"n": "\n", "r": "\r", "t": "\t", '"': '"', "\\": "\\"}
+    while i < len(body):
+        c = body[i]
+        if c == "\\":
+            if i + 1 >= len(body) or body[i + 1] not in escapes:
+                raise SyntaxError(f"{where}: error: unknown escape in a string")
+            out.append(escapes[body[i + 1]])
+            i += 2
+        else:
+            out.append(c)
+            i += 1
+    return "".join(out)
+
+
+def read_po(path):
+    """The entries of a .po file: (line, msgid, msgstr, fuzzy)."""
+    entries = []
+    current = None
+    field = None
+    fuzzy = False
+
+    def finish():
+        nonlocal current
+        if current is not None and "msgid" in current:
+            entries.append((current["line"], current["msgid"], current.get("msgstr", ""), current["fuzzy"]))
+        current = None
+
+    with open(path, encoding="utf-8") as f:
+        for number, raw in enumerate(f, 1):
+            line = raw.strip()
+            where = f"{path}:{number}:1"
+            if not line:
+                finish()
+                fuzzy = False
+                continue
+            if line.startswith("#,"):
+                fuzzy = fuzzy or "fuzzy" in line[2:].replace(",", " ").split()
+                continue
+            if line.startswith("#"):
+                continue
+            if line.startswith("msgid "):
+                finish()
+                current = {"line": number, "fuzzy": fuzzy, "msgid": unquote(line[6:].strip(), where)}
+                field = "msgid"
+                fuzzy = False
+            elif line.startswith("msgstr "):
+                if current is None:
+                    raise SyntaxError(f"{where}: error: msgstr without msgid")
+                current["msgstr"] = unquote(line[7:].strip(), where)
+                field = "msgstr"
+            elif line.startswith('"'):
+                if current is None or field is None:
+                    raise SyntaxError(f"{where}: error: a string outside an entry")
+                current[field] += unquote(line, where)
+            else:
+                raise SyntaxError(f"{where}: error: unknown line")
+    finish()
+    return entries
+
+
+def width(text):
+    return sum(2 if unicodedata.east_asian_width(c) in "WF" else 1 for c in text)
+
+
+def placeholders(text):
+    return sorted(text[i:i + 2] for i in range(len(text) - 1) if text[i] == "%" and text[i + 1] in "123456789")
+
+
+def check(path, line, msgid, msgstr):
+    where = f"{path}:{line}:1"
+    if placeholders(msgid) != placeholders(msgstr):
+        raise SyntaxError(f"{where}: error: the translation must hold the placeholders {' '.join(placeholders(msgid))}")
+    if (msgid.startswith("\u3000") or "\u3000\u3000" in msgid) and width(msgid) != width(msgstr):
+        raise SyntaxError(
+            f"{where}: error: a report column: the translation takes {width(msgstr)} columns, "
+            f"the Japanese {width(msgid)} (a wide character takes two)")
+
+
+def literal(text):
+    out = []
+    for c in text:
+        if c in '"\\':
+            out.append("\\" + c)
+        elif ord(c) < 0x20 or ord(c) == 0x7F:
+            out.append(f"\\{ord(c):03o}")  # three octal digits: a digit after it stays a digit
+        else:
+            out.append(c)
+    return '"' + "".join(out) + '"'
+
+
+def main():
+    output, sources = sys.argv[1], sorted(sys.argv[2:], key=os.path.basename)
+    tables, names = [], []
+    try:
+        for path in sources:
+            language = os.path.basename(path)[:-3]
+            rows = {}
+            for line, msgid, msgstr, fuzzy in read_po(path):
+                if not msgid or not msgstr or fuzzy:
+                    continue
+                check(path, line, msgid, msgstr)
+                rows[msgid] = msgstr
+            names.append(language)
+            tables.append((language, sorted(rows.items(), key=lambda kv: kv[0].encode("utf-8"))))
+    except SyntaxError as problem:
+        print(problem, file=sys.stderr)
+        return 1
+    lines = ["// Generated by po/po_tables.py from " + " ".join(os.path.basename(p) for p in sources) + ".",
+             '#include "analysis/catalogue_tables.h"', "", "namespace murelka {", "", "namespace {", ""]
+    for i, (language, rows) in enumerate(tables):
+        lines.append(f"constexpr CatalogueEntry kCatalogue{i}[] = {{")
+        lines += [f"    {{{literal(k)}, {literal(v)}}}," for k, v in rows]
+        if not rows:
+            lines.append('    {"", ""},')
+        lines += ["};", ""]
+    lines += ["}  // namespace", ""]
+    lines.append("const Catalogue kCatalogues[] = {")
+    lines += [f'    {{"{language}", kCatalogue{i}, {len(rows)}}},' for i, (language, rows) in enumerate(tables)]
+    if not tables:
+        lines.append('    {"", nullptr, 0},')
+    lines += ["};", f"const std::size_t kCatalogueCount = {len(tables)};", "const std::string_view kCatalogueLanguages[] = {"]
+    lines += [f'    "{language}",' for language in names] + (['    "",'] if not names else [])
+    lines += ["};", "", "}  // namespace murelka", ""]
+    text = "\n".join(lines)
+    try:
+        with open(output, encoding="utf-8") as f:
+            if f.read() == text:
+                return 0
+    except OSError:
+        pass
+    with open(output, "w", encoding="utf-8") as f:
+        f.write(text)
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
