@@ -5,6 +5,7 @@
 //                                       on the same raw 16-bit 22,050 Hz files (made in DIR)
 //   morse_bench speed [--minutes M]     decoding speed on a 48 kHz recording, in real time
 //   morse_bench memory [--minutes M]    peak memory decoding a 48 kHz recording streamed
+//   morse_bench latency [options]       how soon each frame's last character is handed out
 //   morse_bench ideal [options]         the character search alone, fed ideal likelihoods
 //   morse_bench ideal-coherent [options]  the same, the carrier's phase known too
 // Options of a signal: --rate --tone --wpm --snr --drift --fade --fade-period
@@ -288,6 +289,36 @@ int RunIdeal(const Options& o, bool coherent) {
   return 0;
 }
 
+
+// Each frame's last character (its 24th group's second digit): how long after
+// it ended as keyed the decoder hands it out, the samples pushed 10 ms at a
+// time as a sound card gives them (the decoder's part of a frame line's latency).
+int RunLatency(const Options& o) {
+  BeaconSignalSettings s = o.signal;
+  const std::string text = BeaconFrames(o.frames, s.seed);
+  BeaconSignal signal(text, s);
+  const std::vector<float> samples = signal.GenerateAll();
+  BeaconDecoderSettings settings;
+  settings.sampleRateHz = s.sampleRateHz;
+  settings.decisionSeconds = o.decisionSeconds;
+  BeaconDecoder decoder(settings);
+  const std::size_t block = static_cast<std::size_t>(s.sampleRateHz / 100);
+  const std::vector<KeyedCharacter>& keyed = signal.Characters();
+  const std::size_t perFrame = keyed.size() / o.frames;
+  std::size_t handed = 0;
+  for (std::size_t i = 0; i < samples.size(); i += block) {
+    decoder.Push(samples.data() + i, std::min(block, samples.size() - i));
+    const double now = static_cast<double>(std::min(i + block, samples.size())) / s.sampleRateHz;
+    for (const CopiedCharacter& c : decoder.TakeCharacters()) {
+      if (handed % perFrame == perFrame - 1 && handed < keyed.size())
+        std::printf("frame %zu: its last character ended at %.2f s, handed out at %.2f s: %.2f s later ('%c')\n",
+                    handed / perFrame + 1, keyed[handed].endSeconds, now, now - keyed[handed].endSeconds, c.character);
+      ++handed;
+    }
+  }
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -299,6 +330,7 @@ int main(int argc, char** argv) {
   const Options o = Parse(argc, argv, 2);
   if (mode == "case") return RunCase(o);
   if (mode == "cer") return RunCer(o);
+  if (mode == "latency") return RunLatency(o);
   if (mode == "ideal") return RunIdeal(o, false);
   if (mode == "ideal-coherent") return RunIdeal(o, true);
   if (mode == "speed") return RunSpeed(o);
