@@ -60,7 +60,7 @@ int RunGraph(const CommandLine& line) {
 // progress: "progress N" lines on stderr (N percent read), for the windows.
 int RunWaterfall(const CommandLine& line, bool progress) {
   const std::string& name = line.dumps.front();
-  if (!IsRecordingFile(name)) {
+  if (!IsRecordingInput(name)) {
     Err(PathLine(name, UnreadableMessage("not a recording: neither WAV, FLAC, Ogg nor MP3 by its first bytes")));
     return kUnreadable;
   }

@@ -83,16 +83,6 @@ bool IsRecordingFile(const std::string& path) {
     }
     return S_ISFIFO(st.st_mode) && LooksLikeRecording(PeekPipe(STDIN_FILENO));
   }
-  struct stat named;
-  if (stat(path.c_str(), &named) == 0 && S_ISFIFO(named.st_mode)) {
-    // A pipe by name (a FIFO, or <(...) as /dev/fd/N): opened as its reader
-    // would (waiting for a writer) and looked at with tee(2), its bytes left
-    // for that reader. The descriptor is kept open on purpose until the
-    // program ends: a writer blocked on a full pipe would otherwise find no
-    // reader between this look and the reader's own open, and be ended by SIGPIPE.
-    const int pipeFd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
-    return pipeFd >= 0 && LooksLikeRecording(PeekPipe(pipeFd));
-  }
   // Non-blocking: a pipe with no writer must not hold the open up (its reader says what it is).
   const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
   if (fd < 0) return false;
@@ -105,6 +95,20 @@ bool IsRecordingFile(const std::string& path) {
   }
   close(fd);
   return recording;
+}
+
+bool IsRecordingInput(const std::string& path) {
+  struct stat named;
+  if (path != "-" && stat(path.c_str(), &named) == 0 && S_ISFIFO(named.st_mode)) {
+    // Opened as its reader would (waiting for a writer) and looked at with
+    // tee(2), its bytes left for that reader. The descriptor is kept open on
+    // purpose until the program ends: a writer blocked on a full pipe would
+    // otherwise find no reader between this look and the reader's own open,
+    // and be ended by SIGPIPE.
+    const int pipeFd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
+    return pipeFd >= 0 && LooksLikeRecording(PeekPipe(pipeFd));
+  }
+  return IsRecordingFile(path);
 }
 
 }  // namespace murelka
