@@ -62,10 +62,10 @@ TEST(BeaconDecoder, DecodesEachCaseWithinItsErrorRate) {
       {"-3 dB, 8 kHz, 12 wpm", 8000, 12, 700, -3, 0, 0, false, 0.0, true},
       {"-3 dB, 8 kHz, 30 wpm", 8000, 30, 2200, -3, 0, 0, false, 0.0, true},
       {"-8 dB, 48 kHz, 20 wpm", 48000, 20, 900, -8, 0, 0, false, 0.02, true},
-      {"-11 dB, 8 kHz, 20 wpm", 8000, 20, 1200, -11, 0, 0, false, 0.2, true},
+      {"-11 dB, 8 kHz, 20 wpm", 8000, 20, 1200, -11, 0, 0, false, 0.1, true},
       {"-6 dB, drift 2.4 Hz/s", 8000, 20, 1000, -6, 60},
       {"-3 dB, 8 dB spin fading every 20 s", 8000, 20, 800, -3, 0, 8},
-      {"-8 dB, drift -2.4 Hz/s and 6 dB fading", 8000, 20, 1800, -8, -60, 6, false, 0.08},
+      {"-8 dB, drift -2.4 Hz/s and 6 dB fading", 8000, 20, 1800, -8, -60, 6, false, 0.05},
       {"-8 dB, tone and speed given", 8000, 20, 1000, -8, 0, 0, true, 0.02},
   };
   for (const DecoderCase& c : cases) {
