@@ -4,13 +4,16 @@
 // Invariants: the choice is Japanese or a language with a catalogue; --lang is
 // taken out of argv with nothing else moved or lost; the English findings
 // stand at the Japanese ones' places with the same severity, and the English
-// report has the Japanese one's lines, each ASCII.
+// report has the Japanese one's lines, each ASCII. The same for tidy: the
+// same dump, its findings at the same places; and from an ASCII input every
+// English finding is ASCII (no Japanese text left untranslated).
 #include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "analysis/analysis.h"
+#include "analysis/tidy.h"
 #include "analysis/language_choice.h"
 #include "analysis/translation.h"
 #include "fuzz_support.h"
@@ -67,18 +70,40 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
 
   SetLanguage(kOwnLanguage);
+  bool asciiInput = true;
+  for (char c : rest) asciiInput = asciiInput && static_cast<unsigned char>(c) < 0x80;
+  auto requireAscii = [&](const std::vector<Finding>& findings) {
+    if (!asciiInput) return;
+    for (const Finding& finding : findings)
+      for (char c : finding.text)
+        Require(static_cast<unsigned char>(c) < 0x80, "an English finding of an ASCII input is ASCII");
+  };
+  auto requireSamePlaces = [](const std::vector<Finding>& english, const std::vector<Finding>& japanese) {
+    Require(english.size() == japanese.size(), "as many findings in English");
+    for (std::size_t i = 0; i < english.size(); ++i) {
+      const Finding &e = english[i], &j = japanese[i];
+      Require(e.line == j.line && e.column == j.column && e.severity == j.severity,
+              "an English finding stands where its Japanese one does");
+    }
+  };
+
+  const TidyOutcome tidiedJapanese = TidyDump(rest);
+  SetLanguage("en");
+  const TidyOutcome tidiedEnglish = TidyDump(rest);
+  SetLanguage(kOwnLanguage);
+  Require(tidiedEnglish.ok == tidiedJapanese.ok && tidiedEnglish.dump == tidiedJapanese.dump,
+          "the language does not change the tidied dump");
+  requireSamePlaces(tidiedEnglish.findings, tidiedJapanese.findings);
+  requireAscii(tidiedEnglish.findings);
+
   TelemetryStore store;
   const AnalysisOutcome japanese = RunAnalysis(store, rest);
   Require(SetLanguage("en"), "English has a catalogue");
   const AnalysisOutcome english = RunAnalysis(store, rest);
   SetLanguage(kOwnLanguage);
   Require(english.accepted == japanese.accepted, "the language does not change the verdict");
-  Require(english.findings.size() == japanese.findings.size(), "as many findings in English");
-  for (std::size_t i = 0; i < english.findings.size(); ++i) {
-    const Finding &e = english.findings[i], &j = japanese.findings[i];
-    Require(e.line == j.line && e.column == j.column && e.severity == j.severity,
-            "an English finding stands where its Japanese one does");
-  }
+  requireSamePlaces(english.findings, japanese.findings);
+  requireAscii(english.findings);
   Require(LineCount(english.report) == LineCount(japanese.report), "the English report has the same lines");
   for (char c : english.report) Require(static_cast<unsigned char>(c) < 0x80, "the English report is ASCII");
   return 0;

@@ -161,6 +161,20 @@
         <source>ウォーターフォールを作成中。お待ち下さい。</source>
         <translation>Drawing the waterfall. Please wait.</translation>
     </message>
+    <message>
+        <source>音声入力がありません。
+受信機のスピーカー出力かライン出力を、サウンドカードの入力（マイクかライン入力）につないで下さい。</source>
+        <translation>There is no audio input.
+Connect the receiver&apos;s speaker or line output to the sound card&apos;s input (microphone or line in).</translation>
+    </message>
+    <message>
+        <source>ビーコンは受信できませんでした。録音は残してあります：</source>
+        <translation>No beacon was copied. The recording is kept:</translation>
+    </message>
+    <message>
+        <source>murelka-listen がありません</source>
+        <translation>murelka-listen is missing</translation>
+    </message>
 </context>
 <context>
     <name>murelka::BarChartWindow</name>
@@ -322,6 +336,77 @@
     </message>
 </context>
 <context>
+    <name>murelka::ListeningWindow</name>
+    <message>
+        <source>音声入力：</source>
+        <translation>Input:</translation>
+    </message>
+    <message>
+        <source>録音形式：</source>
+        <translation>Format:</translation>
+    </message>
+    <message>
+        <source>開始</source>
+        <translation>Start</translation>
+    </message>
+    <message>
+        <source>停止</source>
+        <translation>Stop</translation>
+    </message>
+    <message>
+        <source>戻る</source>
+        <translation>Back</translation>
+    </message>
+    <message>
+        <source>保存先：</source>
+        <translation>Folder:</translation>
+    </message>
+    <message>
+        <source>変更</source>
+        <translation>Change</translation>
+    </message>
+    <message>
+        <source>受信した文字：</source>
+        <translation>Copied:</translation>
+    </message>
+    <message>
+        <source>フレームごとの値：</source>
+        <translation>Values of each frame:</translation>
+    </message>
+    <message>
+        <source>ＣＷビーコンの受信</source>
+        <translation>Listen to the CW beacon</translation>
+    </message>
+    <message>
+        <source>停止中</source>
+        <translation>Stopped</translation>
+    </message>
+    <message>
+        <source>受信中 %1&#x3000;%2</source>
+        <translation>Listening %1  %2</translation>
+    </message>
+    <message>
+        <source>録音の保存先</source>
+        <translation>Folder of the recordings</translation>
+    </message>
+    <message>
+        <source>ビーコンを探しています</source>
+        <translation>Looking for the beacon</translation>
+    </message>
+    <message>
+        <source>音調 %1 Hz&#x3000;速さ %2 wpm&#x3000;SNR %3 dB</source>
+        <translation>Tone %1 Hz  Speed %2 wpm  SNR %3 dB</translation>
+    </message>
+    <message>
+        <source>受信を始められませんでした。</source>
+        <translation>Listening could not start.</translation>
+    </message>
+    <message>
+        <source>受信中に次のことがありました。</source>
+        <translation>While listening:</translation>
+    </message>
+</context>
+<context>
     <name>murelka::MainWindow</name>
     <message>
         <source>衛星FO-29 ＰＳＫテレメトリ解析 Ver%1</source>
@@ -342,6 +427,10 @@
     <message>
         <source>録音 (*.wav *.flac *.ogg *.opus *.mp3)</source>
         <translation>Recordings (*.wav *.flac *.ogg *.opus *.mp3)</translation>
+    </message>
+    <message>
+        <source>ＣＷビーコンの受信</source>
+        <translation>Listen to the CW beacon</translation>
     </message>
 </context>
 <context>

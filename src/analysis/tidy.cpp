@@ -46,7 +46,7 @@ std::string Shown(std::string_view line) {
   constexpr std::size_t kShownChars = 20;
   const std::string_view trimmed = TrimBlanks(line);
   std::string shown(CharSlice(trimmed, 0, kShownChars));
-  if (shown.size() < trimmed.size()) shown += "…";
+  if (shown.size() < trimmed.size()) shown += Tr("…");  // "..." in English: its messages are ASCII
   return shown;
 }
 

@@ -11,6 +11,7 @@
 #include <QPushButton>
 
 #include "ui/app_context.h"
+#include "listening/listening_window.h"
 #include "result/open_dump.h"
 #include "ui/file_names.h"
 #include "help/how_to_use_window.h"
@@ -53,6 +54,7 @@ MainWindow::MainWindow(AppContext& ctx) : ctx_(ctx) {
   openButton = button("openButton", tr("データファイルの選択"), TwipsRect(360, 360, 3240, 735));
   endButton = button("endButton", tr("終　了"), TwipsRect(360, 1320, 3240, 735));
   helpButton = button("helpButton", QStringLiteral("Help"), TwipsRect(360, 2280, 3240, 735));
+  listenButton = button("listenButton", tr("ＣＷビーコンの受信"), TwipsRect(360, 3960, 3240, 735));
   satellitePicture = new SatellitePicture(client);
   satellitePicture->setGeometry(TwipsRect(3840, 240, 2805, 2505));
   fileTypeLabel = new QLabel(tr("ファイルの種類："), client);
@@ -68,6 +70,7 @@ MainWindow::MainWindow(AppContext& ctx) : ctx_(ctx) {
   connect(openButton, &QPushButton::clicked, this, &MainWindow::Open);
   connect(endButton, &QPushButton::clicked, this, [this] { ctx_.ui.endProgram(); });
   connect(helpButton, &QPushButton::clicked, this, &MainWindow::PopUpHelp);
+  connect(listenButton, &QPushButton::clicked, this, [this] { OpenListening(ctx_, *this); });
   connect(howToUseAction, &QAction::triggered, this, [this] { ShowHelp(0); });
   connect(informationAction, &QAction::triggered, this, [this] { ShowHelp(1); });
   connect(versionAction, &QAction::triggered, this, [this] { ShowHelp(2); });
@@ -75,7 +78,8 @@ MainWindow::MainWindow(AppContext& ctx) : ctx_(ctx) {
           [this](const QString& text) { ctx_.filePattern = text; });
 
   setAcceptDrops(true);
-  setFixedSize(TwipsSize(6885, 4995));
+  // Grown by the listening command's row under the file type.
+  setFixedSize(TwipsSize(6885, 5385));
   CentreOnScreen(*this);
   fileTypeCombo->setCurrentIndex(0);
   ctx_.filePattern = fileTypeCombo->currentText();

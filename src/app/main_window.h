@@ -25,6 +25,7 @@ class MainWindow : public QMainWindow {
   QPushButton* openButton;
   QPushButton* endButton;
   QPushButton* helpButton;
+  QPushButton* listenButton;  // the listening window, below the others
   QLabel* fileTypeLabel;
   QComboBox* fileTypeCombo;
   SatellitePicture* satellitePicture;

@@ -138,13 +138,13 @@ const ItemInfo* FindItemInAnyCase(std::string_view name) {
 
 struct CommandRule {
   std::string_view name;
-  bool manyDumps;    // more than one dump allowed
-  bool utf8;         // --utf8 allowed
-  bool item;         // --item allowed
-  bool needsItem;    // --item required
-  bool needsOutput;  // -o FILE required
-  bool withDump;     // --with-dump allowed
-  bool recording;    // --tone, --wpm, --channel allowed
+  bool manyDumps;     // more than one dump allowed
+  bool utf8;          // --utf8 allowed
+  bool item;          // --item allowed
+  bool needsItem;     // --item required
+  bool needsOutput;   // -o FILE required
+  bool withDump;      // --with-dump allowed
+  bool recording;     // --tone, --wpm, --channel allowed
 };
 
 constexpr std::array<CommandRule, 9> kCommands{{

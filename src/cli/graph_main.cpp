@@ -18,6 +18,7 @@
 
 #include "files/temporary_files.h"
 #include "analysis/store.h"
+#include "analysis/translation.h"
 #include "cli/command_line.h"
 #include "cli/many_dumps.h"
 #include "cli/output.h"
@@ -61,7 +62,7 @@ int RunGraph(const CommandLine& line) {
 int RunWaterfall(const CommandLine& line, bool progress) {
   const std::string& name = line.dumps.front();
   if (!IsRecordingInput(name)) {
-    Err(PathLine(name, UnreadableMessage("not a recording: neither WAV, FLAC, Ogg nor MP3 by its first bytes")));
+    Err(PathLine(name, UnreadableMessage(std::string(Tr("not a recording: neither WAV, FLAC, Ogg nor MP3 by its first bytes")))));
     return kUnreadable;
   }
   RecordingCopyOptions options;

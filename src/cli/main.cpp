@@ -44,7 +44,7 @@ ReportEncoding ReportEncodingFor(bool utf8) { return utf8 ? ReportEncoding::Utf8
 int RunHelper(const std::string& name, char** argv) {
   std::string helper, problem;
   if (!FindHelper(name, helper, problem)) {
-    Err("murelka-cli: cannot start " + name + ": " + problem + "\n");
+    Err("murelka-cli: " + Fill(Tr("cannot start %1: %2"), {name, problem}) + "\n");
     return kWriteFailed;
   }
   std::string language(CurrentLanguage());
@@ -54,7 +54,7 @@ int RunHelper(const std::string& name, char** argv) {
     if (*arg == nullptr) break;
   }
   execv(helper.c_str(), helperArgv.data());
-  Err("murelka-cli: cannot start " + helper + ": " + std::strerror(errno) + "\n");
+  Err("murelka-cli: " + Fill(Tr("cannot start %1: %2"), {helper, std::strerror(errno)}) + "\n");
   return kWriteFailed;
 }
 
@@ -69,8 +69,7 @@ int main(int argc, char** argv) {
   if (first == "listen") return RunHelper("murelka-listen", argv + 1);
   CommandLine line;
   if (std::string problem; !ParseCommandLine(argc, argv, line, problem)) return UsageError(problem);
-  if (line.command == "graph" || line.command == "trend" || line.command == "waterfall")
-    return RunHelper("murelka-graph", argv);
+  if (line.command == "graph" || line.command == "trend" || line.command == "waterfall") return RunHelper("murelka-graph", argv);
   UseRecordingOptions(line);
   RemoveTemporaryFilesOnSignals();  // Ctrl-C in a batch leaves no temporary file
   if (line.command == "check" && !line.output.empty())

@@ -51,7 +51,7 @@ DumpLoad CopyOfRecording(const std::string& name) {
   DumpLoad load;
   std::string helper, problem;
   if (!FindHelper("murelka-morse", helper, problem)) {
-    Err(PathLine(name, "cannot start murelka-morse: " + problem));
+    Err(PathLine(name, Fill(Tr("cannot start %1: %2"), {"murelka-morse", problem})));
     load.status = kWriteFailed;
     return load;
   }
@@ -65,7 +65,7 @@ DumpLoad CopyOfRecording(const std::string& name) {
 
   int out[2];
   if (pipe2(out, O_CLOEXEC) != 0) {
-    Err(PathLine(name, std::string("cannot start murelka-morse: ") + std::strerror(errno)));
+    Err(PathLine(name, Fill(Tr("cannot start %1: %2"), {"murelka-morse", std::strerror(errno)})));
     load.status = kWriteFailed;
     return load;
   }
@@ -73,14 +73,14 @@ DumpLoad CopyOfRecording(const std::string& name) {
   if (child == 0) {
     dup2(out[1], STDOUT_FILENO);
     execv(helper.c_str(), argv.data());
-    const std::string line = PathLine(name, "cannot start " + helper + ": " + std::strerror(errno));
+    const std::string line = PathLine(name, Fill(Tr("cannot start %1: %2"), {helper, std::strerror(errno)}));
     Err(line);
     _exit(kWriteFailed);
   }
   close(out[1]);
   if (child < 0) {
     close(out[0]);
-    Err(PathLine(name, std::string("cannot start murelka-morse: ") + std::strerror(errno)));
+    Err(PathLine(name, Fill(Tr("cannot start %1: %2"), {"murelka-morse", std::strerror(errno)})));
     load.status = kWriteFailed;
     return load;
   }
@@ -98,7 +98,7 @@ DumpLoad CopyOfRecording(const std::string& name) {
   while (waitpid(child, &wait, 0) < 0 && errno == EINTR) {
   }
   if (WIFSIGNALED(wait)) {
-    Err(PathLine(name, std::string("murelka-morse ended by a signal: ") + strsignal(WTERMSIG(wait))));
+    Err(PathLine(name, Fill(Tr("%1 ended by a signal: %2"), {"murelka-morse", strsignal(WTERMSIG(wait))})));
     load.status = kUnreadable;
     return load;
   }
@@ -125,7 +125,7 @@ namespace {
 int RunLiveMorse() {
   std::string helper, problem;
   if (!FindHelper("murelka-morse", helper, problem)) {
-    Err(PathLine("-", "cannot start murelka-morse: " + problem));
+    Err(PathLine("-", Fill(Tr("cannot start %1: %2"), {"murelka-morse", problem})));
     return kWriteFailed;
   }
   std::vector<std::string> args{helper, "--lang", std::string(CurrentLanguage()), "--live"};
@@ -135,7 +135,7 @@ int RunLiveMorse() {
   for (std::string& arg : args) argv.push_back(arg.data());
   argv.push_back(nullptr);
   execv(helper.c_str(), argv.data());
-  Err(PathLine("-", "cannot start " + helper + ": " + std::strerror(errno)));
+  Err(PathLine("-", Fill(Tr("cannot start %1: %2"), {helper, std::strerror(errno)})));
   return kWriteFailed;
 }
 
@@ -156,7 +156,7 @@ int RunMorse(const CommandLine& line, const std::vector<std::string>& recordings
       const bool missing = name != "-" && stat(name.c_str(), &st) != 0;
       Err(PathLine(name,
                    UnreadableMessage(missing ? std::strerror(errno)
-                                             : "not a recording: neither WAV, FLAC, Ogg nor MP3 by its first bytes")));
+                                             : std::string(Tr("not a recording: neither WAV, FLAC, Ogg nor MP3 by its first bytes")))));
       worst = std::max<int>(worst, kUnreadable);
       continue;
     }

@@ -19,21 +19,21 @@ constexpr int kBottomPixels = 52;   // the time labels and the characters
 constexpr int kRightPixels = 16;
 constexpr int kMostSpectrumWidth = kWaterfallMostWidthPixels - kLeftPixels - kRightPixels;
 
-// Dark blue (the floor) through green and yellow to white (40 dB above it).
-QRgb LevelColour(int level) {
-  const double t = level / 255.0;
-  const int r = static_cast<int>(255 * std::clamp(2 * t - 0.6, 0.0, 1.0));
-  const int g = static_cast<int>(255 * std::clamp(1.6 * t - 0.1, 0.0, 1.0));
-  const int b = static_cast<int>(255 * std::clamp(0.35 + t * (t > 0.7 ? 2 : -0.3), 0.0, 1.0));
-  return qRgb(r, g, b);
-}
-
 std::string Clock(double seconds) {
   const long s = std::lround(seconds);
   return std::to_string(s / 60) + ":" + (s % 60 < 10 ? "0" : "") + std::to_string(s % 60);
 }
 
 }  // namespace
+
+// Dark blue (the floor) through green and yellow to white (40 dB above it).
+QRgb WaterfallLevelColour(int level) {
+  const double t = level / 255.0;
+  const int r = static_cast<int>(255 * std::clamp(2 * t - 0.6, 0.0, 1.0));
+  const int g = static_cast<int>(255 * std::clamp(1.6 * t - 0.1, 0.0, 1.0));
+  const int b = static_cast<int>(255 * std::clamp(0.35 + t * (t > 0.7 ? 2 : -0.3), 0.0, 1.0));
+  return qRgb(r, g, b);
+}
 
 QSize WaterfallSize(const WaterfallContent& content) {
   const int columns = std::clamp(content.spectrogram.Columns(), 200, kMostSpectrumWidth);
@@ -67,13 +67,13 @@ void DrawWaterfall(QPainter& painter, QSize size, const WaterfallContent& conten
       for (int r = 0; r < data.rows; ++r) {
         int level = 0;
         for (int c = first; c < last; ++c) level = std::max<int>(level, data.Level(c, r));
-        image.setPixel(x, data.rows - 1 - r, LevelColour(level));
+        image.setPixel(x, data.rows - 1 - r, WaterfallLevelColour(level));
       }
     }
     const double shown = data.Columns() * kSpectrogramColumnSeconds;
     painter.drawImage(QRectF(area.left(), area.top(), area.width() * std::min(1.0, shown / seconds), area.height() + 1), image);
   } else {
-    painter.fillRect(area, QColor::fromRgb(LevelColour(0)));
+    painter.fillRect(area, QColor::fromRgb(WaterfallLevelColour(0)));
   }
 
   // The tone the decoder followed: a red line, broken where the track is.

@@ -5,6 +5,7 @@
 // routine on a QPainter for the screen, a picture file and the printer.
 #pragma once
 
+#include <QColor>
 #include <QSize>
 
 #include <string>
@@ -29,6 +30,10 @@ struct WaterfallContent {
 // up to kWaterfallMostWidthPixels, a pixel a bin up, and the margins.
 inline constexpr int kWaterfallMostWidthPixels = 30000;  // a 25-minute pass at one pixel a column
 QSize WaterfallSize(const WaterfallContent& content);
+
+// The colour of a spectrogram level (0 the floor, 255 kSpectrogramRangeDb
+// above it), shared by the listening window's live waterfall.
+QRgb WaterfallLevelColour(int level);
 
 // Draws the waterfall into `size` (WaterfallSize, or a printer's page scaled to it).
 void DrawWaterfall(QPainter& painter, QSize size, const WaterfallContent& content);

@@ -5,9 +5,11 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
+#include "analysis/translation.h"
 #include "recording/recording_copy.h"
 
 namespace murelka {
@@ -23,12 +25,12 @@ bool LiveListener::Start(const QAudioDevice& input, std::time_t startUtc, std::s
   format.setChannelCount(1);
   format.setSampleFormat(QAudioFormat::Int16);
   if (!input.isFormatSupported(format)) {
-    problem = input.description().toStdString() + ": does not give 16-bit mono at " +
-              std::to_string(format.sampleRate()) + " Hz";
+    problem = Fill(Tr("%1: does not give 16-bit mono at %2 Hz"),
+                   {input.description().toStdString(), std::to_string(format.sampleRate())});
     return false;
   }
   if (!writer_.Create(settings_.folder, startUtc, settings_.wav, settings_.rateHz, problem)) {
-    problem = settings_.folder + ": the recording cannot be created (" + problem + ")";
+    problem = Fill(Tr("%1: the recording cannot be created (%2)"), {settings_.folder, problem});
     return false;
   }
   BeaconDecoderSettings decoderSettings;
@@ -36,6 +38,7 @@ bool LiveListener::Start(const QAudioDevice& input, std::time_t startUtc, std::s
   decoderSettings.toneHz = settings_.toneHz;
   decoderSettings.wpm = settings_.wpm;
   decoder_ = std::make_unique<BeaconDecoder>(decoderSettings);
+  if (settings_.waterfall) columns_ = std::make_unique<WaterfallColumns>(settings_.rateHz);
   input_ = input;
   source_ = new QAudioSource(input, format, this);
   connect(source_, &QAudioSource::stateChanged, this, [this](QAudio::State state) {
@@ -53,7 +56,7 @@ bool LiveListener::Start(const QAudioDevice& input, std::time_t startUtc, std::s
   });
   io_ = source_->start();
   if (io_ == nullptr || source_->error() != QAudio::NoError) {
-    problem = input.description().toStdString() + ": cannot be opened";
+    problem = Fill(Tr("%1: cannot be opened"), {input.description().toStdString()});
     return false;
   }
   connect(io_, &QIODevice::readyRead, this, &LiveListener::Take);
@@ -64,7 +67,8 @@ bool LiveListener::Start(const QAudioDevice& input, std::time_t startUtc, std::s
 
 void LiveListener::InputGone() {
   if (stopping_) return;
-  emit problem("the input " + input_.description() + " has gone; the recording so far is kept");
+  emit problem(QString::fromStdString(
+      Fill(Tr("the input %1 has gone; the recording so far is kept"), {input_.description().toStdString()})));
   Stop();
 }
 
@@ -80,18 +84,50 @@ void LiveListener::Take() {
   std::string problemText;
   if (!writeFailed_ && !writer_.Write(samples_.data(), count, problemText)) {
     writeFailed_ = true;
-    emit problem(QString::fromStdString(writer_.Path() + ": the recording cannot be written on (" + problemText +
-                                        "); the listening goes on"));
+    emit problem(QString::fromStdString(
+        Fill(Tr("%1: the recording cannot be written on (%2); the listening goes on"), {writer_.Path(), problemText})));
   }
   decoder_->Push(samples_.data(), count);
+  if (columns_) Columns(count);
   Decided();
 }
 
+// Each pair of spectrogram columns made from the samples just pushed, as one.
+void LiveListener::Columns(std::size_t count) {
+  columns_->Push(samples_.data(), count);
+  const SpectrogramData& data = columns_->Data();
+  for (int c = 0; c < data.Columns(); ++c) {
+    const auto first = data.cells.begin() + static_cast<std::ptrdiff_t>(c) * data.rows;
+    ++columnsMade_;
+    if (pendingColumn_.empty()) {
+      pendingColumn_.assign(first, first + data.rows);
+      continue;
+    }
+    for (int r = 0; r < data.rows; ++r) pendingColumn_[r] = std::max(pendingColumn_[r], first[r]);
+    emit column(columnsMade_ * kSpectrogramColumnSeconds, pendingColumn_);
+    pendingColumn_.clear();
+  }
+  columns_->ForgetColumns();
+}
+
+BeaconSummary LiveListener::Summary() const {
+  BeaconSummary summary = decoder_ ? decoder_->Summary() : BeaconSummary{};
+  if (toneNowHz_ > 0) summary.toneHz = toneNowHz_;
+  return summary;
+}
+
 void LiveListener::Decided() {
-  const std::vector<CopiedCharacter> decided = decoder_->TakeCharacters();
-  if (decided.empty()) return;
-  characters_.insert(characters_.end(), decided.begin(), decided.end());
-  const std::string text = frameLines_.Add(decided);
+  if (columns_) {
+    const std::vector<TrackPoint> points = decoder_->TakeTrack();
+    for (const TrackPoint& p : points)
+      if (p.toneHz > 0) toneNowHz_ = p.toneHz;
+    if (!points.empty()) emit tracked(points);
+  }
+  const std::vector<CopiedCharacter> fresh = decoder_->TakeCharacters();
+  if (fresh.empty()) return;
+  characters_.insert(characters_.end(), fresh.begin(), fresh.end());
+  emit decided(fresh);
+  const std::string text = frameLines_.Add(fresh);
   if (!text.empty()) emit lines(QString::fromStdString(text));
 }
 
@@ -115,8 +151,10 @@ void LiveListener::Stop() {
   bool saved = !writeFailed_;
   const int fd = open(copyPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
   if (fd < 0 || write(fd, text.data(), text.size()) != static_cast<ssize_t>(text.size()) || fsync(fd) != 0) {
-    emit problem(QString::fromStdString(copyPath + ": the copy cannot be saved (" + std::strerror(errno) + ")"));
+    emit problem(QString::fromStdString(Fill(Tr("%1: the copy cannot be saved (%2)"), {copyPath, std::strerror(errno)})));
     saved = false;
+  } else {
+    savedCopyPath_ = copyPath;
   }
   if (fd >= 0) close(fd);
   emit lines(QString::fromStdString(frameLines_.Finish() + CopyHeading(name, copy) + "# copy: " + copyPath + "\n"));

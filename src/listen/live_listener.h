@@ -22,6 +22,7 @@
 #include "listen/recording_writer.h"
 #include "morse/beacon_decoder.h"
 #include "recording/frame_lines.h"
+#include "recording/waterfall_columns.h"
 
 class QAudioSource;
 class QIODevice;
@@ -38,6 +39,7 @@ struct LiveListenerSettings {
   double rateHz = 48000;  // the sound card's usual rate
   double toneHz = 0;      // 0: searched for
   double wpm = 0;         // 0: measured
+  bool waterfall = false; // columns() and tracked() for a live waterfall
 };
 
 class LiveListener : public QObject {
@@ -54,15 +56,26 @@ class LiveListener : public QObject {
   // the last lines, then stopped().
   void Stop();
   const std::string& RecordingPath() const { return writer_.Path(); }
+  // After stopped(): the copy's path when it was saved, else empty.
+  const std::string& SavedCopyPath() const { return savedCopyPath_; }
+  // What the decoder has found so far; toneHz the tone it follows now.
+  BeaconSummary Summary() const;
 
  signals:
   void lines(const QString& text);  // complete frame lines, and at the end the "#" lines
+  void decided(const std::vector<CopiedCharacter>& characters);  // each character as soon as it is decided
+  // With settings.waterfall: a column of levels every kLiveColumnSeconds
+  // (each bin's greater of two spectrogram columns) ending at `seconds`, and
+  // the tone's track as the decoder follows it.
+  void column(double seconds, const std::vector<std::uint8_t>& levels);
+  void tracked(const std::vector<TrackPoint>& points);
   void problem(const QString& text);
   void stopped(bool saved);         // false: the recording or the copy could not be written whole
 
  private:
   void Take();
   void Decided();
+  void Columns(std::size_t count);
   void InputGone();
 
   LiveListenerSettings settings_;
@@ -74,9 +87,14 @@ class LiveListener : public QObject {
   QTimer watchdog_;
   RecordingWriter writer_;
   std::unique_ptr<BeaconDecoder> decoder_;
+  std::unique_ptr<WaterfallColumns> columns_;
+  std::vector<std::uint8_t> pendingColumn_;  // the first of a pair
+  long long columnsMade_ = 0;
+  double toneNowHz_ = 0;
   FrameLines frameLines_;
   std::vector<CopiedCharacter> characters_;
   std::vector<float> samples_;
+  std::string savedCopyPath_;
   bool writeFailed_ = false;
   bool stopping_ = false;
 };

@@ -42,7 +42,7 @@ void RequestStop(int) { stopRequested = 1; }
 
 // Without SA_RESTART: a read waiting for audio returns, and the flag is seen.
 void StopOnSignals() {
-  struct sigaction action {};
+  struct sigaction action{};
   action.sa_handler = RequestStop;
   sigemptyset(&action.sa_mask);
   for (int signal : {SIGINT, SIGTERM, SIGHUP}) sigaction(signal, &action, nullptr);
@@ -91,11 +91,10 @@ int main(int rawArgc, char** rawArgv) {
       live = true;
     } else if ((arg == "--tone" || arg == "--wpm" || arg == "--channel" || arg == "--raw-rate") && i + 1 < argc) {
       const char* text = argv[++i];
-      const bool ok = arg == "--tone"  ? Number(text, kToneSearchLowHz, kToneSearchHighHz, options.toneHz)
-                      : arg == "--wpm" ? Number(text, kSpeedLowWpm, kSpeedHighWpm, options.wpm)
-                      : arg == "--raw-rate"
-                          ? Number(text, kRecordingLowestRateHz, kRecordingHighestRateHz, options.rawRateHz)
-                          : Number(text, 1, kRecordingMostChannels, value);
+      const bool ok = arg == "--tone"       ? Number(text, kToneSearchLowHz, kToneSearchHighHz, options.toneHz)
+                      : arg == "--wpm"      ? Number(text, kSpeedLowWpm, kSpeedHighWpm, options.wpm)
+                      : arg == "--raw-rate" ? Number(text, kRecordingLowestRateHz, kRecordingHighestRateHz, options.rawRateHz)
+                                            : Number(text, 1, kRecordingMostChannels, value);
       if (arg == "--channel") options.channel = static_cast<int>(value);
       if (!ok || (arg == "--channel" && value != options.channel)) {
         std::fprintf(stderr, "murelka-morse: %s %s: out of range\n", argv[i - 1], text);
@@ -104,8 +103,7 @@ int main(int rawArgc, char** rawArgv) {
     } else if (name.empty() && (arg == "-" || arg.empty() || arg[0] != '-')) {
       name = arg;
     } else {
-      std::fputs("usage: murelka-morse [--live] [--tone HZ] [--wpm N] [--channel N] [--raw-rate HZ] RECORDING\n",
-                 stderr);
+      std::fputs("usage: murelka-morse [--live] [--tone HZ] [--wpm N] [--channel N] [--raw-rate HZ] RECORDING\n", stderr);
       return 1;
     }
   }
@@ -138,8 +136,7 @@ int main(int rawArgc, char** rawArgv) {
       },
       &rateHz, &expectedSamples);
   const std::string shownName = name == "-" ? "(standard input)" : name;
-  if (live && copy.status != RecordingCopyStatus::Unreadable &&
-      (stopRequested || copy.status == RecordingCopyStatus::Copied)) {
+  if (live && copy.status != RecordingCopyStatus::Unreadable && (stopRequested || copy.status == RecordingCopyStatus::Copied)) {
     // Ended by a signal: what was copied, whatever it is, and status 0.
     if (!written || !Write(lines.Finish() + CopyHeading(shownName, copy))) {
       std::perror("murelka-morse: standard output");

@@ -7,6 +7,7 @@
 
 #include "analysis/codepage.h"
 #include "analysis/printable.h"
+#include "analysis/translation.h"
 
 namespace murelka {
 
@@ -83,7 +84,7 @@ RecordingCopy CopyRecording(const std::string& path, const RecordingCopyOptions&
   copy.summary.seconds += skippedSeconds;
   const bool anything = !copy.characters.empty();
   copy.status = copy.summary.found && anything ? RecordingCopyStatus::Copied : RecordingCopyStatus::NoBeacon;
-  if (reader.SamplesRead() == 0) copy.problem = "the recording holds no samples";
+  if (reader.SamplesRead() == 0) copy.problem = Tr("the recording holds no samples");
   return copy;
 }
 
@@ -112,15 +113,16 @@ std::string CopyFileText(const std::string& name, const RecordingCopy& copy) {
 }
 
 std::string NoCopyMessage(const RecordingCopy& copy, const RecordingCopyOptions& options) {
-  if (copy.status == RecordingCopyStatus::Unreadable) return "not a recording that can be read (" + copy.problem + ")";
-  if (!copy.problem.empty()) return copy.problem + "; no beacon";
-  const std::string tones =
-      options.toneHz > 0 ? "at " + Rounded(options.toneHz) + " Hz"
-                         : Rounded(kToneSearchLowHz) + "-" + Rounded(kToneSearchHighHz) + " Hz";
-  const std::string speeds =
-      options.wpm > 0 ? "at " + Rounded(options.wpm) + " wpm" : Rounded(kSpeedLowWpm) + "-" + Rounded(kSpeedHighWpm) + " wpm";
-  return "no beacon found (tones " + tones + ", speeds " + speeds + ", " + RecordingLength(copy.summary.seconds) +
-         " searched; the best candidate's SNR " + Rounded(copy.summary.snrDb) + " dB in 2,500 Hz)";
+  if (copy.status == RecordingCopyStatus::Unreadable)
+    return Fill(Tr("not a recording that can be read (%1)"), {copy.problem});
+  if (!copy.problem.empty()) return Fill(Tr("%1; no beacon"), {copy.problem});
+  const std::string tones = options.toneHz > 0
+                                ? Fill(Tr("at %1 Hz"), {Rounded(options.toneHz)})
+                                : Fill(Tr("%1-%2 Hz"), {Rounded(kToneSearchLowHz), Rounded(kToneSearchHighHz)});
+  const std::string speeds = options.wpm > 0 ? Fill(Tr("at %1 wpm"), {Rounded(options.wpm)})
+                                             : Fill(Tr("%1-%2 wpm"), {Rounded(kSpeedLowWpm), Rounded(kSpeedHighWpm)});
+  return Fill(Tr("no beacon found (tones %1, speeds %2, %3 searched; the best candidate's SNR %4 dB in 2,500 Hz)"),
+              {tones, speeds, RecordingLength(copy.summary.seconds), Rounded(copy.summary.snrDb)});
 }
 
 }  // namespace murelka
@@ -131,9 +133,9 @@ std::string WaterfallTitle(const std::string& name, const RecordingCopy& copy) {
   const BeaconSummary& s = copy.summary;
   std::string title = PrintableName(name) + ", " + RecordingLength(s.seconds) + ": ";
   if (copy.status != RecordingCopyStatus::Copied)
-    return title + "no beacon found (the best candidate's SNR " + Rounded(s.snrDb) + " dB in 2,500 Hz)";
-  return title + "tone " + Rounded(s.toneHz) + " Hz (drift " + Rounded(s.toneLowHz) + "-" + Rounded(s.toneHighHz) +
-         " Hz), " + Rounded(s.wpm) + " wpm, SNR " + Rounded(s.snrDb) + " dB in 2,500 Hz";
+    return title + Fill(Tr("no beacon found (the best candidate's SNR %1 dB in 2,500 Hz)"), {Rounded(s.snrDb)});
+  return title + Fill(Tr("tone %1 Hz (drift %2-%3 Hz), %4 wpm, SNR %5 dB in 2,500 Hz"),
+                      {Rounded(s.toneHz), Rounded(s.toneLowHz), Rounded(s.toneHighHz), Rounded(s.wpm), Rounded(s.snrDb)});
 }
 
 }  // namespace murelka

@@ -11,6 +11,8 @@
 #include <cstring>
 #include <string>
 
+#include "analysis/translation.h"
+
 namespace murelka {
 
 // A pipe read forward, through libsndfile's virtual I/O: its first bytes are
@@ -142,16 +144,17 @@ bool RecordingReader::Open(const std::string& path, int channel, std::string& pr
   // then gives a huge count, or the header's own.
   format_.frames = info.frames > 0 && info.frames < SF_COUNT_MAX ? info.frames : -1;
   if (format_.sampleRateHz < kRecordingLowestRateHz || format_.sampleRateHz > kRecordingHighestRateHz) {
-    problem = "a sample rate of " + std::to_string(info.samplerate) + " Hz (8,000 to 192,000 Hz are read)";
+    problem = Fill(Tr("a sample rate of %1 Hz (8,000 to 192,000 Hz are read)"), {std::to_string(info.samplerate)});
     return false;
   }
   if (info.channels < 1 || info.channels > kRecordingMostChannels) {
-    problem = std::to_string(info.channels) + " channels (1 to 8 are read)";
+    problem = Fill(Tr("%1 channels (1 to 8 are read)"), {std::to_string(info.channels)});
     return false;
   }
   if (channel < 0 || channel > info.channels) {
-    problem = "no channel " + std::to_string(channel) + " (the recording has " + std::to_string(info.channels) +
-              (info.channels == 1 ? " channel)" : " channels)");
+    problem = Fill(info.channels == 1 ? Tr("no channel %1 (the recording has %2 channel)")
+                                      : Tr("no channel %1 (the recording has %2 channels)"),
+                   {std::to_string(channel), std::to_string(info.channels)});
     return false;
   }
   channel_ = channel;

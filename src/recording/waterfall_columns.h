@@ -34,6 +34,8 @@ class WaterfallColumns {
 
   void Push(const float* samples, std::size_t count);
   const SpectrogramData& Data() const { return data_; }
+  // Drops the columns made so far (a live waterfall that has drawn them).
+  void ForgetColumns() { data_.cells.clear(); }
 
  private:
   void Column();

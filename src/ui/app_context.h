@@ -35,6 +35,10 @@ struct AppContext {
   std::function<QString()> shownDumpPath;
   std::function<void(const QString&)> showDumpPath;
 
+  // The folder where the listening window keeps its recordings: chosen once
+  // a run (empty until then: the user's Music folder, else the home folder).
+  QString recordingFolder;
+
   // The file of the dump analysed last, by its identity (so that any name or
   // link of it is known): no save may replace it.
   FileIdentity dumpFile;

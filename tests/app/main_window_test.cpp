@@ -44,6 +44,12 @@ TEST_F(MainWindowTest, MainWindowCaptionControlsAndFileType) {
   EXPECT_LT(main.endButton->y(), main.helpButton->y());
   EXPECT_GE(main.fileTypeCombo->y(), main.satellitePicture->geometry().bottom());
   EXPECT_LT(main.fileTypeLabel->geometry().right(), main.fileTypeCombo->x());
+  // The listening command under them all, in the buttons' column, inside the window.
+  EXPECT_EQ(main.listenButton->text(), "ＣＷビーコンの受信");
+  EXPECT_EQ(main.listenButton->x(), main.openButton->x());
+  EXPECT_EQ(main.listenButton->size(), main.openButton->size());
+  EXPECT_GT(main.listenButton->y(), main.fileTypeCombo->geometry().bottom());
+  EXPECT_LE(main.listenButton->mapTo(&main, QPoint(0, main.listenButton->height())).y(), main.height());
 }
 
 // The build draws the picture and the icon ahead; what it drew must be what the

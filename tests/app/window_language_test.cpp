@@ -28,6 +28,7 @@
 #include "help/how_to_use_window.h"
 #include "help/information_window.h"
 #include "app/main_window.h"
+#include "listening/listening_window.h"
 #include "result/progress_window.h"
 #include "result/result_window.h"
 #include "result/waterfall_window.h"
@@ -160,6 +161,9 @@ TEST_F(WindowLanguageTest, EveryWindowSpeaksTheLanguageChosen) {
     windows.emplace_back("question", std::move(question));
     windows.emplace_back("waterfall window",
                          std::make_unique<WaterfallWindow>(ctx, &opener, QImage(300, 100, QImage::Format_RGB32)));
+    windows.emplace_back("listening window",
+                         std::make_unique<ListeningWindow>(ctx, &opener,
+                                                           std::vector<AudioInput>{{"usb", QStringLiteral("USB Audio CODEC")}}));
     // A message longer than the screen scrolls in a box of its own, with its own button.
     std::unique_ptr<QDialog> longMessage = NewMessageBox(&opener, QStringLiteral("warning\n").repeated(400));
     ASSERT_EQ(longMessage->objectName(), QStringLiteral("scrollingMessageBox"));

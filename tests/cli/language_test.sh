@@ -15,7 +15,7 @@ fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 
 printf '9C-03 63 08 01 5B 00 01 00 00\r\n' >"$work/bad.txt"
 head -n 6 "$sample" >"$work/one.txt"
-{ echo "Pass at night"; cat "$sample"; } >"$work/capture.txt"
+{ echo "Pass of FO-29 at night, 2026-12-13"; cat "$sample"; } >"$work/capture.txt"
 # A capture whose line 3 lost its last number to line 4, signed off with "73".
 tr -d '\r' <"$sample" >"$work/lf.txt"
 l3="$(sed -n 3p "$work/lf.txt")"
@@ -64,13 +64,17 @@ commands=(
   "morse: the same copy in every language|out|morse $work/beacon.wav|$frame|$frame"
   "report of a recording|out|report $work/beacon.wav --utf8| データ 1| Frame 1"
   "a recording without a beacon|err|report $work/quiet.wav|quiet.wav: no beacon found|quiet.wav: no beacon found"
-  "listen without audio|err|listen --inputs|no audio input|no audio input"
 )
+# Listening, where murelka-listen is built (with the windows).
+if [ -x "$(dirname "$cli")/murelka-listen" ]; then
+  commands+=("listen without audio|err|listen --inputs|no audio input|no audio input")
+fi
 # The picture commands, where murelka-graph is built (with the windows).
 if [ -x "$(dirname "$cli")/murelka-graph" ]; then
   commands+=(
     "graph of one frame|err|graph $work/one.txt --item Spin -o $work/one.bmp|データ数が２個以上のファイルを選択して下さい。|Choose a file of two frames or more."
     "graph|graph.svg|graph $sample --item spin_period -o $work/graph.svg|縦軸：最大値に対する比率|Up: ratio to the greatest value"
+    "graph of both signs|graph.svg|graph $golden/twenty_frames.txt --item BatAmp -o $work/graph.svg|縦軸：絶対値の最大値に対する比率|Up: ratio to the greatest absolute value"
     "trend|trend.svg|trend $sample --item Battery_Voltage_V -o $work/trend.svg|ダンプの更新日時 (UTC)|Time the dump was modified (UTC)"
   )
 fi

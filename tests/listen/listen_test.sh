@@ -4,8 +4,9 @@
 # made beacon played into the sink with paplay, the listener on the sink's
 # monitor (through a remapped source: Qt Multimedia lists no monitors, only
 # inputs, as a sound card's is). Skipped (77) only where the server cannot start.
+# The listening window's tests (listening_window_tests) run inside it too.
 set -u
-listen="$1"; cli="$2"; signal="$3"
+listen="$1"; cli="$2"; signal="$3"; window="$4"
 work="$(mktemp -d)"
 pa=""
 cleanup() {
@@ -28,6 +29,8 @@ cd "$work"
 check "no audio input: status 4" test "$status" -eq 4
 check "no audio input: murelka-cli listen says it too" sh -c "'$cli' listen 2>&1 | grep -q 'no audio input'"
 check "no audio input: said" grep -q "no audio input (connect the receiver to the sound card's input)" err.txt
+check "no audio input: the window's command says so" \
+  env LISTEN_NO_SERVER=1 QT_QPA_PLATFORM=offscreen "$window" --gtest_filter='ListeningWindowNoInput.*' --gtest_brief=1
 
 command -v pulseaudio >/dev/null && command -v paplay >/dev/null && command -v pactl >/dev/null \
   || { echo "SKIP: pulseaudio, paplay or pactl is not installed"; exit 77; }
@@ -70,6 +73,26 @@ check "killed: a WAV recording" sh -c "echo '$killed' | grep -q '\\.wav\$'"
 check "killed: the recording opens, at least 3 s of it" \
   sh -c "test \"\$(soxi -D '$killed' | cut -d. -f1)\" -ge 3"
 
+# --events, for the window: a folder whose name holds a line end and a '%'
+# stays on the event lines (escaped), and nothing else comes but events.
+odd=$'rec/odd\nna%me'; mkdir -p "$odd"
+"$listen" --events --input receiver --folder "$odd" >events.txt 2>/dev/null & listener=$!
+sleep 2; kill -INT "$listener"; wait "$listener"
+check "--events: the recording's path escaped" grep -qE '^recording rec/odd%0Ana%25me/FO-29_[-0-9T]+Z\.flac$' events.txt
+check "--events: the copy's path escaped" grep -qE '^copy rec/odd%0Ana%25me/FO-29_[-0-9T]+Z\.txt$' events.txt
+check "--events: event lines only" sh -c "! grep -vE '^(recording|copy|problem|char|frame HI|column|track|estimate) ' events.txt"
+
+# The listening window: a played beacon copied live, stopped in the middle,
+# nothing heard, and at last its input unloaded (the sink is loaded again after).
+"$signal" --text "HI HI 8A 03 88 D5 41 7C 20 9E 55 60 63 5B 2C 7A 8E 80 9A 3A 94 9C A0 9B A3 24 HI HI 8B 03" \
+  --wpm 35 --snr 20 --tone 700 --seed 3 --lead 2 --tail 3 --keyed full-keyed.txt full.wav \
+  || { echo "FAIL: the signal generator"; exit 1; }
+check "the listening window" env LISTEN_FULL_WAV="$work/full.wav" LISTEN_FULL_KEYED="$work/full-keyed.txt" \
+  LISTEN_SHORT_WAV="$work/beacon.wav" LISTEN_SHORT_KEYED="$work/keyed.txt" QT_QPA_PLATFORM="${QT_QPA_PLATFORM:-offscreen}" \
+  "$window" --gtest_filter='ListeningWindowTest.*' --gtest_brief=1
+pactl load-module module-null-sink sink_name=test >/dev/null
+pactl load-module module-remap-source master=test.monitor source_name=receiver >/dev/null
+
 # The input disappears while listening: a message, the recording kept.
 "$listen" --input receiver --folder rec >gone.txt 2>gone.err & listener=$!
 paplay -d test beacon.wav & player=$!
@@ -80,6 +103,7 @@ kill -0 "$listener" 2>/dev/null && { kill -INT "$listener"; echo "FAIL: the list
 wait "$listener"; status=$?; wait "$player" 2>/dev/null
 check "input gone: status 0" test "$status" -eq 0
 check "input gone: said" grep -q "the input .* has gone; the recording so far is kept" gone.err
+check "input gone: no noise of the sound server's library" sh -c "! grep -q 'pa_stream\|Stream error' gone.err"
 gone="$(sed -n 's/^# recording: //p' gone.txt)"
 check "input gone: the recording opens, at least 3 s of it" sh -c "test \"\$(soxi -D '$gone' | cut -d. -f1)\" -ge 3"
 check "input gone: the copy saved" test -f "${gone%.flac}.txt"
