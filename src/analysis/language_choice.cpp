@@ -78,12 +78,12 @@ bool TakeLanguageOption(int& argc, char** argv, std::string& problem) {
       continue;
     }
     if (++i >= argc || argv[i][0] == '\0') {
-      problem = "--lang needs a language (" + LanguageList() + ")";
+      problem = Fill(Tr("--lang needs a language (%1)"), {LanguageList()});
       return false;
     }
     const std::string_view code = LanguageByName(argv[i]);
     if (code.empty()) {
-      problem = "unknown language '" + std::string(argv[i]) + "' (" + LanguageList() + ")";
+      problem = Fill(Tr("unknown language '%1' (%2)"), {argv[i], LanguageList()});
       return false;
     }
     SetLanguage(code);

@@ -80,7 +80,7 @@ int RunCheck(const std::vector<std::string>& dumps) {
   }
   if (std::fflush(stdout) != 0 && gFirstWriteError == 0) gFirstWriteError = errno;
   if (std::ferror(stdout)) {
-    Err(std::string("murelka-cli: cannot write the output: ") + std::strerror(gFirstWriteError) + "\n");
+    Err("murelka-cli: " + Fill(Tr("cannot write the output: %1"), {std::strerror(gFirstWriteError)}) + "\n");
     return kWriteFailed;
   }
   return worst;

@@ -171,10 +171,10 @@ bool RecordingOption(std::string_view option, const char* text, CommandLine& lin
   if (option == "--channel" && number && value >= 1 && value <= 8 && value == static_cast<int>(value))
     return line.channel = static_cast<int>(value), true;
   problem = std::string(option) + " " + text + ": " +
-            (option == "--tone"       ? "200 to 3000 Hz"
-             : option == "--wpm"      ? "8 to 40 words a minute"
-             : option == "--raw-rate" ? "8000 to 192000 samples a second"
-                                      : "a channel from 1 to 8");
+            std::string(option == "--tone"       ? Tr("200 to 3000 Hz")
+                        : option == "--wpm"      ? Tr("8 to 40 words a minute")
+                        : option == "--raw-rate" ? Tr("8000 to 192000 samples a second")
+                                                 : Tr("a channel from 1 to 8"));
   return false;
 }
 
@@ -182,7 +182,7 @@ bool RecordingOption(std::string_view option, const char* text, CommandLine& lin
 
 bool ParseCommandLine(int argc, char** argv, CommandLine& line, std::string& problem) {
   if (argc < 2) {
-    problem = "a command is missing";
+    problem = Tr("a command is missing");
     return false;
   }
   line.command = argv[1];
@@ -190,7 +190,7 @@ bool ParseCommandLine(int argc, char** argv, CommandLine& line, std::string& pro
   for (const CommandRule& candidate : kCommands)
     if (candidate.name == line.command) rule = &candidate;
   if (rule == nullptr) {
-    problem = "unknown command '" + line.command + "'";
+    problem = Fill(Tr("unknown command '%1'"), {line.command});
     return false;
   }
   bool haveOutput = false, haveItem = false, optionsEnded = false;
@@ -205,11 +205,11 @@ bool ParseCommandLine(int argc, char** argv, CommandLine& line, std::string& pro
       const bool output = arg != "--item";
       bool& seen = output ? haveOutput : haveItem;
       if (seen) {
-        problem = std::string(arg) + " is given twice";
+        problem = Fill(Tr("%1 is given twice"), {arg});
         return false;
       }
       if (++i >= argc || argv[i][0] == '\0') {
-        problem = output ? "-o needs a file name" : "--item needs an item name";
+        problem = output ? Tr("-o needs a file name") : Tr("--item needs an item name");
         return false;
       }
       (output ? line.output : itemName) = argv[i];
@@ -217,7 +217,7 @@ bool ParseCommandLine(int argc, char** argv, CommandLine& line, std::string& pro
     } else if (((arg == "--tone" || arg == "--wpm" || arg == "--channel") && rule->recording) ||
                (arg == "--raw-rate" && rule->name == "morse")) {
       if (++i >= argc) {
-        problem = std::string(arg) + " needs a number";
+        problem = Fill(Tr("%1 needs a number"), {arg});
         return false;
       }
       if (!RecordingOption(arg, argv[i], line, problem)) return false;
@@ -226,32 +226,33 @@ bool ParseCommandLine(int argc, char** argv, CommandLine& line, std::string& pro
     } else if (arg == "--with-dump" && rule->withDump) {
       line.withDump = true;
     } else if (arg.size() > 1 && arg[0] == '-') {
-      problem = "unknown option '" + std::string(arg) + "'";
+      problem = Fill(Tr("unknown option '%1'"), {arg});
       return false;
     } else {
       line.dumps.emplace_back(arg);
     }
   }
   if (line.dumps.empty()) {
-    problem = "the dump file is missing";
+    problem = Tr("the dump file is missing");
     return false;
   }
   if (line.dumps.size() > 1 && !rule->manyDumps) {
-    problem = "one dump at a time";
+    problem = Tr("one dump at a time");
     return false;
   }
   if (rule->needsItem && !haveItem) {
-    problem = "--item NAME is missing";
+    problem = Tr("--item NAME is missing");
     return false;
   }
   if (rule->needsOutput && line.output.empty()) {
-    problem = haveOutput ? "-o needs a file name" : "-o FILE is missing";
+    problem = haveOutput ? Tr("-o needs a file name") : Tr("-o FILE is missing");
     return false;
   }
   if (haveItem) {
     line.item = FindItemInAnyCase(itemName);
     if (line.item == nullptr) {
-      problem = "unknown item '" + itemName + "'; valid names: " + ItemNames() + " (or the CSV columns: see --help)";
+      problem =
+          Fill(Tr("unknown item '%1'; valid names: %2 (or the CSV columns: see --help)"), {itemName, ItemNames()});
       return false;
     }
   }

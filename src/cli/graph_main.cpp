@@ -62,7 +62,8 @@ int RunGraph(const CommandLine& line) {
 int RunWaterfall(const CommandLine& line, bool progress) {
   const std::string& name = line.dumps.front();
   if (!IsRecordingInput(name)) {
-    Err(PathLine(name, UnreadableMessage(std::string(Tr("not a recording: neither WAV, FLAC, Ogg nor MP3 by its first bytes")))));
+    Err(PathLine(name, UnreadableMessage(
+                           std::string(Tr("not a recording: neither WAV, FLAC, Ogg nor MP3 by its first bytes")))));
     return kUnreadable;
   }
   RecordingCopyOptions options;
@@ -120,13 +121,13 @@ int main(int rawArgc, char** rawArgv) {
   CommandLine line;
   if (std::string problem; !ParseCommandLine(argc, argv, line, problem)) return UsageError(problem);
   if (line.command != "graph" && line.command != "trend" && line.command != "waterfall")
-    return UsageError("murelka-graph draws pictures only");
+    return UsageError(Tr("murelka-graph draws pictures only"));
   UseRecordingOptions(line);
   OutputPlan plan;
   if (std::string problem; !PlanOutputs(line, plan, problem)) return UsageError(problem);
   RemoveTemporaryFilesOnSignals();
   if (line.output == "-" && ::isatty(STDOUT_FILENO))
-    return UsageError("-o -: the picture is not written to a terminal (redirect the standard output)");
+    return UsageError(Tr("-o -: the picture is not written to a terminal (redirect the standard output)"));
 
   // The platform is chosen before the application object exists: no display needed.
   qputenv("QT_QPA_PLATFORM", "offscreen");

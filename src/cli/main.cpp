@@ -73,7 +73,7 @@ int main(int argc, char** argv) {
   UseRecordingOptions(line);
   RemoveTemporaryFilesOnSignals();  // Ctrl-C in a batch leaves no temporary file
   if (line.command == "check" && !line.output.empty())
-    return UsageError("check writes to the standard output; -o is not for check");
+    return UsageError(Tr("check writes to the standard output; -o is not for check"));
   const std::string_view command = line.command;
   // A terminal shows the Japanese only in UTF-8; files and pipes get the saved file's bytes.
   // Another language is UTF-8 everywhere (English is plain ASCII in practice).

@@ -13,6 +13,7 @@
 
 #include "analysis/codepage.h"
 #include "analysis/printable.h"
+#include "analysis/translation.h"
 #include "files/atomic_write.h"
 #include "files/file_identity.h"
 #include "cli/output.h"
@@ -72,7 +73,7 @@ std::string BaseName(const std::string& path) {
 std::string ListOf(const std::vector<std::string>& names) {
   std::string list;
   for (std::size_t i = 0; i < names.size(); ++i)
-    list += (i == 0 ? "" : i + 1 == names.size() ? " and " : ", ") + names[i];
+    list += std::string(i == 0 ? "" : i + 1 == names.size() ? Tr(" and ") : Tr(", ")) + names[i];
   return list;
 }
 
@@ -80,12 +81,13 @@ std::string ListOf(const std::vector<std::string>& names) {
 // page 932 or UTF-8), a CSV table, a picture. Empty for anything else.
 std::string_view OwnOutputKind(std::string_view head) {
   static const std::string reportCp932 = Utf8ToCp932("-----------\r\n データ");
-  if (head.starts_with(reportCp932) || head.starts_with("-----------\r\n データ")) return "report";
-  if (head.starts_with("frame,spin_period_ms,") || head.starts_with("dump,dump_modified,frame,")) return "CSV table";
+  if (head.starts_with(reportCp932) || head.starts_with("-----------\r\n データ")) return N_("report");
+  if (head.starts_with("frame,spin_period_ms,") || head.starts_with("dump,dump_modified,frame,"))
+    return N_("CSV table");
   // A BMP: "BM", then at byte 14 the size of its information header (40).
   const bool bmp =
       head.starts_with("BM") && head.size() >= 18 && head.substr(14, 4) == std::string_view("\x28\0\0\0", 4);
-  if (bmp || head.starts_with("\x89PNG\r\n\x1A\n") || head.starts_with("<?xml")) return "picture";
+  if (bmp || head.starts_with("\x89PNG\r\n\x1A\n") || head.starts_with("<?xml")) return N_("picture");
   return {};
 }
 
@@ -115,7 +117,7 @@ bool PlanOutputs(const CommandLine& line, OutputPlan& plan, std::string& problem
   plan = {};
   plan.intoFolder = line.command == "report" && !line.output.empty() && IsFolder(line.output);
   if (line.dumps.size() > 1 && line.command == "report" && !plan.intoFolder) {
-    problem = "several dumps need -o DIR, an existing folder";
+    problem = Tr("several dumps need -o DIR, an existing folder");
     return false;
   }
   // The same file named twice is read, and written, once, under its first
@@ -127,8 +129,8 @@ bool PlanOutputs(const CommandLine& line, OutputPlan& plan, std::string& problem
     // *.txt takes in again is not a dump: it is left out, and may be replaced.
     if (line.command != "check") {
       if (const std::string_view kind = OwnOutputKind(HeadOf(dump)); !kind.empty()) {
-        leftOut.push_back(PrintableName(dump) + ": one of murelka's own files (a " + std::string(kind) +
-                          "), not a dump; skipped\n");
+        leftOut.push_back(PrintableName(dump) + ": " +
+                          Fill(Tr("one of murelka's own files (a %1), not a dump; skipped"), {Tr(kind)}) + "\n");
         continue;
       }
     }
@@ -136,12 +138,14 @@ bool PlanOutputs(const CommandLine& line, OutputPlan& plan, std::string& problem
     if (first) {
       plan.dumps.push_back(dump);
     } else if (dump != plan.dumps[at->second]) {
-      leftOut.push_back(PrintableName(dump) + ": the same file as " + PrintableName(plan.dumps[at->second]) +
-                        ", which is read once, under that name; this name is left out\n");
+      leftOut.push_back(PrintableName(dump) + ": " +
+                        Fill(Tr("the same file as %1, which is read once, under that name; this name is left out"),
+                             {PrintableName(plan.dumps[at->second])}) +
+                        "\n");
     }
   }
   if (plan.dumps.empty()) {
-    problem = "no dump to read: every file named is one of murelka's own";
+    problem = Tr("no dump to read: every file named is one of murelka's own");
     return false;
   }
   if (plan.intoFolder) {
@@ -157,8 +161,8 @@ bool PlanOutputs(const CommandLine& line, OutputPlan& plan, std::string& problem
   if (plan.files.empty() && ::fstat(STDOUT_FILENO, &out) == 0 && S_ISREG(out.st_mode)) {
     const FileKey key{IdentityOf(out), {}};
     if (const auto dump = dumpAt.find(key); dump != dumpAt.end())
-      problems.push_back(PrintableName(plan.dumps[dump->second]) +
-                         ": the standard output is this dump; nothing is written");
+      problems.push_back(PrintableName(plan.dumps[dump->second]) + ": " +
+                         std::string(Tr("the standard output is this dump; nothing is written")));
   }
   std::map<FileKey, std::vector<std::size_t>> writers;  // each output file, the dumps whose report it would be
   for (std::size_t f = 0; f < plan.files.size(); ++f) {
@@ -166,8 +170,8 @@ bool PlanOutputs(const CommandLine& line, OutputPlan& plan, std::string& problem
     FileKey key = KeyOf(plan.files[f], &file);
     if (!file) continue;
     if (const auto dump = dumpAt.find(key); dump != dumpAt.end())
-      problems.push_back(PrintableName(plan.dumps[dump->second]) +
-                         ": the output would replace this dump; nothing is written");
+      problems.push_back(PrintableName(plan.dumps[dump->second]) + ": " +
+                         std::string(Tr("the output would replace this dump; nothing is written")));
     if (plan.intoFolder) writers[std::move(key)].push_back(f);
   }
   // The reports of different dumps that would go into one file.
@@ -178,8 +182,8 @@ bool PlanOutputs(const CommandLine& line, OutputPlan& plan, std::string& problem
   for (const std::vector<std::size_t>& clash : clashes) {
     std::vector<std::string> names;
     for (std::size_t d : clash) names.push_back(PrintableName(plan.dumps[d]));
-    problems.push_back(PrintableName(plan.files[clash.front()]) + ": the report of " + ListOf(names) +
-                       " at once; nothing is written");
+    problems.push_back(PrintableName(plan.files[clash.front()]) + ": " +
+                       Fill(Tr("the report of %1 at once; nothing is written"), {ListOf(names)}));
   }
   if (problems.empty()) {
     for (const std::string& note : leftOut) Err("murelka-cli: " + note);
@@ -197,7 +201,7 @@ int WriteOutput(const std::string& output, std::string_view bytes) {
     if (::isatty(STDOUT_FILENO)) bytes = shown = Printable(bytes, true);
     const std::size_t done = std::fwrite(bytes.data(), 1, bytes.size(), stdout);
     if (done != bytes.size() || std::fflush(stdout) != 0) {
-      Err(std::string("murelka-cli: cannot write the output: ") + std::strerror(errno) + "\n");
+      Err("murelka-cli: " + Fill(Tr("cannot write the output: %1"), {std::strerror(errno)}) + "\n");
       return kWriteFailed;
     }
     return kDone;

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "analysis/store.h"
+#include "analysis/translation.h"
 #include "cli/many_dumps.h"
 #include "cli/output.h"
 #include "cli/output_plan.h"
@@ -32,7 +33,7 @@ int RunTrend(const CommandLine& line, const std::vector<std::string>& dumps) {
       used);
   if (chart.points.empty()) {
     if (used == 0) return status;
-    Err("murelka-cli: no dump holds a value of " + std::string(item.barChartName) + "\n");
+    Err("murelka-cli: " + Fill(Tr("no dump holds a value of %1"), {item.barChartName}) + "\n");
     return std::max(status, static_cast<int>(kNoFrame));
   }
   const PictureFormat format = TrendPictureFormat(line.output);

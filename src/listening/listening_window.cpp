@@ -13,6 +13,7 @@
 #include <QTextCharFormat>
 #include <QTextCursor>
 
+#include "analysis/translation.h"
 #include "listen/listen_events.h"
 #include "listening/frame_values_table.h"
 #include "listening/live_waterfall.h"
@@ -184,7 +185,9 @@ void ListeningWindow::Start() {
   connect(process_, &QProcess::errorOccurred, this, [this](QProcess::ProcessError error) {
     if (error == QProcess::FailedToStart) Finished();
   });
-  QStringList arguments{QStringLiteral("--events"), QStringLiteral("--input"),
+  // murelka-listen says its problems in the language in use.
+  QStringList arguments{QStringLiteral("--lang"), QString::fromUtf8(CurrentLanguage().data(), CurrentLanguage().size()),
+                        QStringLiteral("--events"), QStringLiteral("--input"),
                         QString::fromUtf8(inputCombo->currentData().toByteArray()), QStringLiteral("--folder"),
                         QString::fromLocal8Bit(DiskPath(ctx_.recordingFolder))};
   if (wavButton->isChecked()) arguments << QStringLiteral("--wav");
@@ -288,7 +291,8 @@ void OpenListening(AppContext& ctx, QWidget& opener) {
   ctx.ui.setBusy(true);
   QProcess lister;
   lister.setStandardErrorFile(QProcess::nullDevice());
-  lister.start(helper, {QStringLiteral("--inputs")});
+  lister.start(helper, {QStringLiteral("--lang"), QString::fromUtf8(CurrentLanguage().data(), CurrentLanguage().size()),
+                        QStringLiteral("--inputs")});
   lister.waitForFinished(kInputsWaitMilliseconds);
   ctx.ui.setBusy(false);
   std::vector<AudioInput> inputs;

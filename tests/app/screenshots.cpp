@@ -23,29 +23,9 @@
 #include "app/app_setup.h"
 #include "ui/app_context.h"
 #include "ui/services.h"
+#include "window_shot.h"
 
 using namespace murelka;
-
-namespace {
-
-void Shoot(QWidget& window, const QString& path) {
-  window.show();
-  window.raise();
-  window.activateWindow();
-  for (int i = 0; i < 20; ++i) {
-    QApplication::processEvents();
-    QThread::msleep(25);
-  }
-  // The whole screen, title bar and all, as the user sees it.
-  QScreen* screen = window.screen();
-  const QPixmap shot = screen->grabWindow(0, window.frameGeometry().x(), window.frameGeometry().y(),
-                                          window.frameGeometry().width(), window.frameGeometry().height());
-  shot.save(path);
-  std::printf("%s\n", path.toLocal8Bit().constData());
-  window.hide();
-}
-
-}  // namespace
 
 int main(int argc, char** argv) {
   if (std::string problem; !TakeLanguageOption(argc, argv, problem)) {
@@ -68,23 +48,23 @@ int main(int argc, char** argv) {
       BarChartWindow chart(ctx, title, nullptr);
       chart.dumpPathLabel->setPath(QString::fromStdString(dump));
       chart.setChartText(QString::fromStdString(BuildAllItemsChart(store)));
-      Shoot(chart, out.filePath(QStringLiteral("bar_chart_all_%1.png").arg(tag)));
+      ShootWindow(chart, out.filePath(QStringLiteral("bar_chart_all_%1.png").arg(tag)));
       chart.setChartText(QString::fromStdString(BuildItemChart(store, kItems[kMenuOrder[0]])));
-      Shoot(chart, out.filePath(QStringLiteral("bar_chart_item_%1.png").arg(tag)));
+      ShootWindow(chart, out.filePath(QStringLiteral("bar_chart_item_%1.png").arg(tag)));
       // The item menu open on the temperatures (greyed entries: items the file lacks).
       chart.show();
       QMenu* temperatures = chart.itemMenu->findChild<QMenu*>(QStringLiteral("Temp"));
       chart.itemMenu->popup(chart.mapToGlobal(QPoint(120, 30)));
       chart.itemMenu->setActiveAction(temperatures->menuAction());
       temperatures->popup(chart.itemMenu->geometry().topRight());
-      Shoot(chart, out.filePath(QStringLiteral("bar_chart_menu_%1.png").arg(tag)));
+      ShootWindow(chart, out.filePath(QStringLiteral("bar_chart_menu_%1.png").arg(tag)));
       temperatures->hide();
       chart.itemMenu->hide();
     }
     for (int k : {2, 3, 8, 1, 13}) {
       const QString itemTitle = QString::fromUtf8(kItems[k].title.data(), kItems[k].title.size());
       LineGraphWindow graph(ctx, itemTitle, nullptr);
-      Shoot(graph, out.filePath(QStringLiteral("line_graph_%1_%2.png").arg(tag).arg(k)));
+      ShootWindow(graph, out.filePath(QStringLiteral("line_graph_%1_%2.png").arg(tag).arg(k)));
     }
   }
   return 0;

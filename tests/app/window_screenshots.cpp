@@ -34,29 +34,9 @@
 #include "result/waterfall_window.h"
 #include "ui/services.h"
 #include "help/version_window.h"
+#include "window_shot.h"
 
 using namespace murelka;
-
-namespace {
-
-void Shoot(QWidget& window, const QString& path) {
-  window.show();
-  window.raise();
-  window.activateWindow();
-  for (int i = 0; i < 20; ++i) {
-    QApplication::processEvents();
-    QThread::msleep(25);
-  }
-  // The whole window, title bar and all, as the user sees it.
-  QScreen* screen = window.screen();
-  const QPixmap shot = screen->grabWindow(0, window.frameGeometry().x(), window.frameGeometry().y(),
-                                          window.frameGeometry().width(), window.frameGeometry().height());
-  shot.save(path);
-  std::printf("%s\n", path.toLocal8Bit().constData());
-  window.hide();
-}
-
-}  // namespace
 
 int main(int argc, char** argv) {
   if (std::string problem; !TakeLanguageOption(argc, argv, problem)) {
@@ -71,12 +51,12 @@ int main(int argc, char** argv) {
   AppContext ctx(ui, store);
 
   MainWindow main(ctx);
-  Shoot(main, out.filePath("main_window.png"));
+  ShootWindow(main, out.filePath("main_window.png"));
   {
     FileChooser chooser(ctx, main, ChooserMode::OpenDump, ChooserTarget{});
-    Shoot(chooser, out.filePath("chooser_open.png"));
+    ShootWindow(chooser, out.filePath("chooser_open.png"));
     FileChooser saver(ctx, main, ChooserMode::ReportText, ChooserTarget{});
-    Shoot(saver, out.filePath("chooser_save.png"));
+    ShootWindow(saver, out.filePath("chooser_save.png"));
   }
   {
     // A dump with a line of nine numbers: the warning line shows.
@@ -90,40 +70,40 @@ int main(int argc, char** argv) {
     ResultWindow result(ctx, &main);
     result.setFileCaption(out.filePath("nine.txt"));
     AnalyseIntoResultWindow(ctx, result);
-    Shoot(result, out.filePath("result_window.png"));
+    ShootWindow(result, out.filePath("result_window.png"));
   }
   {
     ProgressWindow progress(&main);
     progress.ShowStep(9, 20);
-    Shoot(progress, out.filePath("progress_window.png"));
+    ShootWindow(progress, out.filePath("progress_window.png"));
   }
   if (argc > 3) {
     const QString recording = QString::fromLocal8Bit(argv[2]);
     ResultWindow result(ctx, &main);
     result.setFileCaption(QDir::current().absoluteFilePath(recording));
     AnalyseIntoResultWindow(ctx, result);
-    Shoot(result, out.filePath("result_window_recording.png"));
+    ShootWindow(result, out.filePath("result_window_recording.png"));
     ProgressWindow progress(&main);
     progress.messageLabel->setText(QCoreApplication::translate("murelka", "録音を解読中。お待ち下さい。"));
     progress.OfferCancel();
     progress.ShowStep(40, 100);
-    Shoot(progress, out.filePath("progress_window_recording.png"));
+    ShootWindow(progress, out.filePath("progress_window_recording.png"));
     WaterfallWindow waterfall(ctx, &main, QImage(QString::fromLocal8Bit(argv[3])));
-    Shoot(waterfall, out.filePath("waterfall_window.png"));
+    ShootWindow(waterfall, out.filePath("waterfall_window.png"));
   }
   {
     HowToUseWindow help(&main, &ui);
-    Shoot(help, out.filePath("how_to_use_window.png"));
+    ShootWindow(help, out.filePath("how_to_use_window.png"));
     InformationWindow information(&main);
-    Shoot(information, out.filePath("information_window.png"));
+    ShootWindow(information, out.filePath("information_window.png"));
     VersionWindow version(&main);
-    Shoot(version, out.filePath("version_window.png"));
+    ShootWindow(version, out.filePath("version_window.png"));
   }
   {
     QMessageBox question(&main);
     PrepareMessageBox(question, true);
     question.setText(QCoreApplication::translate("murelka", "整形して解析しますか？"));
-    Shoot(question, out.filePath("question.png"));
+    ShootWindow(question, out.filePath("question.png"));
   }
   return 0;
 }
