@@ -158,6 +158,10 @@
 </translation>
     </message>
     <message>
+        <source>ウォーターフォールを作成中。お待ち下さい。</source>
+        <translation>Drawing the waterfall. Please wait.</translation>
+    </message>
+    <message>
         <source>音声入力がありません。
 受信機のスピーカー出力かライン出力を、サウンドカードの入力（マイクかライン入力）につないで下さい。</source>
         <translation>There is no audio input.

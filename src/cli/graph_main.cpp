@@ -8,8 +8,12 @@
 #include <QPainter>
 #include <QString>
 
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
 #include <memory>
 #include <string>
+#include <vector>
 #include <unistd.h>
 
 #include "files/temporary_files.h"
@@ -27,6 +31,7 @@
 #include "drawing/waterfall_drawing.h"
 #include "recording/recording_copy.h"
 #include "recording/recording_kind.h"
+#include "recording/helper_arguments.h"
 #include "recording/waterfall_columns.h"
 
 namespace murelka {
@@ -53,9 +58,10 @@ int RunGraph(const CommandLine& line) {
 // spectrogram made in one pass, then drawn as the waterfall window draws it.
 // A recording without a beacon still gets its picture (it shows why), with
 // the decoder's message on stderr.
-int RunWaterfall(const CommandLine& line) {
+// progress: "progress N" lines on stderr (N percent read), for the windows.
+int RunWaterfall(const CommandLine& line, bool progress) {
   const std::string& name = line.dumps.front();
-  if (!IsRecordingFile(name)) {
+  if (!IsRecordingInput(name)) {
     Err(PathLine(name, UnreadableMessage(
                            std::string(Tr("not a recording: neither WAV, FLAC, Ogg nor MP3 by its first bytes")))));
     return kUnreadable;
@@ -64,11 +70,18 @@ int RunWaterfall(const CommandLine& line) {
   options.toneHz = line.toneHz, options.wpm = line.wpm, options.channel = line.channel;
   std::unique_ptr<WaterfallColumns> spectrogram;
   double rateHz = 0;
+  std::int64_t expectedSamples = 0, samplesRead = 0;
+  int percent = -1;
   RecordingCopy copy = CopyRecording(name, options, [&](const float* samples, std::size_t count) {
     if (!spectrogram) spectrogram = std::make_unique<WaterfallColumns>(rateHz);
     spectrogram->Push(samples, count);
+    samplesRead += static_cast<std::int64_t>(count);
+    if (progress && expectedSamples > 0) {
+      const int now = static_cast<int>(std::min<std::int64_t>(100, samplesRead * 100 / expectedSamples));
+      if (now != percent) std::fprintf(stderr, "progress %d\n", percent = now);
+    }
     return true;
-  }, &rateHz);
+  }, &rateHz, &expectedSamples);
   if (copy.status == RecordingCopyStatus::Unreadable) {
     Err(PathLine(name, NoCopyMessage(copy, options)));
     return kUnreadable;
@@ -95,8 +108,15 @@ int RunWaterfall(const CommandLine& line) {
 }  // namespace
 }  // namespace murelka
 
-int main(int argc, char** argv) {
+int main(int rawArgc, char** rawArgv) {
   using namespace murelka;
+  // The windows give the recording as --path-hex HEX, and --progress for the waterfall.
+  const HelperArguments helperArguments = ReadHelperArguments(rawArgc, rawArgv, true);
+  if (!helperArguments.problem.empty()) return UsageError(helperArguments.problem);
+  std::vector<char*> arguments;
+  for (const std::string& a : helperArguments.arguments) arguments.push_back(const_cast<char*>(a.c_str()));
+  int argc = static_cast<int>(arguments.size());
+  char** argv = arguments.data();
   if (std::string problem; !TakeLanguageOption(argc, argv, problem)) return UsageError(problem);
   CommandLine line;
   if (std::string problem; !ParseCommandLine(argc, argv, line, problem)) return UsageError(problem);
@@ -119,6 +139,6 @@ int main(int argc, char** argv) {
   int qtArgc = 1;
   char* qtArgv[] = {argv[0], nullptr};
   QGuiApplication app(qtArgc, qtArgv);
-  if (line.command == "waterfall") return RunWaterfall(line);
+  if (line.command == "waterfall") return RunWaterfall(line, helperArguments.progress);
   return line.command == "graph" ? RunGraph(line) : RunTrend(line, plan.dumps);
 }

@@ -95,7 +95,10 @@ std::string_view OwnOutputKind(std::string_view head) {
 // the standard input: those are read once, by the analysis).
 std::string HeadOf(const std::string& dump) {
   std::string head;
-  if (dump == "-") return head;
+  // Not even opened unless regular: a reader that comes and goes lets a FIFO's
+  // writer in and then leaves it without a reader (SIGPIPE at its next write).
+  struct stat named {};
+  if (dump == "-" || ::stat(dump.c_str(), &named) != 0 || !S_ISREG(named.st_mode)) return head;
   const int fd = ::open(dump.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) return head;
   struct stat info {};
