@@ -425,8 +425,8 @@ Connect the receiver&apos;s speaker or line output to the sound card&apos;s inpu
         <translation>File type:</translation>
     </message>
     <message>
-        <source>録音 (*.wav *.flac *.ogg *.opus *.mp3)</source>
-        <translation>Recordings (*.wav *.flac *.ogg *.opus *.mp3)</translation>
+        <source>録音ファイル</source>
+        <translation>Recordings</translation>
     </message>
     <message>
         <source>ＣＷビーコンの受信</source>
