@@ -158,6 +158,10 @@
 </translation>
     </message>
     <message>
+        <source>ウォーターフォールを作成中。お待ち下さい。</source>
+        <translation>Drawing the waterfall. Please wait.</translation>
+    </message>
+    <message>
         <source>音声入力がありません。
 受信機のスピーカー出力かライン出力を、サウンドカードの入力（マイクかライン入力）につないで下さい。</source>
         <translation>There is no audio input.
@@ -421,8 +425,8 @@ Connect the receiver&apos;s speaker or line output to the sound card&apos;s inpu
         <translation>File type:</translation>
     </message>
     <message>
-        <source>録音 (*.wav *.flac *.ogg *.opus *.mp3)</source>
-        <translation>Recordings (*.wav *.flac *.ogg *.opus *.mp3)</translation>
+        <source>録音ファイル</source>
+        <translation>Recordings</translation>
     </message>
     <message>
         <source>ＣＷビーコンの受信</source>

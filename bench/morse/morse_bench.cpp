@@ -5,6 +5,9 @@
 //                                       on the same raw 16-bit 22,050 Hz files (made in DIR)
 //   morse_bench speed [--minutes M]     decoding speed on a 48 kHz recording, in real time
 //   morse_bench memory [--minutes M]    peak memory decoding a 48 kHz recording streamed
+//   morse_bench latency [options]       how soon each frame's last character is handed out
+//   morse_bench ideal [options]         the character search alone, fed ideal likelihoods
+//   morse_bench ideal-coherent [options]  the same, the carrier's phase known too
 // Options of a signal: --rate --tone --wpm --snr --drift --fade --fade-period
 //   --frames --seed --dropout START:LENGTH --decision S (the decoder's delay)
 //   --fixed (the decoder is given the tone and the speed)
@@ -23,6 +26,9 @@
 
 #include "beacon_signal.h"
 #include "morse/beacon_decoder.h"
+#include "morse/character_trellis.h"
+#include <complex>
+#include <numbers>
 
 namespace {
 
@@ -232,6 +238,87 @@ int RunMemory(const Options& o) {
   return 0;
 }
 
+
+// The character search fed with ideal per-unit likelihoods: the true tone,
+// unit grid and levels (no drift, no fading), the decoder's decision delay and
+// '?' rule. `coherent`: the carrier's phase known too. What the search and the
+// '?' rule lose by themselves, against what the whole decoder loses.
+int RunIdeal(const Options& o, bool coherent) {
+  const BeaconSignalSettings& s = o.signal;
+  BeaconSignal signal(BeaconFrames(o.frames, s.seed), s);
+  const std::vector<float> x = signal.GenerateAll();
+  const double fs = s.sampleRateHz, w = 2 * std::numbers::pi * s.toneHz / fs;
+  const double sigma2 = s.amplitude * s.amplitude / 2 * NoisePerCarrierPower(s.snrDb, fs);
+  constexpr double kMarginNats = 3;  // the decoder's '?' rule
+  CharacterTrellis trellis(kMarginNats);
+  // As the decoder: decided decisionSeconds after the end, less a step and a unit and a half.
+  const int lag = std::max(3, static_cast<int>((o.decisionSeconds - 0.1) / signal.UnitSeconds() - 1.5));
+  std::string copy;
+  auto take = [&](int l) {
+    for (const TrellisCharacter& c : trellis.TakeDecided(l)) {
+      if (c.firstOfWord) copy += ' ';
+      copy += c.marginNats >= kMarginNats ? c.character : '?';
+    }
+  };
+  const double unitSamples = signal.UnitSeconds() * fs;
+  for (long k = 0;; ++k) {
+    const long a = std::lround(s.leadSeconds * fs + k * unitSamples);
+    const long b = std::lround(s.leadSeconds * fs + (k + 1) * unitSamples);
+    if (b > static_cast<long>(x.size())) break;
+    // The carrier A cos(w n) mixed down gives A/2 a sample, at phase 0.
+    std::complex<double> z = 0;
+    for (long n = a; n < b; ++n) z += static_cast<double>(x[n]) * std::polar(1.0, -w * n);
+    const double amplitude = s.amplitude / 2 * (b - a), noise = sigma2 * (b - a);
+    double llr;
+    if (coherent) {
+      llr = (2 * z.real() * amplitude - amplitude * amplitude) / noise;
+    } else {
+      const double v = 2 * amplitude * std::abs(z) / noise;
+      llr = -amplitude * amplitude / noise +
+            (v < 30 ? std::log(std::cyl_bessel_i(0.0, v)) : v - 0.5 * std::log(2 * std::numbers::pi * v));
+    }
+    trellis.Push(llr);
+    take(lag);
+  }
+  take(0);
+  const std::size_t keyed = signal.KeyedText().size();
+  const std::size_t errors = CharacterErrors(signal.KeyedText(), copy);
+  const std::size_t wrong = UnmarkedErrors(signal.KeyedText(), copy);
+  std::printf("ideal %s: CER %.2f %% (%zu of %zu), wrong unmarked %.2f %% (%zu)\n", coherent ? "coherent" : "noncoherent",
+              100.0 * errors / keyed, errors, keyed, 100.0 * wrong / keyed, wrong);
+  return 0;
+}
+
+
+// Each frame's last character (its 24th group's second digit): how long after
+// it ended as keyed the decoder hands it out, the samples pushed 10 ms at a
+// time as a sound card gives them (the decoder's part of a frame line's latency).
+int RunLatency(const Options& o) {
+  BeaconSignalSettings s = o.signal;
+  const std::string text = BeaconFrames(o.frames, s.seed);
+  BeaconSignal signal(text, s);
+  const std::vector<float> samples = signal.GenerateAll();
+  BeaconDecoderSettings settings;
+  settings.sampleRateHz = s.sampleRateHz;
+  settings.decisionSeconds = o.decisionSeconds;
+  BeaconDecoder decoder(settings);
+  const std::size_t block = static_cast<std::size_t>(s.sampleRateHz / 100);
+  const std::vector<KeyedCharacter>& keyed = signal.Characters();
+  const std::size_t perFrame = keyed.size() / o.frames;
+  std::size_t handed = 0;
+  for (std::size_t i = 0; i < samples.size(); i += block) {
+    decoder.Push(samples.data() + i, std::min(block, samples.size() - i));
+    const double now = static_cast<double>(std::min(i + block, samples.size())) / s.sampleRateHz;
+    for (const CopiedCharacter& c : decoder.TakeCharacters()) {
+      if (handed % perFrame == perFrame - 1 && handed < keyed.size())
+        std::printf("frame %zu: its last character ended at %.2f s, handed out at %.2f s: %.2f s later ('%c')\n",
+                    handed / perFrame + 1, keyed[handed].endSeconds, now, now - keyed[handed].endSeconds, c.character);
+      ++handed;
+    }
+  }
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -243,6 +330,9 @@ int main(int argc, char** argv) {
   const Options o = Parse(argc, argv, 2);
   if (mode == "case") return RunCase(o);
   if (mode == "cer") return RunCer(o);
+  if (mode == "latency") return RunLatency(o);
+  if (mode == "ideal") return RunIdeal(o, false);
+  if (mode == "ideal-coherent") return RunIdeal(o, true);
   if (mode == "speed") return RunSpeed(o);
   if (mode == "memory") return RunMemory(o);
   std::fprintf(stderr, "morse_bench: unknown mode %s\n", mode.c_str());

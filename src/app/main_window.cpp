@@ -64,8 +64,12 @@ MainWindow::MainWindow(AppContext& ctx) : ctx_(ctx) {
   fileTypeCombo = new QComboBox(client);
   fileTypeCombo->setObjectName(QStringLiteral("fileTypeCombo"));
   fileTypeCombo->setGeometry(TwipsRect(3840, 3330, 2805, 450));
-  fileTypeCombo->addItems(
-      {QStringLiteral("*.*"), QStringLiteral("*.txt"), tr("録音 (*.wav *.flac *.ogg *.opus *.mp3)")});
+  fileTypeCombo->addItems({QStringLiteral("*.*"), QStringLiteral("*.txt")});
+  // The recordings' patterns would not fit the box: it shows their name, and
+  // the patterns go with it (and show as its tip).
+  const QString recordingPatterns = QStringLiteral("*.wav;*.flac;*.ogg;*.opus;*.mp3");
+  fileTypeCombo->addItem(tr("録音ファイル"), recordingPatterns);
+  fileTypeCombo->setItemData(2, recordingPatterns, Qt::ToolTipRole);
 
   connect(openButton, &QPushButton::clicked, this, &MainWindow::Open);
   connect(endButton, &QPushButton::clicked, this, [this] { ctx_.ui.endProgram(); });
@@ -74,15 +78,19 @@ MainWindow::MainWindow(AppContext& ctx) : ctx_(ctx) {
   connect(howToUseAction, &QAction::triggered, this, [this] { ShowHelp(0); });
   connect(informationAction, &QAction::triggered, this, [this] { ShowHelp(1); });
   connect(versionAction, &QAction::triggered, this, [this] { ShowHelp(2); });
-  connect(fileTypeCombo, &QComboBox::currentTextChanged, this,
-          [this](const QString& text) { ctx_.filePattern = text; });
+  connect(fileTypeCombo, &QComboBox::currentIndexChanged, this, [this] { ctx_.filePattern = FilePattern(); });
 
   setAcceptDrops(true);
   // Grown by the listening command's row under the file type.
   setFixedSize(TwipsSize(6885, 5385));
   CentreOnScreen(*this);
   fileTypeCombo->setCurrentIndex(0);
-  ctx_.filePattern = fileTypeCombo->currentText();
+  ctx_.filePattern = FilePattern();
+}
+
+QString MainWindow::FilePattern() const {
+  const QVariant patterns = fileTypeCombo->currentData();
+  return patterns.isValid() ? patterns.toString() : fileTypeCombo->currentText();
 }
 
 void MainWindow::Open() { ChooseAndOpenDump(ctx_, *this); }

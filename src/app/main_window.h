@@ -44,6 +44,8 @@ class MainWindow : public QMainWindow {
 
  private:
   void Open();
+  // The file list's pattern of the chosen file type.
+  QString FilePattern() const;
   void PopUpHelp();
   void ShowHelp(int which);
 

@@ -32,7 +32,7 @@ DumpLoad LoadNamedDump(const std::string& name) {
     closed.reason = "the standard input is closed";
     return closed;
   }
-  if (IsRecordingFile(name)) return CopyOfRecording(name);
+  if (IsRecordingInput(name)) return CopyOfRecording(name);
   return name == "-" ? LoadStandardInputDump() : LoadDumpFile(name);
 }
 

@@ -8,8 +8,12 @@
 #include <QPainter>
 #include <QString>
 
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "files/temporary_files.h"
 #include "analysis/store.h"
@@ -26,6 +30,7 @@
 #include "drawing/picture_file.h"
 #include "platform/program_entry.h"
 #include "platform/system.h"
+#include "recording/helper_arguments.h"
 
 namespace murelka {
 namespace {
@@ -50,8 +55,15 @@ int RunGraph(const CommandLine& line) {
 }  // namespace
 }  // namespace murelka
 
-int ProgramMain(int argc, char** argv) {
+int ProgramMain(int rawArgc, char** rawArgv) {
   using namespace murelka;
+  // The windows give the recording as --path-hex HEX, and --progress for the waterfall.
+  const HelperArguments helperArguments = ReadHelperArguments(rawArgc, rawArgv, true);
+  if (!helperArguments.problem.empty()) return UsageError(helperArguments.problem);
+  std::vector<char*> arguments;
+  for (const std::string& a : helperArguments.arguments) arguments.push_back(const_cast<char*>(a.c_str()));
+  int argc = static_cast<int>(arguments.size());
+  char** argv = arguments.data();
   if (std::string problem; !TakeLanguageOption(argc, argv, problem)) return UsageError(problem);
   CommandLine line;
   if (std::string problem; !ParseCommandLine(argc, argv, line, problem)) return UsageError(problem);
@@ -74,6 +86,6 @@ int ProgramMain(int argc, char** argv) {
   int qtArgc = 1;
   char* qtArgv[] = {argv[0], nullptr};
   QGuiApplication app(qtArgc, qtArgv);
-  if (line.command == "waterfall") return RunWaterfall(line);
+  if (line.command == "waterfall") return RunWaterfall(line, helperArguments.progress);
   return line.command == "graph" ? RunGraph(line) : RunTrend(line, plan.dumps);
 }

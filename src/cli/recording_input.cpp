@@ -150,7 +150,7 @@ int RunMorse(const CommandLine& line, const std::vector<std::string>& recordings
   std::string copies;
   bool any = false;
   for (const std::string& name : recordings) {
-    if (line.rawRateHz == 0 && !IsRecordingFile(name)) {
+    if (line.rawRateHz == 0 && !IsRecordingInput(name)) {
       // A dump or a copy is read by the other commands; here it is a mistake.
       struct stat st;
       const bool missing = name != "-" && stat(name.c_str(), &st) != 0;

@@ -3,6 +3,9 @@
 #include <QImage>
 #include <QPainter>
 
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
 #include <memory>
 
 #include "analysis/translation.h"
@@ -22,9 +25,9 @@ namespace murelka {
 // spectrogram made in one pass, then drawn as the waterfall window draws it.
 // A recording without a beacon still gets its picture (it shows why), with
 // the decoder's message on stderr.
-int RunWaterfall(const CommandLine& line) {
+int RunWaterfall(const CommandLine& line, bool progress) {
   const std::string& name = line.dumps.front();
-  if (!IsRecordingFile(name)) {
+  if (!IsRecordingInput(name)) {
     Err(PathLine(name, UnreadableMessage(std::string(Tr("not a recording: neither WAV, FLAC, Ogg nor MP3 by its first bytes")))));
     return kUnreadable;
   }
@@ -32,11 +35,18 @@ int RunWaterfall(const CommandLine& line) {
   options.toneHz = line.toneHz, options.wpm = line.wpm, options.channel = line.channel;
   std::unique_ptr<WaterfallColumns> spectrogram;
   double rateHz = 0;
+  std::int64_t expectedSamples = 0, samplesRead = 0;
+  int percent = -1;
   RecordingCopy copy = CopyRecording(name, options, [&](const float* samples, std::size_t count) {
     if (!spectrogram) spectrogram = std::make_unique<WaterfallColumns>(rateHz);
     spectrogram->Push(samples, count);
+    samplesRead += static_cast<std::int64_t>(count);
+    if (progress && expectedSamples > 0) {
+      const int now = static_cast<int>(std::min<std::int64_t>(100, samplesRead * 100 / expectedSamples));
+      if (now != percent) std::fprintf(stderr, "progress %d\n", percent = now);
+    }
     return true;
-  }, &rateHz);
+  }, &rateHz, &expectedSamples);
   if (copy.status == RecordingCopyStatus::Unreadable) {
     Err(PathLine(name, NoCopyMessage(copy, options)));
     return kUnreadable;

@@ -7,6 +7,7 @@
 
 namespace murelka {
 
-int RunWaterfall(const CommandLine& line);
+// progress: "progress N" lines on stderr (N percent read), for the windows.
+int RunWaterfall(const CommandLine& line, bool progress);
 
 }  // namespace murelka

@@ -4,7 +4,7 @@
 
 namespace murelka {
 
-int RunWaterfall(const CommandLine& line) {
+int RunWaterfall(const CommandLine& line, bool) {
   Err(PathLine(
       line.dumps.front(),
       UnreadableMessage(std::string(Tr(

@@ -16,12 +16,18 @@ namespace {
 DumpLoad LoadDump(const std::string& path, bool regularOnly) {
   DumpLoad load;
   // Non-blocking, an open of a pipe with no writer returns at once (a regular
-  // file reads the same either way).
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | (regularOnly ? O_NONBLOCK : 0));
+  // file reads the same either way). A FIFO named to murelka-cli was opened
+  // before, to be told by its first bytes, and is held open since (see
+  // recording_kind.h): its writer may have written all and gone by now, and a
+  // blocking open would wait for another; it is then read blocking.
+  struct stat named {};
+  const bool fifo = !regularOnly && ::stat(path.c_str(), &named) == 0 && S_ISFIFO(named.st_mode);
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | (regularOnly || fifo ? O_NONBLOCK : 0));
   if (fd < 0) {
     load.reason = SystemReason(errno);
     return load;
   }
+  if (fifo) ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
   struct stat info {};
   if (::fstat(fd, &info) != 0) {
     load.reason = SystemReason(errno);

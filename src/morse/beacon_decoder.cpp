@@ -69,6 +69,15 @@ constexpr int kNoiseUnits = 128;
 // A character is written only when the best path is this much (natural log)
 // more likely than any with another character there.
 constexpr double kDecisionMarginNats = 3;
+// A character this much more likely than any other this many units after
+// its end is handed out then, not after the whole decision delay (a frame's
+// line comes sooner). Measured at -11 and -13 dB (20 frames, 8 kHz, seeds
+// 112 and 7): 5 units and 6 nats gave the copy of no early decisions (CER
+// 4.04/5.67 % and 21.4/23.6 %, wrong unmarked 0-0.19 % and 0.38-0.67 %);
+// 3 nats let 1.7 % of the characters at -13 dB through wrong and unmarked,
+// and 3 units with 3 nats 1.7-2.3 % already at -11 dB.
+constexpr double kEarlyMarginNats = 6;
+constexpr int kEarlyLagUnits = 5;
 // A beacon is found once this many characters were decided, of at least so
 // many kinds ("HI HI 8A"; a tone that comes and goes at random, as in music,
 // makes E after E). Until then the characters wait, up to kConfirmSeconds,
@@ -530,7 +539,7 @@ struct BeaconDecoder::State {
   }
 
   void Decide(int lag) {
-    for (const TrellisCharacter& c : trellis->TakeDecided(lag)) Hand(c);
+    for (const TrellisCharacter& c : trellis->TakeDecided(lag, kEarlyLagUnits, kEarlyMarginNats)) Hand(c);
   }
 
   void Hand(const TrellisCharacter& c) {

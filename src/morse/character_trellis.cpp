@@ -161,7 +161,7 @@ bool CharacterTrellis::BestPathKeyDown(int back) const {
   return states_[BestPath(count_ - 1 - back).front()].keyDown;
 }
 
-std::vector<TrellisCharacter> CharacterTrellis::TakeDecided(int lagUnits) {
+std::vector<TrellisCharacter> CharacterTrellis::TakeDecided(int lagUnits, int earlyLagUnits, double earlyMarginNats) {
   std::vector<TrellisCharacter> decided;
   if (count_ == 0) return decided;
   const long last = count_ - 1;
@@ -172,7 +172,7 @@ std::vector<TrellisCharacter> CharacterTrellis::TakeDecided(int lagUnits) {
     if (s.chain < 0 || s.position != 0) continue;
     const Chain& chain = chains_[s.chain];
     const long end = unit + chain.length;
-    if (end - 1 > last - lagUnits) break;
+    if (end - 1 > last - std::min(lagUnits, earlyLagUnits > 0 ? earlyLagUnits : lagUnits)) break;
     decided.push_back({chain.character, chain.firstOfWord, unit, end, 0});
   }
   if (decided.empty()) return decided;
@@ -209,13 +209,23 @@ std::vector<TrellisCharacter> CharacterTrellis::TakeDecided(int lagUnits) {
         const double v = Alpha(e, lastState) + beta[e - low][lastState];
         other = std::max(other, v);
       }
+      // One still being keyed at the last unit, begun within this one's units.
+      for (int position = 0; position < chain.length - 1; ++position)
+        if (last - position <= c.endUnit - 1) other = std::max(other, Alpha(last, chain.firstState + position));
     }
     // Against no word at all there: the best path through a word gap at one of its units.
     for (long e = c.startUnit; e < c.endUnit; ++e)
       for (int state : wordGap_) other = std::max(other, Alpha(e, state) + beta[e - low][state]);
     c.marginNats = bestTotal - other;
-    emittedEnd_ = c.endUnit;
   }
+  // Those decided early: only while sure.
+  std::size_t kept = 0;
+  while (kept < decided.size() &&
+         (decided[kept].endUnit - 1 <= last - lagUnits || decided[kept].marginNats >= earlyMarginNats))
+    ++kept;
+  decided.resize(kept);
+  if (decided.empty()) return decided;
+  emittedEnd_ = decided.back().endUnit;
   // The last sure one binds what follows; an unsure one does not (a wrong
   // character committed would make the next ones look sure).
   for (auto it = decided.rbegin(); it != decided.rend(); ++it) {

@@ -29,8 +29,10 @@ class CharacterTrellis {
   void Push(double llr);
   long UnitCount() const { return count_; }
   // The characters of the best path that end at least lagUnits before the
-  // last unit pushed and were not handed out before, in order.
-  std::vector<TrellisCharacter> TakeDecided(int lagUnits);
+  // last unit pushed and were not handed out before, in order; then those
+  // after them that end at least earlyLagUnits before it, as long as each is
+  // already sure (its margin at least earlyMarginNats).
+  std::vector<TrellisCharacter> TakeDecided(int lagUnits, int earlyLagUnits = 0, double earlyMarginNats = 0);
   // Key-down or not on today's best path, for the unit `back` units before the last.
   bool BestPathKeyDown(int back) const;
 

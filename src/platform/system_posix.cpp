@@ -57,6 +57,10 @@ void WriteToStandardError(std::string_view utf8) { std::fwrite(utf8.data(), 1, u
 
 std::string HeadOfRegularFile(const std::string& path, std::size_t count) {
   std::string head;
+  // Not even opened unless regular: a reader that comes and goes lets a FIFO's
+  // writer in and then leaves it without a reader (SIGPIPE at its next write).
+  struct stat named {};
+  if (::stat(path.c_str(), &named) != 0 || !S_ISREG(named.st_mode)) return head;
   const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) return head;
   struct stat info {};

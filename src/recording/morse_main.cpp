@@ -2,6 +2,7 @@
 // murelka, which run it from their helper folder rather than load the audio
 // libraries themselves (see recording_input.cpp).
 //   murelka-morse [--live] [--tone HZ] [--wpm N] [--channel N] [--raw-rate HZ] [--progress] RECORDING
+// (the windows give the recording as --path-hex HEX: see helper_arguments.h).
 // --progress: "progress N" lines (N percent of the recording read) on stderr,
 // for the windows' progress window, when the recording's length is known.
 // Writes the copy (code page 932, LF, a heading line beginning with '#') on the
@@ -18,10 +19,12 @@
 #include <cstdlib>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "analysis/language_choice.h"
 #include "analysis/printable.h"
 #include "recording/frame_lines.h"
+#include "recording/helper_arguments.h"
 #include "recording/recording_copy.h"
 
 namespace {
@@ -57,7 +60,16 @@ bool Number(const char* text, double low, double high, double& value) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
+int main(int rawArgc, char** rawArgv) {
+  const HelperArguments helperArguments = ReadHelperArguments(rawArgc, rawArgv, false);
+  if (!helperArguments.problem.empty()) {
+    std::fprintf(stderr, "murelka-morse: %s\n", helperArguments.problem.c_str());
+    return 1;
+  }
+  std::vector<char*> arguments;
+  for (const std::string& a : helperArguments.arguments) arguments.push_back(const_cast<char*>(a.c_str()));
+  int argc = static_cast<int>(arguments.size());
+  char** argv = arguments.data();
   // The windows and murelka-cli put their language first (--lang CODE).
   if (std::string problem; !TakeLanguageOption(argc, argv, problem)) {
     std::fprintf(stderr, "murelka-morse: %s\n", problem.c_str());

@@ -84,4 +84,18 @@ bool IsRecordingFile(const std::string& path) {
   return recording;
 }
 
+bool IsRecordingInput(const std::string& path) {
+  struct stat named;
+  if (path != "-" && stat(path.c_str(), &named) == 0 && S_ISFIFO(named.st_mode)) {
+    // Opened as its reader would (waiting for a writer) and looked at with
+    // tee(2), its bytes left for that reader. The descriptor is kept open on
+    // purpose until the program ends: a writer blocked on a full pipe would
+    // otherwise find no reader between this look and the reader's own open,
+    // and be ended by SIGPIPE.
+    const int pipeFd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
+    return pipeFd >= 0 && LooksLikeRecording(PeekPipe(pipeFd));
+  }
+  return IsRecordingFile(path);
+}
+
 }  // namespace murelka

@@ -22,4 +22,7 @@ bool IsRecordingFile(const std::string& path) {
   return read && LooksLikeRecording(std::string_view(buffer, n));
 }
 
+// No named pipes to look into here: an input is what its name holds.
+bool IsRecordingInput(const std::string& path) { return IsRecordingFile(path); }
+
 }  // namespace murelka

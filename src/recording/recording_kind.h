@@ -23,7 +23,15 @@ bool LooksLikeRecording(std::string_view head);
 // read at its offset with pread, a pipe is copied with tee(2) (waiting for
 // the first bytes as long as the writer keeps the pipe open); a terminal or
 // anything else is never a recording. A file that cannot be opened is not one
-// (its reader says why).
+// (its reader says why). A pipe named by its path is not opened (the windows
+// never wait on one).
 bool IsRecordingFile(const std::string& path);
+
+// The same for murelka-cli's inputs, which may be pipes named by their paths
+// (a FIFO, or `<(...)`, /dev/fd/N): such a pipe is opened, waiting for its
+// writer as its reader would, looked at with tee(2) without taking its bytes,
+// and held open until the program ends (see recording_reader.cpp and
+// files/dump_file.cpp for how its reader then opens it).
+bool IsRecordingInput(const std::string& path);
 
 }  // namespace murelka

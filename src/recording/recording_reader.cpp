@@ -1,5 +1,6 @@
 #include "recording/recording_reader.h"
 
+#include <fcntl.h>
 #include <poll.h>
 #include <sndfile.h>
 #include <sys/stat.h>
@@ -22,7 +23,11 @@ struct RecordingReader::PipeStream {
   // The head kept for going back: headers and FLAC's metadata blocks are smaller.
   static constexpr std::size_t kKeptHeadBytes = 1 << 20;
   int fd = -1;
+  bool ownsFd = false;  // a FIFO opened by its name: closed with the stream
   const volatile std::sig_atomic_t* stop = nullptr;  // see StopWhen
+  ~PipeStream() {
+    if (ownsFd) close(fd);
+  }
   std::string head;         // the first bytes read, up to kKeptHeadBytes
   sf_count_t position = 0;  // where the next read starts
   sf_count_t readSoFar = 0; // bytes taken from the pipe
@@ -107,9 +112,18 @@ bool RecordingReader::Open(const std::string& path, int channel, std::string& pr
   // which WAV and FLAC allow.
   SNDFILE* file = nullptr;
   struct stat st;
-  if (path == "-" && fstat(STDIN_FILENO, &st) == 0 && !S_ISREG(st.st_mode)) {
+  // A FIFO by its name, the same way: murelka-cli has looked at its first
+  // bytes and holds it open (recording_kind.h); its writer may be gone, so it
+  // is opened without waiting for one.
+  int namedPipe = -1;
+  if (path != "-" && stat(path.c_str(), &st) == 0 && S_ISFIFO(st.st_mode)) {
+    namedPipe = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (namedPipe >= 0) fcntl(namedPipe, F_SETFL, fcntl(namedPipe, F_GETFL) & ~O_NONBLOCK);
+  }
+  if (namedPipe >= 0 || (path == "-" && fstat(STDIN_FILENO, &st) == 0 && !S_ISREG(st.st_mode))) {
     pipe_ = std::make_unique<PipeStream>();
-    pipe_->fd = STDIN_FILENO;
+    pipe_->fd = namedPipe >= 0 ? namedPipe : STDIN_FILENO;
+    pipe_->ownsFd = namedPipe >= 0;
     pipe_->stop = stop_;
     static SF_VIRTUAL_IO io = PipeIo();
     file = sf_open_virtual(&io, SFM_READ, &info, pipe_.get());

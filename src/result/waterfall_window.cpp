@@ -6,12 +6,11 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPixmap>
-#include <QProcess>
 #include <QPushButton>
 #include <QScrollArea>
 
-#include "analysis/translation.h"
 #include "drawing/picture_file.h"
+#include "result/helper_progress.h"
 #include "ui/app_context.h"
 #include "ui/chooser.h"
 #include "ui/messages.h"
@@ -80,18 +79,13 @@ void ShowWaterfall(AppContext& ctx, QWidget& opener, const QByteArray& diskPath)
   if (helper.isEmpty()) {
     reason = WindowText(QT_TRANSLATE_NOOP("murelka", "murelka-graph がありません"));
   } else {
-    ctx.ui.setBusy(true);
-    QProcess process;
-    process.start(helper,
-                  {QStringLiteral("--lang"), QString::fromUtf8(CurrentLanguage().data(), CurrentLanguage().size()),
-                   QStringLiteral("waterfall"), QStringLiteral("-o"), QStringLiteral("-"), QStringLiteral("--"),
-                   QString::fromLocal8Bit(diskPath)});
-    process.waitForFinished(-1);
-    ctx.ui.setBusy(false);
-    if (process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0)
-      picture.loadFromData(process.readAllStandardOutput(), "PNG");
-    reason = QString::fromUtf8(process.readAllStandardError()).trimmed();
-    if (reason.isEmpty()) reason = process.errorString();
+    const HelperRun run =
+        RunHelperWithProgress(ctx, &opener, WindowText(QT_TRANSLATE_NOOP("murelka", "ウォーターフォールを作成中。お待ち下さい。")), helper,
+                              {QStringLiteral("--progress"), QStringLiteral("waterfall"), QStringLiteral("-o"), QStringLiteral("-")},
+                              diskPath);
+    if (run.result == HelperRun::Result::Cancelled) return;
+    if (run.result == HelperRun::Result::Finished) picture.loadFromData(run.output, "PNG");
+    reason = run.said;
   }
   if (picture.isNull()) {
     ctx.ui.complain(&opener,

@@ -38,9 +38,9 @@ class WaterfallWindow : public QDialog {
   QImage picture_;
 };
 
-// The waterfall of the recording at `diskPath`, drawn by murelka-graph (the
-// pointer busy meanwhile), shown modally over `opener`; a message when it
-// cannot be drawn.
+// The waterfall of the recording at `diskPath`, drawn by murelka-graph with
+// the progress window (its cancel button stops it: no window then), shown
+// modally over `opener`; a message when it cannot be drawn.
 void ShowWaterfall(AppContext& ctx, QWidget& opener, const QByteArray& diskPath);
 
 // The helper program `name` from the program's own location (libexec/murelka

@@ -9,6 +9,8 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QTest>
 
 #include "analysis/analysis.h"
@@ -39,6 +41,18 @@ TEST_F(MainWindowTest, MainWindowCaptionControlsAndFileType) {
   EXPECT_EQ(ctx.filePattern, "*.*");
   main.fileTypeCombo->setCurrentIndex(1);
   EXPECT_EQ(ctx.filePattern, "*.txt");
+  main.fileTypeCombo->setCurrentIndex(2);
+  EXPECT_EQ(main.fileTypeCombo->currentText(), "録音ファイル");
+  EXPECT_EQ(ctx.filePattern, "*.wav;*.flac;*.ogg;*.opus;*.mp3");
+  // Every file type fits the box when chosen.
+  QStyleOptionComboBox option;
+  option.initFrom(main.fileTypeCombo);
+  const int room = main.fileTypeCombo->style()
+                       ->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, main.fileTypeCombo)
+                       .width();
+  for (int i = 0; i < main.fileTypeCombo->count(); ++i)
+    EXPECT_LE(main.fileTypeCombo->fontMetrics().horizontalAdvance(main.fileTypeCombo->itemText(i)), room)
+        << main.fileTypeCombo->itemText(i).toStdString();
   // The buttons one above the other, the file type under the picture.
   EXPECT_LT(main.openButton->y(), main.endButton->y());
   EXPECT_LT(main.endButton->y(), main.helpButton->y());

@@ -62,10 +62,10 @@ TEST(BeaconDecoder, DecodesEachCaseWithinItsErrorRate) {
       {"-3 dB, 8 kHz, 12 wpm", 8000, 12, 700, -3, 0, 0, false, 0.0, true},
       {"-3 dB, 8 kHz, 30 wpm", 8000, 30, 2200, -3, 0, 0, false, 0.0, true},
       {"-8 dB, 48 kHz, 20 wpm", 48000, 20, 900, -8, 0, 0, false, 0.02, true},
-      {"-11 dB, 8 kHz, 20 wpm", 8000, 20, 1200, -11, 0, 0, false, 0.2, true},
+      {"-11 dB, 8 kHz, 20 wpm", 8000, 20, 1200, -11, 0, 0, false, 0.1, true},
       {"-6 dB, drift 2.4 Hz/s", 8000, 20, 1000, -6, 60},
       {"-3 dB, 8 dB spin fading every 20 s", 8000, 20, 800, -3, 0, 8},
-      {"-8 dB, drift -2.4 Hz/s and 6 dB fading", 8000, 20, 1800, -8, -60, 6, false, 0.08},
+      {"-8 dB, drift -2.4 Hz/s and 6 dB fading", 8000, 20, 1800, -8, -60, 6, false, 0.05},
       {"-8 dB, tone and speed given", 8000, 20, 1000, -8, 0, 0, true, 0.02},
   };
   for (const DecoderCase& c : cases) {
@@ -167,13 +167,18 @@ TEST(BeaconDecoder, GivesTheSameCopyForAnyBlockSize) {
 
 // Each character is handed out within about a second of its last element,
 // once the beacon is known (after the first seconds' look-ahead, and its first
-// characters, held until they show it is the beacon).
+// characters, held until they show it is the beacon); one already sure five
+// units after its end sooner (a frame's line within a second through the
+// sound card's tenth of a second).
 TEST(BeaconDecoder, HandsOutEachCharacterSoonAfterItEnds) {
-  for (double wpm : {8.0, 20.0, 40.0}) {
+  const struct {
+    double wpm, worstSeconds;
+  } cases[] = {{8, 1.3}, {20, 0.6}, {40, 0.6}};
+  for (const auto& c : cases) {
     BeaconSignalSettings s;
-    s.wpm = wpm;
+    s.wpm = c.wpm;
     s.snrDb = 0;
-    BeaconSignal signal(BeaconFrames(1, 5, wpm < 10 ? 4 : 10), s);
+    BeaconSignal signal(BeaconFrames(1, 5, c.wpm < 10 ? 4 : 10), s);
     const std::vector<float> samples = signal.GenerateAll();
     BeaconDecoder decoder(SettingsFor(s));
     const std::size_t block = 80;  // 10 ms
@@ -182,13 +187,13 @@ TEST(BeaconDecoder, HandsOutEachCharacterSoonAfterItEnds) {
     for (std::size_t i = 0; i < samples.size(); i += block) {
       decoder.Push(samples.data() + i, std::min(block, samples.size() - i));
       const double now = (i + block) / s.sampleRateHz;
-      for (const CopiedCharacter& c : decoder.TakeCharacters()) {
+      for (const CopiedCharacter& copied : decoder.TakeCharacters()) {
         ++handed;
-        if (c.endSeconds > 15) worst = std::max(worst, now - c.endSeconds);
+        if (copied.endSeconds > 15) worst = std::max(worst, now - copied.endSeconds);
       }
     }
-    EXPECT_GT(handed, 10u) << wpm << " wpm";
-    EXPECT_LE(worst, 1.3) << wpm << " wpm";
+    EXPECT_GT(handed, 10u) << c.wpm << " wpm";
+    EXPECT_LE(worst, c.worstSeconds) << c.wpm << " wpm";
   }
 }
 

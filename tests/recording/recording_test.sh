@@ -108,6 +108,16 @@ check "live, Ctrl-C: frame 1 whole" cmp <(head -n 1 live.out) <(head -n 1 keyed.
 check "live, Ctrl-C: frame 2 begun, as far as it was heard" \
   sh -c "sed -n 2p live.out | grep -q '^HI HI E2 B4 41' && test \$(sed -n 2p live.out | wc -w) -lt 26"
 check "live, Ctrl-C: the # line last" sh -c "tail -n 1 live.out | grep -q '^# (standard input), 1:0[0-9], tone 74[0-9] Hz'"
+# A recording named as a pipe is told by its content too, its bytes read once.
+check "a recording through process substitution" cmp <(timeout 120 "$cli" morse <(cat clean.wav) | tail -n +2) keyed.txt
+check "report of a recording through process substitution" \
+  cmp <(timeout 120 "$cli" report <(cat clean.wav) 2>&1) <("$cli" report keyed.txt 2>&1)
+mkfifo named.fifo
+(cat clean.wav >named.fifo &)
+check "a recording through a named FIFO" cmp <(timeout 120 "$cli" morse named.fifo | tail -n +2) keyed.txt
+(cat keyed.txt >named.fifo &)
+check "a copy through a named FIFO is still read as a copy" \
+  cmp <(timeout 120 "$cli" report named.fifo 2>&1) <("$cli" report keyed.txt 2>&1)
 check "the standard input, a file" cmp <("$cli" morse - <clean.wav | tail -n +2) keyed.txt
 check "the standard input: its heading" sh -c "cat clean.wav | '$cli' report - >/dev/null"
 check "--channel 2 of a stereo recording" cmp <("$cli" morse --channel 2 beacon-right.wav | tail -n +2) keyed.txt

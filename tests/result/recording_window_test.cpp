@@ -10,9 +10,11 @@
 #include <QPushButton>
 
 #include <cstdint>
+#include <fstream>
 #include <string>
 
 #include "analysis/analysis.h"
+#include "analysis/codepage.h"
 #include "beacon_signal.h"
 #include "result/open_dump.h"
 #include "ui/chooser.h"
@@ -76,11 +78,20 @@ TEST_F(WindowTest, ARecordingOpensAsItsCopyOrIsCancelledLeavingEverythingAsItWas
   QImage shown;
   QByteArray saved;
   bool printed = false;
+  QString waterfallProgressMessage;
+  bool waterfallCancelOffered = false;
   ui.modalSteps.push_back([&](QDialog& d) {
     auto& result = As<ResultWindow>(d);
     rawText = result.rawText(), report = result.report();
     EXPECT_TRUE(result.waterfallButton->isVisible());
-    ui.modalSteps.push_front([&](QDialog& w) {
+    // The waterfall is made with the progress window too.
+    ui.modalSteps.push_front([&](QDialog& d) {
+      auto& progress = As<ProgressWindow>(d);
+      waterfallProgressMessage = progress.messageLabel->text();
+      waterfallCancelOffered = progress.cancelButton->isVisible();
+      WaitUntilClosed(d);
+    });
+    ui.modalSteps.insert(ui.modalSteps.begin() + 1, [&](QDialog& w) {
       auto& waterfall = As<WaterfallWindow>(w);
       shown = waterfall.picture();
       ui.modalSteps.push_front([](QDialog& chooser) {
@@ -102,7 +113,8 @@ TEST_F(WindowTest, ARecordingOpensAsItsCopyOrIsCancelledLeavingEverythingAsItWas
   MainWindow main(ctx);
   OpenDump(ctx, main, PathOf("pass.wav"));
   EXPECT_EQ(ModalWindows(ui),
-            (std::vector<QString>{"ProgressWindow", "ResultWindow", "WaterfallWindow", "FileChooser", "FileChooser"}))
+            (std::vector<QString>{"ProgressWindow", "ResultWindow", "ProgressWindow", "WaterfallWindow", "FileChooser",
+                                  "FileChooser"}))
       << Describe(ui.calls).toStdString();
   // A pixel every 50 ms across (100 s), a pixel every 10 Hz up, and the margins.
   EXPECT_GT(shown.width(), 2000);
@@ -111,6 +123,8 @@ TEST_F(WindowTest, ARecordingOpensAsItsCopyOrIsCancelledLeavingEverythingAsItWas
   EXPECT_TRUE(printed);
   EXPECT_EQ(progressMessage, "録音を解読中。お待ち下さい。");
   EXPECT_TRUE(cancelOffered);
+  EXPECT_EQ(waterfallProgressMessage, "ウォーターフォールを作成中。お待ち下さい。");
+  EXPECT_TRUE(waterfallCancelOffered);
   EXPECT_TRUE(rawText.startsWith("# pass.wav, 1:4")) << rawText.toStdString();
   EXPECT_TRUE(rawText.contains(QString::fromStdString(keyed.substr(0, 77)))) << rawText.toStdString();
   EXPECT_EQ(report.toStdString(), expectedReport);
@@ -136,6 +150,47 @@ TEST_F(WindowTest, ARecordingOpensAsItsCopyOrIsCancelledLeavingEverythingAsItWas
   ASSERT_EQ(messages.size(), 1U) << Describe(ui.calls).toStdString();
   EXPECT_TRUE(messages[0].startsWith("録音を解読できませんでした。\n" + PathOf("noise.wav") + "\nno beacon found (tones 200-3000 Hz"))
       << messages[0].toStdString();
+}
+
+
+// A recording whose name on disk is not UTF-8 (code page 932, as a Windows
+// disk or an old archive keeps it) reaches both helpers by its own bytes; the
+// waterfall's progress window cancelled shows no waterfall and no message.
+TEST_F(WindowTest, ARecordingNamedInCodePage932ReachesTheHelpersAndItsWaterfallCanBeCancelled) {
+  if (MorseHelperPath().isEmpty() || HelperProgramPath("murelka-graph").isEmpty())
+    GTEST_SKIP() << "the helpers are not built beside the tests";
+  const std::string keyed = "HI HI 8E AE 89 49 00 0B 53 C9 1A 38 F7 4B 3A B1 8A 75 14 EC 23 5C 00 0D BA FF\n";
+  BeaconSignalSettings settings;
+  settings.snrDb = 10;
+  const QByteArray wav = Wav(BeaconSignal(keyed, settings).GenerateAll(), 8000);
+  const std::string diskName = QFile::encodeName(PathOf("")).toStdString() + "/" + Utf8ToCp932("受信.wav");
+  std::ofstream(diskName, std::ios::binary).write(wav.constData(), wav.size());
+
+  QString rawText;
+  QImage shown;
+  ui.modalSteps.push_back(WaitUntilClosed);
+  ui.modalSteps.push_back([&](QDialog& d) {
+    auto& result = As<ResultWindow>(d);
+    rawText = result.rawText();
+    ui.modalSteps.push_front([](QDialog& p) { As<ProgressWindow>(p).cancelButton->click(); });
+    result.waterfallButton->click();
+    ui.modalSteps.push_front(WaitUntilClosed);
+    ui.modalSteps.insert(ui.modalSteps.begin() + 1, [&](QDialog& w) {
+      shown = As<WaterfallWindow>(w).picture();
+      As<WaterfallWindow>(w).backButton->click();
+    });
+    result.waterfallButton->click();
+    result.backButton->click();
+  });
+  ui.modalSteps.push_back([&](QDialog& d) { As<FileChooser>(d).backButton->click(); });
+  MainWindow main(ctx);
+  OpenDump(ctx, main, PathOf("受信.wav"));
+  EXPECT_EQ(ModalWindows(ui), (std::vector<QString>{"ProgressWindow", "ResultWindow", "ProgressWindow", "ProgressWindow",
+                                                    "WaterfallWindow", "FileChooser"}))
+      << Describe(ui.calls).toStdString();
+  EXPECT_TRUE(ui.textsOf(UiCall::Message).empty()) << Describe(ui.calls).toStdString();
+  EXPECT_TRUE(rawText.contains(QString::fromStdString(keyed.substr(0, 77)))) << rawText.toStdString();
+  EXPECT_GT(shown.width(), 500);
 }
 
 }  // namespace
