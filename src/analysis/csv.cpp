@@ -5,6 +5,7 @@
 #include "analysis/codepage.h"
 #include "analysis/items.h"
 #include "analysis/textcell.h"
+#include "platform/system.h"
 
 namespace murelka {
 
@@ -65,10 +66,9 @@ void AppendDumpCsvRows(const TelemetryStore& store, std::string_view dump, std::
 }
 
 std::string UtcTimestamp(std::int64_t seconds) {
-  const std::time_t time = static_cast<std::time_t>(seconds);
   std::tm parts{};
   char text[64];
-  if (gmtime_r(&time, &parts) == nullptr || std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%SZ", &parts) == 0)
+  if (!platform::UtcTime(seconds, parts) || std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%SZ", &parts) == 0)
     return std::to_string(seconds);
   return text;
 }

@@ -7,6 +7,7 @@
 #include <ctime>
 
 #include "analysis/textcell.h"
+#include "platform/system.h"
 
 namespace murelka {
 
@@ -115,10 +116,9 @@ std::int64_t FloorDiv(std::int64_t a, std::int64_t b) {
 }
 
 std::string Label(std::int64_t seconds, const char* format) {
-  const std::time_t time = static_cast<std::time_t>(seconds);
   std::tm parts{};
   char text[64];
-  if (gmtime_r(&time, &parts) == nullptr || std::strftime(text, sizeof text, format, &parts) == 0) return {};
+  if (!platform::UtcTime(seconds, parts) || std::strftime(text, sizeof text, format, &parts) == 0) return {};
   return text;
 }
 
@@ -128,13 +128,12 @@ std::int64_t MonthStart(std::int64_t month) {
   parts.tm_year = static_cast<int>(FloorDiv(month, 12) - 1900);
   parts.tm_mon = static_cast<int>(month - FloorDiv(month, 12) * 12);
   parts.tm_mday = 1;
-  return static_cast<std::int64_t>(timegm(&parts));
+  return platform::UtcSeconds(parts);
 }
 
 std::int64_t MonthOf(std::int64_t seconds) {
-  const std::time_t time = static_cast<std::time_t>(seconds);
   std::tm parts{};
-  if (gmtime_r(&time, &parts) == nullptr) return 0;
+  if (!platform::UtcTime(seconds, parts)) return 0;
   return (parts.tm_year + 1900LL) * 12 + parts.tm_mon;
 }
 

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "analysis/language_choice.h"
+#include "platform/program_entry.h"
 #include "analysis/store.h"
 #include "ui/app_context.h"
 #include "app/app_setup.h"
@@ -39,7 +40,7 @@ int UsageError(const char* problem, const char* what) {
 
 }  // namespace
 
-int main(int argc, char* argv[]) {
+int ProgramMain(int argc, char* argv[]) {
   if (std::string problem; !murelka::TakeLanguageOption(argc, argv, problem)) return UsageError(problem.c_str(), "");
   // Answered before any window is made, so that they need no display.
   if (argc == 2 && std::strcmp(argv[1], "--help") == 0) {

@@ -1,7 +1,5 @@
 #include <algorithm>
 #include <cerrno>
-#include <fcntl.h>
-#include <unistd.h>
 #include <cstdio>
 #include <cstring>
 
@@ -11,6 +9,8 @@
 #include "cli/dump_input.h"
 #include "cli/output.h"
 #include "cli/recording_input.h"
+#include "files/dump_file.h"
+#include "platform/system.h"
 #include "recording/recording_kind.h"
 
 namespace murelka {
@@ -27,13 +27,13 @@ void Out(const std::string& text) {
 }  // namespace
 
 DumpLoad LoadNamedDump(const std::string& name) {
-  if (name == "-" && ::fcntl(STDIN_FILENO, F_GETFD) < 0 && errno == EBADF) {
+  if (name == "-" && platform::StandardInputClosed()) {
     DumpLoad closed;
     closed.reason = "the standard input is closed";
     return closed;
   }
   if (IsRecordingInput(name)) return CopyOfRecording(name);
-  return LoadDumpFile(name == "-" ? "/dev/stdin" : name);
+  return name == "-" ? LoadStandardInputDump() : LoadDumpFile(name);
 }
 
 void SayFindings(const std::string& name, const std::vector<Finding>& findings) {

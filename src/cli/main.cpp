@@ -5,7 +5,6 @@
 #include <cstring>
 #include <string>
 #include <string_view>
-#include <unistd.h>
 #include <vector>
 
 #include "analysis/analysis.h"
@@ -22,6 +21,8 @@
 #include "cli/output.h"
 #include "cli/output_plan.h"
 #include "cli/recording_input.h"
+#include "platform/program_entry.h"
+#include "platform/system.h"
 #include "version.h"
 
 namespace {
@@ -53,14 +54,14 @@ int RunHelper(const std::string& name, char** argv) {
     helperArgv.push_back(*arg);
     if (*arg == nullptr) break;
   }
-  execv(helper.c_str(), helperArgv.data());
-  Err("murelka-cli: " + Fill(Tr("cannot start %1: %2"), {helper, std::strerror(errno)}) + "\n");
+  if (const int status = platform::RunInstead(helper, helperArgv.data(), problem); status >= 0) return status;
+  Err("murelka-cli: " + Fill(Tr("cannot start %1: %2"), {helper, problem}) + "\n");
   return kWriteFailed;
 }
 
 }  // namespace
 
-int main(int argc, char** argv) {
+int ProgramMain(int argc, char** argv) {
   if (std::string problem; !TakeLanguageOption(argc, argv, problem)) return UsageError(problem);
   const std::string_view first = argc >= 2 ? argv[1] : "";
   if (first == "--help" || first == "-h") return WriteOutput("", HelpText());
@@ -79,7 +80,8 @@ int main(int argc, char** argv) {
   // Another language is UTF-8 everywhere (English is plain ASCII in practice).
   const bool toStdout = line.output.empty() || line.output == "-";
   const bool utf8 = line.utf8 || !InOwnLanguage() ||
-                    (toStdout && (command == "report" || command == "chart") && ::isatty(STDOUT_FILENO));
+                    (toStdout && (command == "report" || command == "chart") &&
+                     platform::IsTerminal(platform::Stream::Output));
   const ItemInfo* barItem = line.item;
   OutputPlan plan;
   if (std::string problem; !PlanOutputs(line, plan, problem)) return UsageError(problem);

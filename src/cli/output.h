@@ -8,12 +8,14 @@
 #include "analysis/findings.h"
 #include "analysis/translation.h"
 #include "analysis/printable.h"
+#include "platform/system.h"
 
 namespace murelka {
 
 enum Status { kDone = 0, kUsageError = 1, kUnreadable = 2, kRejected = 3, kNoFrame = 4, kWriteFailed = 5 };
 
-inline void Err(std::string_view text) { std::fwrite(text.data(), 1, text.size(), stderr); }
+// On a Windows console as UTF-16 (platform/system.h).
+inline void Err(std::string_view text) { platform::WriteToStandardError(text); }
 
 // The line said when `path` cannot be written.
 inline std::string SaveFailedLine(const std::string& path, const std::string& reason) {

@@ -7,9 +7,6 @@
 #include <algorithm>
 #include <filesystem>
 #include <map>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include "analysis/codepage.h"
 #include "analysis/printable.h"
@@ -17,6 +14,7 @@
 #include "files/atomic_write.h"
 #include "files/file_identity.h"
 #include "cli/output.h"
+#include "platform/system.h"
 
 namespace murelka {
 
@@ -33,10 +31,9 @@ struct FileKey {
 
 FileKey KeyOf(const std::string& name, bool* file = nullptr) {
   FileKey key;
-  struct stat info {};
-  if (::stat(name.c_str(), &info) == 0) {
-    if (file) *file = S_ISREG(info.st_mode);
-    key.file = IdentityOf(info);
+  if (const platform::PathStatus status = platform::StatusOf(name); status.found) {
+    if (file) *file = status.regular;
+    key.file = status.identity;
     return key;
   }
   if (file) *file = name != "-";
@@ -51,22 +48,18 @@ FileKey KeyOf(const std::string& name, bool* file = nullptr) {
 FileKey DumpKeyOf(const std::string& dump) {
   if (dump != "-") return KeyOf(dump);
   FileKey key;
-  struct stat in {};
-  if (::fstat(STDIN_FILENO, &in) == 0 && S_ISREG(in.st_mode)) {
-    key.file = IdentityOf(in);
+  if (const platform::PathStatus in = platform::StatusOf(platform::Stream::Input); in.regular) {
+    key.file = in.identity;
   } else {
     key.path = "\n(standard input)";  // no file's path
   }
   return key;
 }
 
-bool IsFolder(const std::string& name) {
-  struct stat info {};
-  return ::stat(name.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
-}
+bool IsFolder(const std::string& name) { return platform::StatusOf(name).folder; }
 
 std::string BaseName(const std::string& path) {
-  const std::size_t slash = path.find_last_of('/');
+  const std::size_t slash = path.find_last_of(platform::kFolderSeparators);
   return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
@@ -94,21 +87,7 @@ std::string_view OwnOutputKind(std::string_view head) {
 // The first bytes of a regular file named as a dump (not a pipe, a device or
 // the standard input: those are read once, by the analysis).
 std::string HeadOf(const std::string& dump) {
-  std::string head;
-  // Not even opened unless regular: a reader that comes and goes lets a FIFO's
-  // writer in and then leaves it without a reader (SIGPIPE at its next write).
-  struct stat named {};
-  if (dump == "-" || ::stat(dump.c_str(), &named) != 0 || !S_ISREG(named.st_mode)) return head;
-  const int fd = ::open(dump.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) return head;
-  struct stat info {};
-  if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode)) {
-    head.resize(64);
-    const ssize_t n = ::read(fd, head.data(), head.size());
-    head.resize(n > 0 ? static_cast<std::size_t>(n) : 0);
-  }
-  ::close(fd);
-  return head;
+  return dump == "-" ? std::string() : platform::HeadOfRegularFile(dump, 64);
 }
 
 }  // namespace
@@ -157,10 +136,10 @@ bool PlanOutputs(const CommandLine& line, OutputPlan& plan, std::string& problem
   std::vector<std::string> problems;
   // The standard output, when it is a file: `report d.txt >> d.txt` would add
   // the report to the dump.
-  struct stat out {};
-  if (plan.files.empty() && ::fstat(STDOUT_FILENO, &out) == 0 && S_ISREG(out.st_mode)) {
-    const FileKey key{IdentityOf(out), {}};
-    if (const auto dump = dumpAt.find(key); dump != dumpAt.end())
+  if (plan.files.empty()) {
+    const platform::PathStatus out = platform::StatusOf(platform::Stream::Output);
+    const FileKey key{out.identity, {}};
+    if (const auto dump = dumpAt.find(key); out.regular && dump != dumpAt.end())
       problems.push_back(PrintableName(plan.dumps[dump->second]) + ": " +
                          std::string(Tr("the standard output is this dump; nothing is written")));
   }
@@ -197,10 +176,10 @@ int WriteOutput(const std::string& output, std::string_view bytes) {
   if (output.empty() || output == "-") {
     // A terminal obeys control characters (a dump's name in the CSV may hold
     // an escape sequence): it is shown them escaped, as in every message.
-    std::string shown;
-    if (::isatty(STDOUT_FILENO)) bytes = shown = Printable(bytes, true);
-    const std::size_t done = std::fwrite(bytes.data(), 1, bytes.size(), stdout);
-    if (done != bytes.size() || std::fflush(stdout) != 0) {
+    const bool terminal = platform::IsTerminal(platform::Stream::Output);
+    const bool written = terminal ? platform::WriteToTerminal(Printable(bytes, true))
+                                  : std::fwrite(bytes.data(), 1, bytes.size(), stdout) == bytes.size();
+    if (!written || std::fflush(stdout) != 0) {
       Err("murelka-cli: " + Fill(Tr("cannot write the output: %1"), {std::strerror(errno)}) + "\n");
       return kWriteFailed;
     }

@@ -83,5 +83,6 @@ DumpLoad LoadDump(const std::string& path, bool regularOnly) {
 
 DumpLoad LoadDumpFile(const std::string& path) { return LoadDump(path, false); }
 DumpLoad LoadRegularDumpFile(const std::string& path) { return LoadDump(path, true); }
+DumpLoad LoadStandardInputDump() { return LoadDump("/dev/stdin", false); }
 
 }  // namespace murelka

@@ -25,6 +25,8 @@ struct DumpLoad {
 
 // Reads anything that gives bytes: a file, a pipe, a device.
 DumpLoad LoadDumpFile(const std::string& path);
+// Reads the standard input as LoadDumpFile reads a file.
+DumpLoad LoadStandardInputDump();
 // Reads a regular file only: anything else is refused (notRegular) before a
 // byte is read, and its open does not wait (a pipe with no writer).
 DumpLoad LoadRegularDumpFile(const std::string& path);

@@ -2,8 +2,8 @@
 
 #include <QDir>
 #include <algorithm>
-#include <unistd.h>
 
+#include "platform/system.h"
 #include "result/analyse_dump.h"
 #include "result/result_window.h"
 #include "ui/app_context.h"
@@ -42,7 +42,7 @@ void OpenDump(AppContext& ctx, QWidget& opener, const QString& path) {
   // (reached by its bytes on disk: a folder name may be code page 932).
   const QString full = QDir::cleanPath(QDir::isAbsolutePath(path) ? path : CurrentFolder() + QLatin1Char('/') + path);
   const QString folder = full.left(std::max<qsizetype>(full.lastIndexOf(QLatin1Char('/')), 1));
-  if (chdir(DiskPath(folder).constData()) != 0) {
+  if (!platform::ChangeFolder(DiskPath(folder).toStdString())) {
     // The analysis then says what is wrong with the path; the chooser opens where it can.
   }
   if (AnalyseAndShowResult(ctx, opener, QDir::toNativeSeparators(full))) ChooseAndOpenDump(ctx, opener);

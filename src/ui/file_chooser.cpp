@@ -16,8 +16,6 @@
 #include <cerrno>
 #include <cstring>
 #include <memory>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include "files/atomic_write.h"
 #include "files/file_identity.h"
@@ -27,6 +25,7 @@
 #include "ui/messages.h"
 #include "ui/window_rules.h"
 #include "ui/window_text.h"
+#include "platform/system.h"
 
 namespace murelka {
 
@@ -59,7 +58,7 @@ bool Readable(const QString& path) { return OpenableFolder(DiskPath(path)); }
 QString Native(const QString& path) { return QDir::toNativeSeparators(path); }
 
 // The program's current folder, by its bytes on disk.
-void MakeCurrent(const QString& folder) { (void)::chdir(DiskPath(folder).constData()); }
+void MakeCurrent(const QString& folder) { platform::ChangeFolder(DiskPath(folder).toStdString()); }
 
 }  // namespace
 
@@ -307,9 +306,9 @@ void FileChooser::Ok() {
   }
   // A dump that is not there (a name mistyped): said here, and the chooser
   // stays open with the name, to be mended.
-  if (struct stat info{};
-      mode_ == ChooserMode::OpenDump && kind == FileKind::Missing && ::stat(diskPath.constData(), &info) != 0) {
-    const QString reason = QString::fromLocal8Bit(std::strerror(errno));
+  if (const platform::PathStatus status = platform::StatusOf(diskPath.toStdString());
+      mode_ == ChooserMode::OpenDump && kind == FileKind::Missing && !status.found) {
+    const QString reason = QString::fromLocal8Bit(std::strerror(status.error));
     ctx_.ui.complain(this, WindowText(kCannotReadMessage) + QLatin1Char('\n') + fullPath + QLatin1Char('\n') + reason);
     return;
   }
