@@ -13,6 +13,8 @@
 #include <unistd.h>
 #include <vector>
 
+#include "files/temporary_name.h"
+
 namespace murelka {
 
 namespace {
@@ -73,21 +75,6 @@ void InstallHandlersOnce() {
   }
 }
 
-// "<path>.XXXXXX" with six random letters and digits, new at each call.
-std::string TemporaryName(const std::string& path) {
-  static std::atomic<std::uint64_t> state{static_cast<std::uint64_t>(::getpid()) * 0x9E3779B97F4A7C15ULL ^
-                                          static_cast<std::uint64_t>(std::time(nullptr)) ^
-                                          reinterpret_cast<std::uintptr_t>(&path)};
-  static constexpr char kLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
-  std::string temp = path + ".XXXXXX";
-  std::uint64_t z = state.fetch_add(0x9E3779B97F4A7C15ULL) + 0x9E3779B97F4A7C15ULL;  // splitmix64
-  z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ULL;
-  z = (z ^ (z >> 27)) * 0x94D049BB133111EBULL;
-  z ^= z >> 31;
-  for (std::size_t i = temp.size() - 6; i < temp.size(); ++i, z /= 62) temp[i] = kLetters[z % 62];
-  return temp;
-}
-
 // Gives a name "<path>.XXXXXX" that did not exist to a file by `make`, which
 // returns 0 or more, or -1 with errno; the name is made and listed with the
 // ending signals held back: no moment when the file is there and the handler
@@ -95,7 +82,7 @@ std::string TemporaryName(const std::string& path) {
 template <typename Make>
 bool MakeNamed(const std::string& path, std::string& temp, Make make) {
   for (int attempt = 0; attempt < 100; ++attempt) {
-    temp = TemporaryName(path);
+    temp = TemporaryName(path, static_cast<std::uint64_t>(::getpid()));
     EndingSignalsHeld held;
     if (gNoteTemporaries) InstallHandlersOnce();
     const int made = make(temp);

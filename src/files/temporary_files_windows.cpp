@@ -16,6 +16,8 @@
 
 #include "platform/wide_text.h"
 
+#include "files/temporary_name.h"
+
 namespace murelka {
 
 namespace {
@@ -35,20 +37,6 @@ BOOL WINAPI RemoveTemporariesAndEnd(DWORD) {
   return FALSE;  // then the default handler ends the program
 }
 
-std::string TemporaryName(const std::string& path) {
-  static std::atomic<std::uint64_t> state{static_cast<std::uint64_t>(GetCurrentProcessId()) * 0x9E3779B97F4A7C15ULL ^
-                                          static_cast<std::uint64_t>(std::time(nullptr)) ^
-                                          reinterpret_cast<std::uintptr_t>(&path)};
-  static constexpr char kLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
-  std::string temp = path + ".XXXXXX";
-  std::uint64_t z = state.fetch_add(0x9E3779B97F4A7C15ULL) + 0x9E3779B97F4A7C15ULL;  // splitmix64
-  z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ULL;
-  z = (z ^ (z >> 27)) * 0x94D049BB133111EBULL;
-  z ^= z >> 31;
-  for (std::size_t i = temp.size() - 6; i < temp.size(); ++i, z /= 62) temp[i] = kLetters[z % 62];
-  return temp;
-}
-
 }  // namespace
 
 void RemoveTemporaryFilesOnSignals() {
@@ -61,7 +49,7 @@ void RemoveTemporaryFilesOnSignals() {
 
 int CreateTemporary(const std::string& path, mode_t, std::string& temp) {
   for (int attempt = 0; attempt < 100; ++attempt) {
-    temp = TemporaryName(path);
+    temp = TemporaryName(path, GetCurrentProcessId());
     std::lock_guard<std::mutex> lock(gLock);
     const HANDLE handle =
         CreateFileW(platform::WideOf(temp).c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr,
