@@ -41,6 +41,7 @@ struct Options {
   double fromDb = 10, toDb = -16;
   double minutes = 10;
   bool fixed = false;
+  bool live = false;  // decoded as live listening does (else as a recording)
   std::string dir;
 };
 
@@ -64,6 +65,7 @@ Options Parse(int argc, char** argv, int first) {
     else if (a == "--to") o.toDb = std::atof(value());
     else if (a == "--minutes") o.minutes = std::atof(value());
     else if (a == "--fixed") o.fixed = true;
+    else if (a == "--live") o.live = true;
     else if (a == "--dropout") {
       SignalDropout d;
       std::sscanf(value(), "%lf:%lf", &d.startSeconds, &d.lengthSeconds);
@@ -89,6 +91,7 @@ Result Decode(BeaconSignal& signal, const BeaconSignalSettings& s, const Options
   BeaconDecoderSettings settings;
   settings.sampleRateHz = s.sampleRateHz;
   settings.decisionSeconds = o.decisionSeconds;
+  settings.recording = !o.live;
   if (o.fixed) {
     settings.toneHz = s.toneHz;
     settings.wpm = s.wpm;

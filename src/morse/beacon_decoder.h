@@ -20,7 +20,15 @@ struct BeaconDecoderSettings {
   // How long after its last element a character is decided: the longer, the
   // more of what follows helps to decide it (low signal-to-noise ratios).
   double decisionSeconds = 1.0;
+  // A recording decoded as a whole, where no one waits for the copy: each
+  // unit's carrier phase is read from the units on both sides of it (a few
+  // seconds ahead) and characters are decided kRecordingDecisionSeconds after
+  // their end, without early decisions (decisionSeconds is then not used).
+  // Live listening leaves it false.
+  bool recording = false;
 };
+
+inline constexpr double kRecordingDecisionSeconds = 3.0;
 
 inline constexpr double kToneSearchLowHz = 200;
 inline constexpr double kToneSearchHighHz = 3000;
