@@ -106,9 +106,9 @@ TEST(BeaconDecoder, DecodesEachCaseWithinItsErrorRate) {
 
 // A recording is decided on each unit's carrier phase, read from the units
 // keyed around it: at -11 dB it copies what the live decoder cannot
-// (measured: 2.16, 0.48 and 4.81 % at 20, 12 and 30 wpm; live 4.57, 0.48
-// and 12.7 %), at the short units of 30 wpm too and without losing the long
-// ones of 12 wpm.
+// (measured: CER 1.68, 0 and 5.53 % at 20, 12 and 30 wpm; live 5.29, 1.68
+// and 13.7 %), at the short units of 30 wpm too and without losing the long
+// ones of 12 wpm (which the look-ahead once cost).
 TEST(BeaconDecoder, CopiesARecordingOnTheCarriersPhase) {
   const struct {
     double wpm, maxErrorRate;
