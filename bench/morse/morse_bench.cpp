@@ -9,8 +9,9 @@
 //   morse_bench ideal [options]         the character search alone, fed ideal likelihoods
 //   morse_bench ideal-coherent [options]  the same, the carrier's phase known too
 // Options of a signal: --rate --tone --wpm --snr --drift --fade --fade-period
-//   --frames --seed --dropout START:LENGTH --decision S (the decoder's delay)
-//   --fixed (the decoder is given the tone and the speed)
+//   --frames --seed --dropout START:LENGTH --fixed (the decoder is given the
+//   tone and the speed) --live (decoded as live listening, not as a recording)
+//   --decision S (the live decoder's delay)
 #include <sys/resource.h>
 
 #include <algorithm>
@@ -163,7 +164,7 @@ int RunCer(Options o) {
   o.signal.sampleRateHz = 22050;  // multimon-ng's own rate
   o.signal.toneHz = 800;
   std::printf("# SNR_dB  murelka_CER_%%  multimon_CER_%%  multimon_bandpass_CER_%%  murelka_wrong_unmarked_%%  "
-              "characters\n");
+              "characters  murelka_live_CER_%%  murelka_live_wrong_unmarked_%%\n");
   for (double snr = o.fromDb; snr >= o.toDb - 1e-9; snr -= 1) {
     BeaconSignalSettings s = o.signal;
     s.snrDb = snr;
@@ -179,13 +180,19 @@ int RunCer(Options o) {
     std::FILE* f = std::fopen(raw.c_str(), "wb");
     const Result r = Decode(signal, s, o, f);
     std::fclose(f);
+    // The same signal decoded as live listening does.
+    Options live = o;
+    live.live = true;
+    BeaconSignal again(text, s);
+    const Result l = Decode(again, s, live);
     const std::size_t theirErrors = CharacterErrors(signal.KeyedText(), Multimon(raw));
     // A 200 Hz band around the tone.
     const std::string band = std::to_string(static_cast<int>(s.toneHz - 100)) + "-" + std::to_string(static_cast<int>(s.toneHz + 100));
     const std::size_t bandErrors = CharacterErrors(signal.KeyedText(), Multimon(raw, band.c_str()));
     std::remove(raw.c_str());
-    std::printf("%6.1f  %8.3f  %8.3f  %8.3f  %8.3f  %zu\n", snr, 100.0 * r.errors / r.keyed, 100.0 * theirErrors / r.keyed,
-                100.0 * bandErrors / r.keyed, 100.0 * r.wrongDigits / r.keyed, r.keyed);
+    std::printf("%6.1f  %8.3f  %8.3f  %8.3f  %8.3f  %zu  %8.3f  %8.3f\n", snr, 100.0 * r.errors / r.keyed,
+                100.0 * theirErrors / r.keyed, 100.0 * bandErrors / r.keyed, 100.0 * r.wrongDigits / r.keyed, r.keyed,
+                100.0 * l.errors / l.keyed, 100.0 * l.wrongDigits / l.keyed);
     std::fflush(stdout);
   }
   return 0;
@@ -201,6 +208,7 @@ int RunSpeed(const Options& o) {
   samples.resize(std::min<std::size_t>(samples.size(), static_cast<std::size_t>(o.minutes * 60 * s.sampleRateHz)));
   BeaconDecoderSettings settings;
   settings.sampleRateHz = s.sampleRateHz;
+  settings.recording = !o.live;
   double best = 1e300;
   for (int run = 0; run < 3; ++run) {
     BeaconDecoder decoder(settings);
@@ -224,6 +232,7 @@ int RunMemory(const Options& o) {
   BeaconSignal signal(BeaconFrames(frames, s.seed), s);
   BeaconDecoderSettings settings;
   settings.sampleRateHz = s.sampleRateHz;
+  settings.recording = !o.live;
   BeaconDecoder decoder(settings);
   std::vector<float> block(4096);
   std::size_t characters = 0;
