@@ -140,10 +140,6 @@
         <translation>The recording could not be decoded.</translation>
     </message>
     <message>
-        <source>murelka-morse がありません（%1）</source>
-        <translation>murelka-morse is missing (%1)</translation>
-    </message>
-    <message>
         <source>録音を解読中。お待ち下さい。</source>
         <translation>Decoding. Please wait.</translation>
     </message>
@@ -172,8 +168,12 @@ Connect the receiver&apos;s speaker or line output to the sound card&apos;s inpu
         <translation>No beacon was copied. The recording is kept:</translation>
     </message>
     <message>
-        <source>murelka-listen がありません</source>
-        <translation>murelka-listen is missing</translation>
+        <source>Windows版の murelka は録音の解読と受信をしません。録音のコピーは Linux版の murelka-cli morse で作って下さい。</source>
+        <translation>The Windows build of murelka neither decodes recordings nor listens. Make the copy of a recording with murelka-cli morse on Linux.</translation>
+    </message>
+    <message>
+        <source>%1 がありません（%2）</source>
+        <translation>%1 is missing (%2)</translation>
     </message>
 </context>
 <context>

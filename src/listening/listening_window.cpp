@@ -1,5 +1,7 @@
 #include "listening/listening_window.h"
 
+#include "result/recording_decode.h"
+
 #include <QButtonGroup>
 #include <QComboBox>
 #include <QDir>
@@ -34,10 +36,6 @@ const char* const kNoAudioInputMessage = QT_TRANSLATE_NOOP(
 
 const char* const kNothingCopiedMessage =
     QT_TRANSLATE_NOOP("murelka", "ビーコンは受信できませんでした。録音は残してあります：");
-
-namespace {
-const char* const kNoListenHelperMessage = QT_TRANSLATE_NOOP("murelka", "murelka-listen がありません");
-}  // namespace
 
 namespace {
 
@@ -163,7 +161,7 @@ void ListeningWindow::Start() {
   if (listening()) return;
   const QString helper = ListenHelperPath();
   if (helper.isEmpty()) {
-    ctx_.ui.complain(this, WindowText(kNoListenHelperMessage));
+    ctx_.ui.complain(this, MissingRecordingHelperReason(QStringLiteral("murelka-listen")));
     return;
   }
   copyEdit->clear();
@@ -285,7 +283,7 @@ void ListeningWindow::Finished() {
 void OpenListening(AppContext& ctx, QWidget& opener) {
   const QString helper = ListenHelperPath();
   if (helper.isEmpty()) {
-    ctx.ui.complain(&opener, WindowText(kNoListenHelperMessage));
+    ctx.ui.complain(&opener, MissingRecordingHelperReason(QStringLiteral("murelka-listen")));
     return;
   }
   ctx.ui.setBusy(true);

@@ -17,14 +17,21 @@ namespace murelka {
 
 const char* const kCannotDecodeMessage = QT_TRANSLATE_NOOP("murelka", "録音を解読できませんでした。");
 
+QString MissingRecordingHelperReason(const QString& helper) {
+  if (!MURELKA_WITH_RECORDINGS)
+    return WindowText(QT_TRANSLATE_NOOP(
+        "murelka", "Windows版の murelka は録音の解読と受信をしません。録音のコピーは Linux版の murelka-cli morse で作って下さい。"));
+  return WindowText(QT_TRANSLATE_NOOP("murelka", "%1 がありません（%2）"))
+      .arg(helper, QCoreApplication::applicationDirPath() + QStringLiteral("/" MURELKA_HELPER_DIR));
+}
+
 QString MorseHelperPath() { return HelperProgramPath(QStringLiteral("murelka-morse")); }
 
 RecordingDecode DecodeRecordingForWindows(AppContext& ctx, QWidget* owner, const QByteArray& diskPath) {
   RecordingDecode outcome;
   const QString helper = MorseHelperPath();
   if (helper.isEmpty()) {
-    outcome.reason = WindowText(QT_TRANSLATE_NOOP("murelka", "murelka-morse がありません（%1）"))
-                         .arg(QCoreApplication::applicationDirPath() + QStringLiteral("/" MURELKA_HELPER_DIR));
+    outcome.reason = MissingRecordingHelperReason(QStringLiteral("murelka-morse"));
     return outcome;
   }
   const HelperRun run = RunHelperWithProgress(ctx, owner, WindowText(QT_TRANSLATE_NOOP("murelka", "録音を解読中。お待ち下さい。")), helper,

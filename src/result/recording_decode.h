@@ -27,6 +27,10 @@ QString MorseHelperPath();
 // shown modally over `owner` through ctx.ui.showModal until the helper ends.
 RecordingDecode DecodeRecordingForWindows(AppContext& ctx, QWidget* owner, const QByteArray& diskPath);
 
+// Why the helpers that read recordings and listen are missing: on a build
+// without them (Windows) that this build has none, else where they were sought.
+QString MissingRecordingHelperReason(const QString& helper);
+
 // "録音を解読できませんでした。", followed by the path and the reason.
 extern const char* const kCannotDecodeMessage;
 

@@ -8,6 +8,7 @@
 #include <QPixmap>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QStandardPaths>
 
 #include "drawing/picture_file.h"
 #include "result/helper_progress.h"
@@ -26,13 +27,11 @@
 namespace murelka {
 
 QString HelperProgramPath(const QString& name) {
+  // findExecutable adds Windows' .exe; it never looks in PATH when given folders.
   const QString folder = QCoreApplication::applicationDirPath();
-  for (const QString& candidate :
-       {folder + QStringLiteral("/" MURELKA_HELPER_DIR "/") + name, folder + QLatin1Char('/') + name}) {
-    const QFileInfo info(candidate);
-    if (info.isFile() && info.isExecutable()) return info.absoluteFilePath();
-  }
-  return {};
+  const QString found = QStandardPaths::findExecutable(
+      name, {QDir::cleanPath(folder + QStringLiteral("/" MURELKA_HELPER_DIR)), folder});
+  return found.isEmpty() ? QString() : QFileInfo(found).absoluteFilePath();
 }
 
 WaterfallWindow::WaterfallWindow(AppContext& ctx, QWidget* opener, const QImage& picture)

@@ -20,9 +20,12 @@ std::vector<QRegularExpression> NameFilters(QString pattern) {
 }
 
 QStringList Ancestry(const QString& path) {
-  QStringList chain{QStringLiteral("/")};
-  QString walked;
-  for (const QString& part : path.split(QLatin1Char('/'), Qt::SkipEmptyParts)) {
+  // The root is "/", or on Windows a drive's "C:/" (Qt's names use '/').
+  const bool drive = path.size() >= 2 && path[1] == QLatin1Char(':') && path[0] != QLatin1Char('/');
+  const QString root = drive ? path.left(2) + QLatin1Char('/') : QStringLiteral("/");
+  QStringList chain{root};
+  QString walked = root.chopped(1);
+  for (const QString& part : path.mid(drive ? 2 : 0).split(QLatin1Char('/'), Qt::SkipEmptyParts)) {
     walked += QLatin1Char('/') + part;
     chain << walked;
   }

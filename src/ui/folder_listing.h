@@ -16,7 +16,8 @@ namespace murelka {
 // named filter ("録音 (*.wav *.flac)") lists the patterns in its parentheses.
 std::vector<QRegularExpression> NameFilters(QString pattern);
 
-// The folders from the root down to `path` (an absolute, clean path).
+// The folders from the root ("/", or a drive's "C:/") down to `path` (an
+// absolute, clean path with '/' between names).
 QStringList Ancestry(const QString& path);
 
 // The entries of `folder` of one kind. Hidden names (a dot first) are left

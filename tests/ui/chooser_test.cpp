@@ -24,6 +24,7 @@
 #include "ui/file_names.h"
 #include "result/result_window.h"
 #include "ui/file_chooser.h"
+#include "ui/folder_listing.h"
 #include "window_fixture.h"
 
 namespace murelka {
@@ -47,6 +48,22 @@ class ChooserTest : public WindowTest {
     return {.text = [] { return QStringLiteral("chart"); }};
   }
 };
+
+// The folder list's chain from the root: a Windows drive is a root of its
+// own ("Z:/", never "/" then "/Z:").
+TEST(FolderAncestry, FromTheRootDown) {
+  const struct {
+    const char* path;
+    QStringList chain;
+  } cases[] = {
+      {"/", {"/"}},
+      {"/home/user/パス", {"/", "/home", "/home/user", "/home/user/パス"}},
+      {"/a:b/c", {"/", "/a:b", "/a:b/c"}},
+      {"Z:/", {"Z:/"}},
+      {"Z:/tmp/wz", {"Z:/", "Z:/tmp", "Z:/tmp/wz"}},
+  };
+  for (const auto& c : cases) EXPECT_EQ(Ancestry(QString::fromUtf8(c.path)), c.chain) << c.path;
+}
 
 TEST_F(ChooserTest, ListsFollowThePatternAndTheFolders) {
   WriteFile("a.txt", "");

@@ -43,11 +43,11 @@ sleep 2
 shown=0
 for _ in $(seq 60); do
   sleep 1
-  if DISPLAY="$display" xdotool search --onlyvisible --name "sample2" >/dev/null 2>&1; then shown=1; break; fi
+  if DISPLAY="$display" xdotool search --onlyvisible --name "^murelka ＰＳＫテレメトリ解析$" >/dev/null 2>&1; then shown=1; break; fi
 done
 sleep 3
 DISPLAY="$display" import -window root "$out/murelka-result.png"
-if [ "$shown" = 1 ]; then pass; else fail "no window naming sample2 was shown"; fi
+if [ "$shown" = 1 ]; then pass; else fail "the result window was not shown"; fi
 DISPLAY="$display" "$server" -k 2>/dev/null; "$server" -w 2>/dev/null
 kill "$display_pid"; display_pid=""
 
@@ -63,7 +63,11 @@ if reg 'HKLM\Software\Classes\.txt' /ve | grep -q murelka; then fail "made the d
 "$wine" "$program_files/uninstall.exe" /S >/dev/null 2>&1; "$server" -w 2>/dev/null
 if [ ! -e "$program_files" ]; then pass; else fail "the uninstaller left $(find "$program_files" | head -5)"; fi
 if find "$WINEPREFIX/drive_c" -iname '*murelka*' | grep -q .; then fail "left: $(find "$WINEPREFIX/drive_c" -iname '*murelka*' | head -3)"; else pass; fi
-if reg 'HKLM\Software\murelka' | grep -q . || reg 'HKLM\Software\Classes\murelka.dump' | grep -q . ||
+# reg query writes "Unable to find" on standard output: its status tells.
+key_exists() { "$wine" reg query "$1" >/dev/null 2>&1; }
+if key_exists 'HKLM\Software\murelka' || key_exists 'HKLM\Software\Classes\murelka.dump' ||
+   key_exists 'HKLM\Software\Classes\Applications\murelka.exe' ||
+   key_exists 'HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\murelka' ||
    reg 'HKLM\Software\Classes\.txt\OpenWithProgids' | grep -q murelka; then fail "registry keys left"; else pass; fi
 
 echo "$passed passed, $failures failed"
