@@ -8,7 +8,7 @@
 //   morse_bench latency [options]       how soon each frame's last character is handed out
 //   morse_bench ideal [options]         the character search alone, fed ideal likelihoods
 //   morse_bench ideal-coherent [options]  the same, the carrier's phase known too
-// Options of a signal: --rate --tone --wpm --snr --drift --fade --fade-period
+// Options of a signal: --rate --tone --wpm --snr --amplitude --drift --fade --fade-period
 //   --frames --seed --dropout START:LENGTH --fixed (the decoder is given the
 //   tone and the speed) --live (decoded as live listening, not as a recording)
 //   --decision S (the live decoder's delay)
@@ -56,6 +56,7 @@ Options Parse(int argc, char** argv, int first) {
     else if (a == "--tone") o.signal.toneHz = std::atof(value());
     else if (a == "--wpm") o.signal.wpm = std::atof(value());
     else if (a == "--snr") o.signal.snrDb = std::atof(value());
+    else if (a == "--amplitude") o.signal.amplitude = std::atof(value());
     else if (a == "--drift") o.signal.driftHz = std::atof(value());
     else if (a == "--fade") o.signal.fadeDbPeakToPeak = std::atof(value());
     else if (a == "--fade-period") o.signal.fadePeriodSeconds = std::atof(value());

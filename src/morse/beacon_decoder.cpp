@@ -78,13 +78,19 @@ constexpr int kNoiseUnits = 128;
 // more likely than any with another character there.
 constexpr double kDecisionMarginNats = 3;
 // A recording's likelihoods know the carrier's phase (a Gaussian on the
-// in-phase part, not a Rice on the energy), and its margin is 2.5: measured
-// on seeds 112, 7 and 3 (20 frames, 8 kHz), it leaves as many wrong characters
-// unmarked at -11 dB as the live decoder does (0.19 %; CER 1.67 %, against
-// 2.02 % at 3 and 4.97 % live) and about as many at -13 and -15 dB (0.45 and
-// 1.57 %; live 0.61 and 1.51 %; at 3: 0.35 and 1.09 %), with a third of the
-// live decoder's CER there.
+// in-phase part, not a Rice on the energy): its margin is 2.5 where a unit's
+// carrier energy stands at least kSureUnitRatio over the noise's density
+// (-11.8 dB and better at 20 wpm), 3 at kUnsureUnitRatio and below (-13 dB),
+// and in between between. The weaker the signal, the more its levels, timing
+// and phase, all read from it, are off, and the less exact the likelihoods.
+// Measured (20 frames, 8 kHz): at -11 dB, seeds 112, 7, 3, 11, 21 and 31,
+// CER 1.65 % and 0.19 % wrong unmarked (at 3 throughout: 1.99 % and 0.13 %;
+// live: 4.97 % and 0.10 % on the first three); at -15 and -16 dB (seeds 113,
+// 114, 117, 118) 1.52 % wrong unmarked, live 1.62 %, but 2.89 % with 2.5
+// throughout.
 constexpr double kRecordingMarginNats = 2.5;
+constexpr double kSureUnitRatio = 10;     // A^2 T / N0: -11.8 dB in 2,500 Hz at 20 wpm (T = 60 ms)
+constexpr double kUnsureUnitRatio = 7.5;  // -13.0 dB
 // A character this much more likely than any other this many units after
 // its end is handed out then, not after the whole decision delay (a frame's
 // line comes sooner). Measured at -11 and -13 dB (20 frames, 8 kHz, seeds
@@ -114,6 +120,14 @@ constexpr double kPhaseLookAheadSeconds = 2;
 constexpr double kReferenceSeconds = 4;
 // Without a decided character this long, the tone is given up and looked for again.
 constexpr double kLostSeconds = 30;
+// A recording's copy, sure of a character more often, is also given up when
+// fewer than this share of its last characters (about a frame) were sure: a
+// wrong speed found in the noise (-15 dB, 38 wpm for 20) once went on
+// making a few sure characters out of noise (16 % of the copy wrong
+// unmarked); the beacon, held, gives over 60 % sure characters down to
+// -16 dB.
+constexpr int kRecentCharacters = 50;
+constexpr double kLeastSureShare = 0.3;
 
 // Lost groups: a gap that could hold a whole word within a frame is filled
 // with "??" groups, as many as would fit on average (two digits of 11.4
@@ -211,6 +225,7 @@ struct BeaconDecoder::State {
   int lagUnits = 3;
   long nextTrackStep = 0;
   double lastDecidedSeconds = 0;
+  std::deque<bool> recentSure;  // of the last kRecentCharacters decided
 
   // The words handed out.
   bool haveWord = false;
@@ -256,7 +271,15 @@ struct BeaconDecoder::State {
     return WorkSeconds(index * kDecimation + kDecimation - 1 - delay);
   }
   double UnitSeconds() const { return unit / kBasebandRateHz; }
+  // Characters decided with this margin bind the search.
   double MarginNats() const { return settings.recording ? kRecordingMarginNats : kDecisionMarginNats; }
+  // The margin a character needs to be written as sure (at least MarginNats()).
+  double SureMarginNats() const {
+    if (!settings.recording) return kDecisionMarginNats;
+    const double ratio = keyDownEnergy / std::max(noiseEnergy, 1e-30);
+    const double weak = std::clamp((kSureUnitRatio - ratio) / (kSureUnitRatio - kUnsureUnitRatio), 0.0, 1.0);
+    return kRecordingMarginNats + (kDecisionMarginNats - kRecordingMarginNats) * weak;
+  }
 
   void AddWork(const float* x, std::size_t n) {
     for (std::size_t i = 0; i < n; ++i) {
@@ -541,10 +564,11 @@ struct BeaconDecoder::State {
       } else {
         DecideUnit(Llr(energy), energy, start);
       }
-      if (BasebandSeconds(boundary) - lastDecidedSeconds > kLostSeconds) {
+      if (BasebandSeconds(boundary) - lastDecidedSeconds > kLostSeconds || FewSure()) {
         FlushPhased();
         Decide(0);
         DropChain();
+        recentSure.clear();
         windowStart = steps;  // only the FFT's samples are kept while acquired
       }
     }
@@ -640,6 +664,13 @@ struct BeaconDecoder::State {
     return BasebandSeconds(unitStarts.back() + (u - (unitBase + static_cast<long>(unitStarts.size()) - 1)) * unit);
   }
 
+  // A recording whose last characters are nearly all '?' has lost the
+  // keying (see kRecentCharacters).
+  bool FewSure() const {
+    if (!settings.recording || static_cast<int>(recentSure.size()) < kRecentCharacters) return false;
+    return std::count(recentSure.begin(), recentSure.end(), true) < kLeastSureShare * kRecentCharacters;
+  }
+
   void Decide(int lag) {
     // (A recording hands out nothing early: no one is waiting.)
     const int earlyLag = settings.recording ? 0 : kEarlyLagUnits;
@@ -648,7 +679,7 @@ struct BeaconDecoder::State {
 
   void Hand(const TrellisCharacter& c) {
     const double start = SecondsOfUnit(c.startUnit), end = SecondsOfUnit(c.endUnit);
-    const bool sure = c.marginNats >= MarginNats();
+    const bool sure = c.marginNats >= SureMarginNats();
     bool startsFrame = false;
     // Two characters a word, whatever the search changed its mind about
     // between them: a missing one is written as '?'.
@@ -679,6 +710,8 @@ struct BeaconDecoder::State {
     }
     Write({sure ? c.character : '?', startsFrame, c.firstOfWord, start, end});
     if (sure) lastDecidedSeconds = end;
+    recentSure.push_back(sure);
+    if (static_cast<int>(recentSure.size()) > kRecentCharacters) recentSure.pop_front();
   }
 
   void Write(const CopiedCharacter& c) {
