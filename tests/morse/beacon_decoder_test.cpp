@@ -50,6 +50,7 @@ struct DecoderCase {
   bool fixed = false;  // tone and speed given
   double maxErrorRate = 0;
   bool checkSnr = false;  // the estimate within 2 dB of the made one
+  double maxRecordingErrorRate = -1;  // decoded as a recording (-1: maxErrorRate)
 };
 
 TEST(BeaconDecoder, DecodesEachCaseWithinItsErrorRate) {
@@ -63,7 +64,7 @@ TEST(BeaconDecoder, DecodesEachCaseWithinItsErrorRate) {
       {"-3 dB, 8 kHz, 12 wpm", 8000, 12, 700, -3, 0, 0, false, 0.0, true},
       {"-3 dB, 8 kHz, 30 wpm", 8000, 30, 2200, -3, 0, 0, false, 0.0, true},
       {"-8 dB, 48 kHz, 20 wpm", 48000, 20, 900, -8, 0, 0, false, 0.02, true},
-      {"-11 dB, 8 kHz, 20 wpm", 8000, 20, 1200, -11, 0, 0, false, 0.1, true},
+      {"-11 dB, 8 kHz, 20 wpm", 8000, 20, 1200, -11, 0, 0, false, 0.1, true, 0.05},
       {"-6 dB, drift 2.4 Hz/s", 8000, 20, 1000, -6, 60},
       {"-3 dB, 8 dB spin fading every 20 s", 8000, 20, 800, -3, 0, 8},
       {"-8 dB, drift -2.4 Hz/s and 6 dB fading", 8000, 20, 1800, -8, -60, 6, false, 0.05},
@@ -87,7 +88,8 @@ TEST(BeaconDecoder, DecodesEachCaseWithinItsErrorRate) {
     const double errorRate = static_cast<double>(CharacterErrors(signal.KeyedText(), d.copy)) /
                              signal.KeyedText().size();
     SCOPED_TRACE(recording ? "as a recording" : "live");
-    EXPECT_LE(errorRate, c.maxErrorRate) << c.name << ": copy\n" << d.copy;
+    const double maxErrorRate = recording && c.maxRecordingErrorRate >= 0 ? c.maxRecordingErrorRate : c.maxErrorRate;
+    EXPECT_LE(errorRate, maxErrorRate) << c.name << ": copy\n" << d.copy;
     EXPECT_TRUE(d.summary.found) << c.name;
     EXPECT_NEAR(d.summary.wpm, c.wpm, 0.02 * c.wpm) << c.name;
     EXPECT_NEAR(d.summary.toneHz, c.toneHz + c.driftHz * 4 / signal.Seconds(), 5 + std::abs(c.driftHz) * 4 / signal.Seconds())
