@@ -28,6 +28,8 @@ struct BeaconDecoderSettings {
   bool recording = false;
 };
 
+// Measured at -11 dB (20 frames, seeds 112, 7 and 3): 2 and 5 s gave the
+// copies of 3 s, 1 s 13 characters wrong more of 3,120.
 inline constexpr double kRecordingDecisionSeconds = 3.0;
 
 inline constexpr double kToneSearchLowHz = 200;
@@ -77,7 +79,8 @@ class BeaconDecoder {
   void Finish();
 
   // The characters decided since the last call, in order. A character is
-  // handed out at most about decisionSeconds after its last element ended;
+  // handed out at most about decisionSeconds (a recording: about
+  // kRecordingDecisionSeconds and 2 s of phase look-ahead) after its last element ended;
   // at the start the look-ahead (6 s) and the first characters (until 5
   // decided ones of 3 kinds show it is the beacon) wait longer.
   std::vector<CopiedCharacter> TakeCharacters();
