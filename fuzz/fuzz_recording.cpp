@@ -28,14 +28,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   Require(fd >= 0, "a memory file for the recording");
   Require(write(fd, data, size) == static_cast<ssize_t>(size), "the recording written into the memory file");
   const std::string path = "/proc/self/fd/" + std::to_string(fd);
-  // The first byte picks a channel, so that --channel is tried too, and one
-  // time in four headerless samples (--raw-rate).
+  // The first byte picks a channel, so that --channel is tried too, one
+  // time in four headerless samples (--raw-rate), and with its bit 3 a live
+  // copy (its characters seen as decided) instead of a recording's.
   RecordingCopyOptions options;
   options.channel = size > 0 ? data[0] % 3 : 0;
   if (size > 0 && data[0] % 4 == 3) options.channel = 0, options.rawRateHz = 8000;
   FrameLines live;
   std::string liveText;
-  options.eachCharacters = [&](const std::vector<CopiedCharacter>& characters) { liveText += live.Add(characters); };
+  const bool liveCopy = size > 0 && (data[0] & 8) != 0;
+  if (liveCopy)
+    options.eachCharacters = [&](const std::vector<CopiedCharacter>& characters) { liveText += live.Add(characters); };
   const RecordingCopy copy = CopyRecording(path, options);
   close(fd);
   if (copy.status == RecordingCopyStatus::Unreadable) {
@@ -54,7 +57,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string text = CopyText(copy.characters);
   liveText += live.Finish();
   auto bare = [](std::string t) { return std::erase_if(t, [](char c) { return c == ' ' || c == '\n'; }), t; };
-  Require(bare(liveText) == bare(text), "the live frame lines hold the copy's characters in order");
+  if (liveCopy) Require(bare(liveText) == bare(text), "the live frame lines hold the copy's characters in order");
   Require(liveText.empty() || liveText.back() == '\n', "every live line ends with its LF");
   for (char c : text) Require(InAlphabet(c) || c == ' ' || c == '\n', "the copy holds the alphabet, '?', blanks, line ends");
   if (copy.status == RecordingCopyStatus::Copied) {

@@ -8,9 +8,10 @@
 //   morse_bench latency [options]       how soon each frame's last character is handed out
 //   morse_bench ideal [options]         the character search alone, fed ideal likelihoods
 //   morse_bench ideal-coherent [options]  the same, the carrier's phase known too
-// Options of a signal: --rate --tone --wpm --snr --drift --fade --fade-period
-//   --frames --seed --dropout START:LENGTH --decision S (the decoder's delay)
-//   --fixed (the decoder is given the tone and the speed)
+// Options of a signal: --rate --tone --wpm --snr --amplitude --drift --fade --fade-period
+//   --frames --seed --dropout START:LENGTH --fixed (the decoder is given the
+//   tone and the speed) --live (decoded as live listening, not as a recording)
+//   --decision S (the live decoder's delay)
 #include <sys/resource.h>
 
 #include <algorithm>
@@ -41,6 +42,7 @@ struct Options {
   double fromDb = 10, toDb = -16;
   double minutes = 10;
   bool fixed = false;
+  bool live = false;  // decoded as live listening does (else as a recording)
   std::string dir;
 };
 
@@ -54,6 +56,7 @@ Options Parse(int argc, char** argv, int first) {
     else if (a == "--tone") o.signal.toneHz = std::atof(value());
     else if (a == "--wpm") o.signal.wpm = std::atof(value());
     else if (a == "--snr") o.signal.snrDb = std::atof(value());
+    else if (a == "--amplitude") o.signal.amplitude = std::atof(value());
     else if (a == "--drift") o.signal.driftHz = std::atof(value());
     else if (a == "--fade") o.signal.fadeDbPeakToPeak = std::atof(value());
     else if (a == "--fade-period") o.signal.fadePeriodSeconds = std::atof(value());
@@ -64,6 +67,7 @@ Options Parse(int argc, char** argv, int first) {
     else if (a == "--to") o.toDb = std::atof(value());
     else if (a == "--minutes") o.minutes = std::atof(value());
     else if (a == "--fixed") o.fixed = true;
+    else if (a == "--live") o.live = true;
     else if (a == "--dropout") {
       SignalDropout d;
       std::sscanf(value(), "%lf:%lf", &d.startSeconds, &d.lengthSeconds);
@@ -89,6 +93,7 @@ Result Decode(BeaconSignal& signal, const BeaconSignalSettings& s, const Options
   BeaconDecoderSettings settings;
   settings.sampleRateHz = s.sampleRateHz;
   settings.decisionSeconds = o.decisionSeconds;
+  settings.recording = !o.live;
   if (o.fixed) {
     settings.toneHz = s.toneHz;
     settings.wpm = s.wpm;
@@ -160,7 +165,7 @@ int RunCer(Options o) {
   o.signal.sampleRateHz = 22050;  // multimon-ng's own rate
   o.signal.toneHz = 800;
   std::printf("# SNR_dB  murelka_CER_%%  multimon_CER_%%  multimon_bandpass_CER_%%  murelka_wrong_unmarked_%%  "
-              "characters\n");
+              "characters  murelka_live_CER_%%  murelka_live_wrong_unmarked_%%\n");
   for (double snr = o.fromDb; snr >= o.toDb - 1e-9; snr -= 1) {
     BeaconSignalSettings s = o.signal;
     s.snrDb = snr;
@@ -176,13 +181,19 @@ int RunCer(Options o) {
     std::FILE* f = std::fopen(raw.c_str(), "wb");
     const Result r = Decode(signal, s, o, f);
     std::fclose(f);
+    // The same signal decoded as live listening does.
+    Options live = o;
+    live.live = true;
+    BeaconSignal again(text, s);
+    const Result l = Decode(again, s, live);
     const std::size_t theirErrors = CharacterErrors(signal.KeyedText(), Multimon(raw));
     // A 200 Hz band around the tone.
     const std::string band = std::to_string(static_cast<int>(s.toneHz - 100)) + "-" + std::to_string(static_cast<int>(s.toneHz + 100));
     const std::size_t bandErrors = CharacterErrors(signal.KeyedText(), Multimon(raw, band.c_str()));
     std::remove(raw.c_str());
-    std::printf("%6.1f  %8.3f  %8.3f  %8.3f  %8.3f  %zu\n", snr, 100.0 * r.errors / r.keyed, 100.0 * theirErrors / r.keyed,
-                100.0 * bandErrors / r.keyed, 100.0 * r.wrongDigits / r.keyed, r.keyed);
+    std::printf("%6.1f  %8.3f  %8.3f  %8.3f  %8.3f  %zu  %8.3f  %8.3f\n", snr, 100.0 * r.errors / r.keyed,
+                100.0 * theirErrors / r.keyed, 100.0 * bandErrors / r.keyed, 100.0 * r.wrongDigits / r.keyed, r.keyed,
+                100.0 * l.errors / l.keyed, 100.0 * l.wrongDigits / l.keyed);
     std::fflush(stdout);
   }
   return 0;
@@ -198,6 +209,7 @@ int RunSpeed(const Options& o) {
   samples.resize(std::min<std::size_t>(samples.size(), static_cast<std::size_t>(o.minutes * 60 * s.sampleRateHz)));
   BeaconDecoderSettings settings;
   settings.sampleRateHz = s.sampleRateHz;
+  settings.recording = !o.live;
   double best = 1e300;
   for (int run = 0; run < 3; ++run) {
     BeaconDecoder decoder(settings);
@@ -221,6 +233,7 @@ int RunMemory(const Options& o) {
   BeaconSignal signal(BeaconFrames(frames, s.seed), s);
   BeaconDecoderSettings settings;
   settings.sampleRateHz = s.sampleRateHz;
+  settings.recording = !o.live;
   BeaconDecoder decoder(settings);
   std::vector<float> block(4096);
   std::size_t characters = 0;

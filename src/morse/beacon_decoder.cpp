@@ -12,6 +12,7 @@
 #include <utility>
 
 #include "morse/beacon_alphabet.h"
+#include "morse/carrier_phase_smoother.h"
 #include "morse/character_trellis.h"
 #include "morse/keying_grid.h"
 #include "morse/tone_tracker.h"
@@ -59,6 +60,13 @@ constexpr double kSnrFloorDb = -60;
 // start by a tenth of the error it measures, and the unit's length slowly.
 constexpr double kTimingGain = 0.1;
 constexpr double kUnitGain = 0.0005;
+// A recording's loop is five times slower: it converges later (its first
+// characters wait anyway) and jitters less. Measured at -11 dB (seeds 112, 7
+// and 3, with the phase read around each unit): 0.1/0.0005 gave 82
+// characters wrong, 0.05 68, 0.02/0.0001 63, 0.01/0.00003 65; 0.01/0.00001
+// 76 (the unit's length is learnt too slowly).
+constexpr double kRecordingTimingGain = 0.02;
+constexpr double kRecordingUnitGain = 0.0001;
 // Levels: the key-down energy follows the best path's units this far back
 // (time constant 1 s of key-down time); the noise is measured over the last
 // 128 units.
@@ -69,6 +77,20 @@ constexpr int kNoiseUnits = 128;
 // A character is written only when the best path is this much (natural log)
 // more likely than any with another character there.
 constexpr double kDecisionMarginNats = 3;
+// A recording's likelihoods know the carrier's phase (a Gaussian on the
+// in-phase part, not a Rice on the energy): its margin is 2.5 where a unit's
+// carrier energy stands at least kSureUnitRatio over the noise's density
+// (-11.8 dB and better at 20 wpm), 3 at kUnsureUnitRatio and below (-13 dB),
+// and in between between. The weaker the signal, the more its levels, timing
+// and phase, all read from it, are off, and the less exact the likelihoods.
+// Measured (20 frames, 8 kHz): at -11 dB, seeds 112, 7, 3, 11, 21 and 31,
+// CER 1.65 % and 0.19 % wrong unmarked (at 3 throughout: 1.99 % and 0.13 %;
+// live: 4.97 % and 0.10 % on the first three); at -15 and -16 dB (seeds 113,
+// 114, 117, 118) 1.52 % wrong unmarked, live 1.62 %, but 2.89 % with 2.5
+// throughout.
+constexpr double kRecordingMarginNats = 2.5;
+constexpr double kSureUnitRatio = 10;     // A^2 T / N0: -11.8 dB in 2,500 Hz at 20 wpm (T = 60 ms)
+constexpr double kUnsureUnitRatio = 7.5;  // -13.0 dB
 // A character this much more likely than any other this many units after
 // its end is handed out then, not after the whole decision delay (a frame's
 // line comes sooner). Measured at -11 and -13 dB (20 frames, 8 kHz, seeds
@@ -85,8 +107,27 @@ constexpr int kEarlyLagUnits = 5;
 constexpr int kFoundCharacters = 5;
 constexpr int kFoundKinds = 3;
 constexpr double kConfirmSeconds = 12;
+// A recording: each unit's phase is read from the units up to this far after
+// it (and all before it), against a reference tone that follows the tracked
+// tone smoothly (the tracker's tone jumps a little from step to step; the
+// phase filters follow what is left of it): an alpha-beta filter with this
+// time constant, which follows a steady drift without lag (a lag of a few
+// hertz would turn the phase by more than half a turn a unit, which the
+// units, one phase reading each, cannot tell from less).
+// (Measured at -11 dB: a look-ahead of 1, 3 or 5 s and a time constant of
+// 2 or 8 s gave the same copies within 3 characters of 3,120.)
+constexpr double kPhaseLookAheadSeconds = 2;
+constexpr double kReferenceSeconds = 4;
 // Without a decided character this long, the tone is given up and looked for again.
 constexpr double kLostSeconds = 30;
+// A recording's copy, sure of a character more often, is also given up when
+// fewer than this share of its last characters (about a frame) were sure: a
+// wrong speed found in the noise (-15 dB, 38 wpm for 20) once went on
+// making a few sure characters out of noise (16 % of the copy wrong
+// unmarked); the beacon, held, gives over 60 % sure characters down to
+// -16 dB.
+constexpr int kRecentCharacters = 50;
+constexpr double kLeastSureShare = 0.3;
 
 // Lost groups: a gap that could hold a whole word within a frame is filled
 // with "??" groups, as many as would fit on average (two digits of 11.4
@@ -156,7 +197,19 @@ struct BeaconDecoder::State {
   firfilt_crcf channel = nullptr;
   long chainStep = 0;  // the next step to mix down
   History<std::complex<float>> baseband;  // index = work index / kDecimation
-  std::deque<std::pair<long, double>> stepTones;  // (step, tone used)
+  // The tone each step was mixed down with, and against a smooth reference
+  // tone: the oscillator's phase less the reference's at the step's start,
+  // and the tone less the reference's.
+  struct StepTone {
+    long step;
+    double toneHz;
+    double residualPhase;
+    double residualHz;
+  };
+  std::deque<StepTone> stepTones;
+  double referenceHz = 0, referenceRateHzPerStep = 0, residualPhase = 0;
+  std::unique_ptr<CarrierPhaseSmoother> smoother;
+  std::deque<std::pair<double, double>> phased;  // (energy, start) of the units in the smoother
 
   // Units.
   double boundary = 0;  // the next unit's start, in baseband samples
@@ -172,6 +225,7 @@ struct BeaconDecoder::State {
   int lagUnits = 3;
   long nextTrackStep = 0;
   double lastDecidedSeconds = 0;
+  std::deque<bool> recentSure;  // of the last kRecentCharacters decided
 
   // The words handed out.
   bool haveWord = false;
@@ -217,6 +271,15 @@ struct BeaconDecoder::State {
     return WorkSeconds(index * kDecimation + kDecimation - 1 - delay);
   }
   double UnitSeconds() const { return unit / kBasebandRateHz; }
+  // Characters decided with this margin bind the search.
+  double MarginNats() const { return settings.recording ? kRecordingMarginNats : kDecisionMarginNats; }
+  // The margin a character needs to be written as sure (at least MarginNats()).
+  double SureMarginNats() const {
+    if (!settings.recording) return kDecisionMarginNats;
+    const double ratio = keyDownEnergy / std::max(noiseEnergy, 1e-30);
+    const double weak = std::clamp((kSureUnitRatio - ratio) / (kSureUnitRatio - kUnsureUnitRatio), 0.0, 1.0);
+    return kRecordingMarginNats + (kDecisionMarginNats - kRecordingMarginNats) * weak;
+  }
 
   void AddWork(const float* x, std::size_t n) {
     for (std::size_t i = 0; i < n; ++i) {
@@ -362,7 +425,7 @@ struct BeaconDecoder::State {
     keyDownEnergy = grid.keyDownEnergy;
     noiseEnergy = grid.noiseEnergy;
     differences.clear();
-    trellis = std::make_unique<CharacterTrellis>(kDecisionMarginNats);
+    trellis = std::make_unique<CharacterTrellis>(MarginNats());
     unitEnergies.clear();
     unitStarts.clear();
     unitBase = 0;
@@ -370,9 +433,13 @@ struct BeaconDecoder::State {
     // Decided once the search has gone the rest of decisionSeconds past a
     // character's end (less the step the samples come in and the unit and a
     // half a unit waits for the timing).
-    lagUnits = std::max(3, static_cast<int>((settings.decisionSeconds - kTrackStepSeconds) / UnitSeconds() - 1.5));
+    const double decisionSeconds = settings.recording ? kRecordingDecisionSeconds : settings.decisionSeconds;
+    lagUnits = std::max(3, static_cast<int>((decisionSeconds - kTrackStepSeconds) / UnitSeconds() - 1.5));
+    if (settings.recording)
+      smoother = std::make_unique<CarrierPhaseSmoother>(static_cast<int>(kPhaseLookAheadSeconds / UnitSeconds()));
+    phased.clear();
     lastDecidedSeconds = BasebandSeconds(boundary);
-    if (!everAcquired) firstToneHz = toneLowHz = toneHighHz = stepTones.front().second;
+    if (!everAcquired) firstToneHz = toneLowHz = toneHighHz = stepTones.front().toneHz;
     everAcquired = true;
     RunUnits();
   }
@@ -385,6 +452,9 @@ struct BeaconDecoder::State {
     chainStep = firstStep;
     baseband.Clear(firstStep * kStepSamples / kDecimation);
     stepTones.clear();
+    referenceHz = toneHz;
+    referenceRateHzPerStep = rate * kTrackStepSeconds;
+    residualPhase = 0;
   }
 
   void DropChain() {
@@ -416,7 +486,14 @@ struct BeaconDecoder::State {
           baseband.Push(z);
         }
       }
-      stepTones.emplace_back(chainStep, toneHz);
+      stepTones.push_back({chainStep, toneHz, residualPhase, toneHz - referenceHz});
+      residualPhase = std::remainder(residualPhase + 2 * std::numbers::pi * (toneHz - referenceHz) * kTrackStepSeconds,
+                                     2 * std::numbers::pi);
+      // (Critically damped: beta = alpha^2 / (2 - alpha).)
+      constexpr double alpha = kTrackStepSeconds / kReferenceSeconds, beta = alpha * alpha / (2 - alpha);
+      const double error = toneHz - referenceHz;
+      referenceHz += referenceRateHzPerStep + alpha * error;
+      referenceRateHzPerStep += beta * error;
       while (stepTones.size() > 100) stepTones.pop_front();
       if (acquired && tracker->Locked()) {
         toneLowHz = std::min(toneLowHz, toneHz);
@@ -441,10 +518,24 @@ struct BeaconDecoder::State {
     return -a2 / n + LogBesselI0(2 * std::sqrt(a2 * energy) / n);
   }
 
-  double ToneAt(long step) const {
+  const StepTone* StepToneAt(long step) const {
     for (auto it = stepTones.rbegin(); it != stepTones.rend(); ++it)
-      if (it->first <= step) return it->second;
-    return stepTones.empty() ? 0 : stepTones.front().second;
+      if (it->step <= step) return &*it;
+    return stepTones.empty() ? nullptr : &stepTones.front();
+  }
+  double ToneAt(long step) const {
+    const StepTone* t = StepToneAt(step);
+    return t ? t->toneHz : 0;
+  }
+  // The oscillator's phase less the reference's where baseband sample
+  // `index` was mixed down (the filters' delay back).
+  double ResidualPhaseAt(double index) const {
+    const double delay = kDecimation * kDecimatorSemiLength + kDecimation * (kChannelTaps - 1) / 2.0;
+    const double workIndex = index * kDecimation + kDecimation - 1 - delay;
+    const long step = static_cast<long>(std::floor(workIndex / kStepSamples));
+    const StepTone* t = StepToneAt(step);
+    if (!t) return 0;
+    return t->residualPhase + 2 * std::numbers::pi * t->residualHz * (workIndex - t->step * kStepSamples) / kWorkRateHz;
   }
 
   // Every unit whose samples (and half the next, for the timing) are in.
@@ -463,23 +554,58 @@ struct BeaconDecoder::State {
         const double e = (middle - (previousAmplitude + amplitude) / 2) * (previousAmplitude - amplitude);
         error = std::clamp(2 * unit * e / std::max(keyDownEnergy, 1e-30), -unit / 2, unit / 2);
       }
-      boundary = start + unit + kTimingGain * error;
-      unit += kUnitGain * error;
+      boundary = start + unit + (settings.recording ? kRecordingTimingGain : kTimingGain) * error;
+      unit += (settings.recording ? kRecordingUnitGain : kUnitGain) * error;
       previousAmplitude = amplitude;
       havePrevious = true;
 
-      DecideUnit(energy, start);
-      if (BasebandSeconds(boundary) - lastDecidedSeconds > kLostSeconds) {
-          Decide(0);
+      if (smoother) {
+        PhaseUnit(first + second, energy, start);
+      } else {
+        DecideUnit(Llr(energy), energy, start);
+      }
+      if (BasebandSeconds(boundary) - lastDecidedSeconds > kLostSeconds || FewSure()) {
+        FlushPhased();
+        Decide(0);
         DropChain();
+        recentSure.clear();
         windowStart = steps;  // only the FFT's samples are kept while acquired
       }
     }
   }
 
+  // A recording's unit waits in the phase smoother for the units after it;
+  // those that have them are decided against the phase read around them.
+  void PhaseUnit(std::complex<double> sum, double energy, double start) {
+    const double n = std::max(noiseEnergy, 1e-4 * keyDownEnergy);
+    const double a = std::sqrt(std::max(keyDownEnergy, 0.05 * n));
+    const double keyDown = 1 / (1 + std::exp(-std::clamp(Llr(energy), -50.0, 50.0)));
+    const std::complex<double> turned = sum * std::polar(1.0, ResidualPhaseAt(start + unit / 2));
+    smoother->Push({turned, BasebandSeconds(start + unit / 2), keyDown * 2 * a * std::abs(sum) / n});
+    phased.emplace_back(energy, start);
+    while (smoother->Ready()) DecidePhased();
+  }
+
+  void FlushPhased() {
+    while (smoother && !smoother->Empty()) DecidePhased();
+  }
+
+  // The likelihood of a carrier of amplitude a and a phase known as far as
+  // the prior tells (a von Mises distribution): with no prior, that of the
+  // energy alone (Llr).
+  void DecidePhased() {
+    const PhasePrior p = smoother->TakeOldest();
+    const auto [energy, start] = phased.front();
+    phased.pop_front();
+    const double n = std::max(noiseEnergy, 1e-4 * keyDownEnergy);
+    const double a2 = std::max(keyDownEnergy, 0.05 * n);
+    const double llr = -a2 / n + LogBesselI0(std::abs(2 * std::sqrt(a2) * p.unit.sum / n + p.prior)) -
+                       LogBesselI0(std::abs(p.prior));
+    DecideUnit(llr, energy, start);
+  }
+
   // A unit's key-down likelihood into the search, then what it decides.
-  void DecideUnit(double energy, double start) {
-    const double llr = Llr(energy);
+  void DecideUnit(double llr, double energy, double start) {
     trellis->Push(llr);
     unitEnergies.push_back(energy);
     unitStarts.push_back(start);
@@ -538,13 +664,22 @@ struct BeaconDecoder::State {
     return BasebandSeconds(unitStarts.back() + (u - (unitBase + static_cast<long>(unitStarts.size()) - 1)) * unit);
   }
 
+  // A recording whose last characters are nearly all '?' has lost the
+  // keying (see kRecentCharacters).
+  bool FewSure() const {
+    if (!settings.recording || static_cast<int>(recentSure.size()) < kRecentCharacters) return false;
+    return std::count(recentSure.begin(), recentSure.end(), true) < kLeastSureShare * kRecentCharacters;
+  }
+
   void Decide(int lag) {
-    for (const TrellisCharacter& c : trellis->TakeDecided(lag, kEarlyLagUnits, kEarlyMarginNats)) Hand(c);
+    // (A recording hands out nothing early: no one is waiting.)
+    const int earlyLag = settings.recording ? 0 : kEarlyLagUnits;
+    for (const TrellisCharacter& c : trellis->TakeDecided(lag, earlyLag, kEarlyMarginNats)) Hand(c);
   }
 
   void Hand(const TrellisCharacter& c) {
     const double start = SecondsOfUnit(c.startUnit), end = SecondsOfUnit(c.endUnit);
-    const bool sure = c.marginNats >= kDecisionMarginNats;
+    const bool sure = c.marginNats >= SureMarginNats();
     bool startsFrame = false;
     // Two characters a word, whatever the search changed its mind about
     // between them: a missing one is written as '?'.
@@ -575,6 +710,8 @@ struct BeaconDecoder::State {
     }
     Write({sure ? c.character : '?', startsFrame, c.firstOfWord, start, end});
     if (sure) lastDecidedSeconds = end;
+    recentSure.push_back(sure);
+    if (static_cast<int>(recentSure.size()) > kRecentCharacters) recentSure.pop_front();
   }
 
   void Write(const CopiedCharacter& c) {
@@ -618,6 +755,7 @@ struct BeaconDecoder::State {
     if (!acquired && steps - windowStart >= kMinAcquireSteps && lastAttempt != steps) TryAcquire();
     if (acquired) {
       RunUnits();
+      FlushPhased();
       Decide(0);
     }
     while (!waiting.empty()) GiveUpWaiting();

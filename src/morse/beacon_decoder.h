@@ -20,7 +20,17 @@ struct BeaconDecoderSettings {
   // How long after its last element a character is decided: the longer, the
   // more of what follows helps to decide it (low signal-to-noise ratios).
   double decisionSeconds = 1.0;
+  // A recording decoded as a whole, where no one waits for the copy: each
+  // unit's carrier phase is read from the units on both sides of it (a few
+  // seconds ahead) and characters are decided kRecordingDecisionSeconds after
+  // their end, without early decisions (decisionSeconds is then not used).
+  // Live listening leaves it false.
+  bool recording = false;
 };
+
+// Measured at -11 dB (20 frames, seeds 112, 7 and 3): 2 and 5 s gave the
+// copies of 3 s, 1 s 13 characters wrong more of 3,120.
+inline constexpr double kRecordingDecisionSeconds = 3.0;
 
 inline constexpr double kToneSearchLowHz = 200;
 inline constexpr double kToneSearchHighHz = 3000;
@@ -69,7 +79,8 @@ class BeaconDecoder {
   void Finish();
 
   // The characters decided since the last call, in order. A character is
-  // handed out at most about decisionSeconds after its last element ended;
+  // handed out at most about decisionSeconds (a recording: about
+  // kRecordingDecisionSeconds and 2 s of phase look-ahead) after its last element ended;
   // at the start the look-ahead (6 s) and the first characters (until 5
   // decided ones of 3 kinds show it is the beacon) wait longer.
   std::vector<CopiedCharacter> TakeCharacters();

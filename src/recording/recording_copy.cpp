@@ -35,6 +35,8 @@ RecordingCopy CopyRecording(const std::string& path, const RecordingCopyOptions&
   settings.sampleRateHz = copy.format.sampleRateHz;
   settings.toneHz = options.toneHz;
   settings.wpm = options.wpm;
+  // A live copy is waited for; a recording is decided with the long look-ahead.
+  settings.recording = !options.eachCharacters;
   BeaconDecoder decoder(settings);
   // Digital silence (every sample exactly 0) comes from no receiver: it is a
   // file's hole (a sparse or preallocated file) or a recorder that was not

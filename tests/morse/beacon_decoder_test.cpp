@@ -35,9 +35,10 @@ Decoded Decode(const std::vector<float>& samples, const BeaconDecoderSettings& s
   return d;
 }
 
-BeaconDecoderSettings SettingsFor(const BeaconSignalSettings& s) {
+BeaconDecoderSettings SettingsFor(const BeaconSignalSettings& s, bool recording = false) {
   BeaconDecoderSettings settings;
   settings.sampleRateHz = s.sampleRateHz;
+  settings.recording = recording;
   return settings;
 }
 
@@ -49,6 +50,7 @@ struct DecoderCase {
   bool fixed = false;  // tone and speed given
   double maxErrorRate = 0;
   bool checkSnr = false;  // the estimate within 2 dB of the made one
+  double maxRecordingErrorRate = -1;  // decoded as a recording (-1: maxErrorRate)
 };
 
 TEST(BeaconDecoder, DecodesEachCaseWithinItsErrorRate) {
@@ -62,13 +64,13 @@ TEST(BeaconDecoder, DecodesEachCaseWithinItsErrorRate) {
       {"-3 dB, 8 kHz, 12 wpm", 8000, 12, 700, -3, 0, 0, false, 0.0, true},
       {"-3 dB, 8 kHz, 30 wpm", 8000, 30, 2200, -3, 0, 0, false, 0.0, true},
       {"-8 dB, 48 kHz, 20 wpm", 48000, 20, 900, -8, 0, 0, false, 0.02, true},
-      {"-11 dB, 8 kHz, 20 wpm", 8000, 20, 1200, -11, 0, 0, false, 0.1, true},
+      {"-11 dB, 8 kHz, 20 wpm", 8000, 20, 1200, -11, 0, 0, false, 0.1, true, 0.05},
       {"-6 dB, drift 2.4 Hz/s", 8000, 20, 1000, -6, 60},
       {"-3 dB, 8 dB spin fading every 20 s", 8000, 20, 800, -3, 0, 8},
       {"-8 dB, drift -2.4 Hz/s and 6 dB fading", 8000, 20, 1800, -8, -60, 6, false, 0.05},
       {"-8 dB, tone and speed given", 8000, 20, 1000, -8, 0, 0, true, 0.02},
   };
-  for (const DecoderCase& c : cases) {
+  for (const DecoderCase& c : cases) for (bool recording : {false, true}) {
     BeaconSignalSettings s;
     s.sampleRateHz = c.rateHz;
     s.wpm = c.wpm;
@@ -77,7 +79,7 @@ TEST(BeaconDecoder, DecodesEachCaseWithinItsErrorRate) {
     s.driftHz = c.driftHz;
     s.fadeDbPeakToPeak = c.fadeDb;
     BeaconSignal signal(BeaconFrames(1, 7, 8), s);
-    BeaconDecoderSettings settings = SettingsFor(s);
+    BeaconDecoderSettings settings = SettingsFor(s, recording);
     if (c.fixed) {
       settings.toneHz = c.toneHz + 7;  // a tuning error, found and followed
       settings.wpm = c.wpm;
@@ -85,7 +87,9 @@ TEST(BeaconDecoder, DecodesEachCaseWithinItsErrorRate) {
     const Decoded d = Decode(signal.GenerateAll(), settings);
     const double errorRate = static_cast<double>(CharacterErrors(signal.KeyedText(), d.copy)) /
                              signal.KeyedText().size();
-    EXPECT_LE(errorRate, c.maxErrorRate) << c.name << ": copy\n" << d.copy;
+    SCOPED_TRACE(recording ? "as a recording" : "live");
+    const double maxErrorRate = recording && c.maxRecordingErrorRate >= 0 ? c.maxRecordingErrorRate : c.maxErrorRate;
+    EXPECT_LE(errorRate, maxErrorRate) << c.name << ": copy\n" << d.copy;
     EXPECT_TRUE(d.summary.found) << c.name;
     EXPECT_NEAR(d.summary.wpm, c.wpm, 0.02 * c.wpm) << c.name;
     EXPECT_NEAR(d.summary.toneHz, c.toneHz + c.driftHz * 4 / signal.Seconds(), 5 + std::abs(c.driftHz) * 4 / signal.Seconds())
@@ -102,15 +106,40 @@ TEST(BeaconDecoder, DecodesEachCaseWithinItsErrorRate) {
   }
 }
 
+// A recording is decided on each unit's carrier phase, read from the units
+// keyed around it: at -11 dB it copies what the live decoder cannot
+// (measured: CER 1.68, 0 and 5.53 % at 20, 12 and 30 wpm; live 5.29, 1.68
+// and 13.7 %), at the short units of 30 wpm too and without losing the long
+// ones of 12 wpm (which the look-ahead once cost).
+TEST(BeaconDecoder, CopiesARecordingOnTheCarriersPhase) {
+  const struct {
+    double wpm, maxErrorRate;
+  } cases[] = {{20, 0.03}, {12, 0.01}, {30, 0.08}};
+  for (const auto& c : cases) {
+    BeaconSignalSettings s;
+    s.snrDb = -11;
+    s.wpm = c.wpm;
+    const std::string text = BeaconFrames(8, 5);
+    BeaconSignal signal(text, s);
+    const Decoded d = Decode(signal.GenerateAll(), SettingsFor(s, true));
+    EXPECT_LE(static_cast<double>(CharacterErrors(text, d.copy)) / signal.KeyedText().size(), c.maxErrorRate)
+        << c.wpm << " wpm:\n" << d.copy;
+    EXPECT_LE(static_cast<double>(UnmarkedErrors(text, d.copy)) / signal.KeyedText().size(), 0.01)
+        << c.wpm << " wpm:\n" << d.copy;
+  }
+}
+
 // At a low signal-to-noise ratio most errors are '?': a hexadecimal digit
 // written as sure is seldom wrong.
 TEST(BeaconDecoder, MarksWhatItCannotDecide) {
+  for (bool recording : {false, true}) {
+  SCOPED_TRACE(recording ? "as a recording" : "live");
   BeaconSignalSettings s;
   s.snrDb = -12;
   s.toneHz = 1300;
   const std::string text = BeaconFrames(3, 11, 24);
   BeaconSignal signal(text, s);
-  const Decoded d = Decode(signal.GenerateAll(), SettingsFor(s));
+  const Decoded d = Decode(signal.GenerateAll(), SettingsFor(s, recording));
   // Aligned by frame and group: the decoder keeps every group's place.
   std::size_t digits = 0, wrong = 0, marked = 0;
   std::istringstream keyedLines(text), copyLines(d.copy);
@@ -128,6 +157,7 @@ TEST(BeaconDecoder, MarksWhatItCannotDecide) {
   }
   EXPECT_GT(marked, 0u) << "-12 dB leaves some characters undecided; the copy:\n" << d.copy;
   EXPECT_LE(static_cast<double>(wrong) / digits, 0.01) << d.copy;
+  }
 }
 
 // A group lost entirely in a dropout keeps its place as "??".
@@ -141,8 +171,10 @@ TEST(BeaconDecoder, KeepsThePlaceOfAGroupLostInADropout) {
   const double unit = plan.UnitSeconds();
   s.dropouts = {{keyed[7].endSeconds + unit, keyed[9].endSeconds + 5 * unit - (keyed[7].endSeconds + unit)}};
   BeaconSignal signal(text, s);
-  const Decoded d = Decode(signal.GenerateAll(), SettingsFor(s));
-  EXPECT_EQ(d.copy, "HI HI 12 34 ?? 78 9A BC\nHI HI 12 34 57 78 9A BC\n");
+  const std::vector<float> samples = signal.GenerateAll();
+  for (bool recording : {false, true})
+    EXPECT_EQ(Decode(samples, SettingsFor(s, recording)).copy, "HI HI 12 34 ?? 78 9A BC\nHI HI 12 34 57 78 9A BC\n")
+        << (recording ? "as a recording" : "live");
 }
 
 // Blocks of any size, down to single samples, give the same characters at the same times.
@@ -154,14 +186,17 @@ TEST(BeaconDecoder, GivesTheSameCopyForAnyBlockSize) {
   s.driftHz = 40;
   BeaconSignal signal(BeaconFrames(1, 3, 6), s);
   const std::vector<float> samples = signal.GenerateAll();
-  const Decoded whole = Decode(samples, SettingsFor(s), samples.size());
+  for (bool recording : {false, true}) {
+  SCOPED_TRACE(recording ? "as a recording" : "live");
+  const Decoded whole = Decode(samples, SettingsFor(s, recording), samples.size());
   ASSERT_FALSE(whole.characters.empty());
   for (std::size_t block : {1, 333, 4096}) {
-    const Decoded d = Decode(samples, SettingsFor(s), block);
+    const Decoded d = Decode(samples, SettingsFor(s, recording), block);
     EXPECT_EQ(d.copy, whole.copy) << "blocks of " << block;
     ASSERT_EQ(d.characters.size(), whole.characters.size()) << "blocks of " << block;
     for (std::size_t i = 0; i < d.characters.size(); ++i)
       EXPECT_EQ(d.characters[i].startSeconds, whole.characters[i].startSeconds) << "blocks of " << block;
+  }
   }
 }
 
@@ -259,9 +294,11 @@ TEST(BeaconDecoder, FindsNoBeaconWhereThereIsNone) {
     cases[4].samples.push_back(0.1f * (std::sin(2 * std::numbers::pi * f1 * t) + std::sin(2 * std::numbers::pi * f2 * t)) +
                                0.3f * gauss(random));
   }
-  for (const Case& c : cases) {
+  for (const Case& c : cases) for (bool recording : {false, true}) {
+    SCOPED_TRACE(recording ? "as a recording" : "live");
     BeaconDecoderSettings settings;
     settings.sampleRateHz = fs;
+    settings.recording = recording;
     const Decoded d = Decode(c.samples, settings);
     EXPECT_FALSE(d.summary.found) << c.name;
     for (const CopiedCharacter& ch : d.characters) EXPECT_EQ(ch.character, '?') << c.name << ": " << d.copy;
