@@ -510,11 +510,19 @@ struct BeaconDecoder::State {
     return sum;
   }
 
-  double Llr(double energy) const {
-    // (A clean signal's noise is taken 40 dB under its carrier, to keep the
-    // numbers finite.)
+  // The noise's and the key-down carrier's energy a unit, as the likelihoods
+  // take them. (A clean signal's noise is taken 40 dB under its carrier, to
+  // keep the numbers finite.)
+  struct UnitLevels {
+    double noise, keyDown;
+  };
+  UnitLevels Levels() const {
     const double n = std::max(noiseEnergy, 1e-4 * keyDownEnergy);
-    const double a2 = std::max(keyDownEnergy, 0.05 * n);
+    return {n, std::max(keyDownEnergy, 0.05 * n)};
+  }
+
+  double Llr(double energy) const {
+    const auto [n, a2] = Levels();
     return -a2 / n + LogBesselI0(2 * std::sqrt(a2 * energy) / n);
   }
 
@@ -577,8 +585,8 @@ struct BeaconDecoder::State {
   // A recording's unit waits in the phase smoother for the units after it;
   // those that have them are decided against the phase read around them.
   void PhaseUnit(std::complex<double> sum, double energy, double start) {
-    const double n = std::max(noiseEnergy, 1e-4 * keyDownEnergy);
-    const double a = std::sqrt(std::max(keyDownEnergy, 0.05 * n));
+    const auto [n, a2] = Levels();
+    const double a = std::sqrt(a2);
     const double keyDown = 1 / (1 + std::exp(-std::clamp(Llr(energy), -50.0, 50.0)));
     const std::complex<double> turned = sum * std::polar(1.0, ResidualPhaseAt(start + unit / 2));
     smoother->Push({turned, BasebandSeconds(start + unit / 2), keyDown * 2 * a * std::abs(sum) / n});
@@ -597,8 +605,7 @@ struct BeaconDecoder::State {
     const PhasePrior p = smoother->TakeOldest();
     const auto [energy, start] = phased.front();
     phased.pop_front();
-    const double n = std::max(noiseEnergy, 1e-4 * keyDownEnergy);
-    const double a2 = std::max(keyDownEnergy, 0.05 * n);
+    const auto [n, a2] = Levels();
     const double llr = -a2 / n + LogBesselI0(std::abs(2 * std::sqrt(a2) * p.unit.sum / n + p.prior)) -
                        LogBesselI0(std::abs(p.prior));
     DecideUnit(llr, energy, start);
